@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+
+// The single-instance marker: an exclusive lock on a file in the user's runtime folder, held
+// for the life of the process and released by the system when the process ends, however it
+// ends. A marker left by a process that is gone is simply taken.
+class InstanceMarker
+{
+public:
+    explicit InstanceMarker(const QString &name = QStringLiteral("only_one_copy"));
+    ~InstanceMarker();
+    InstanceMarker(const InstanceMarker &) = delete;
+    InstanceMarker &operator=(const InstanceMarker &) = delete;
+
+    // Tries to take the marker; returns false when another process holds it.
+    bool tryTake();
+    // Waits up to timeoutMs for the holder to let go (after it was ended) and takes it.
+    bool waitAndTake(int timeoutMs);
+
+    bool isHeld() const { return m_held; }
+    QString path() const { return m_path; }
+
+private:
+    QString m_path;
+    int m_fd = -1;
+    bool m_held = false;
+};

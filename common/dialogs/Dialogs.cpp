@@ -1,0 +1,111 @@
+#include "Dialogs.h"
+
+#include <QDialog>
+#include <QFileDialog>
+#include <QMessageBox>
+
+namespace {
+
+class QtDialogProvider : public DialogProvider
+{
+public:
+    void showMessage(QWidget *parent, const QString &caption, const QString &text,
+                     BoxIcon icon) override
+    {
+        QMessageBox box(toQtIcon(icon), caption, text, QMessageBox::Ok, parent);
+        box.exec();
+    }
+
+    bool askOkCancel(QWidget *parent, const QString &caption, const QString &text) override
+    {
+        QMessageBox box(QMessageBox::Question, caption, text,
+                        QMessageBox::Ok | QMessageBox::Cancel, parent);
+        return box.exec() == QMessageBox::Ok;
+    }
+
+    QStringList openFiles(QWidget *parent, const QString &title, const QString &filter,
+                          const QString &folder, bool multiple) override
+    {
+        const QString qtFilter = Dialogs::toQtFilter(filter);
+        if (multiple)
+            return QFileDialog::getOpenFileNames(parent, title, folder, qtFilter);
+        const QString file = QFileDialog::getOpenFileName(parent, title, folder, qtFilter);
+        return file.isEmpty() ? QStringList() : QStringList{file};
+    }
+
+    QString saveFile(QWidget *parent, const QString &title, const QString &filter,
+                     const QString &folder) override
+    {
+        return QFileDialog::getSaveFileName(parent, title, folder, Dialogs::toQtFilter(filter));
+    }
+
+    QString chooseFolder(QWidget *parent, const QString &title, const QString &folder) override
+    {
+        return QFileDialog::getExistingDirectory(parent, title, folder);
+    }
+
+    int execDialog(QDialog *dialog) override { return dialog->exec(); }
+
+private:
+    static QMessageBox::Icon toQtIcon(BoxIcon icon)
+    {
+        switch (icon) {
+        case BoxIcon::Information: return QMessageBox::Information;
+        case BoxIcon::Warning: return QMessageBox::Warning;
+        case BoxIcon::Error: return QMessageBox::Critical;
+        case BoxIcon::Question: return QMessageBox::Question;
+        case BoxIcon::None: break;
+        }
+        return QMessageBox::NoIcon;
+    }
+};
+
+DialogProvider *&installed()
+{
+    static DialogProvider *current = nullptr;
+    return current;
+}
+
+} // namespace
+
+namespace Dialogs {
+
+DialogProvider &provider()
+{
+    static QtDialogProvider real;
+    return installed() ? *installed() : real;
+}
+
+void setProvider(DialogProvider *provider)
+{
+    installed() = provider;
+}
+
+QString toQtFilter(const QString &filter)
+{
+    const QStringList parts = filter.split(QLatin1Char('|'));
+    QStringList qtParts;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        QString patterns = parts.at(i + 1);
+        patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
+        qtParts.append(parts.at(i) + QLatin1String(" (") + patterns + QLatin1Char(')'));
+    }
+    return qtParts.join(QLatin1String(";;"));
+}
+
+void information(QWidget *parent, const QString &caption, const QString &text)
+{
+    provider().showMessage(parent, caption, text, DialogProvider::BoxIcon::Information);
+}
+
+void error(QWidget *parent, const QString &caption, const QString &text)
+{
+    provider().showMessage(parent, caption, text, DialogProvider::BoxIcon::Error);
+}
+
+bool askOkCancel(QWidget *parent, const QString &caption, const QString &text)
+{
+    return provider().askOkCancel(parent, caption, text);
+}
+
+} // namespace Dialogs

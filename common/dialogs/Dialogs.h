@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class QDialog;
+class QWidget;
+
+// Every modal interaction of both programs goes through one provider, so that tests can answer
+// message boxes, questions, file dialogs and modal windows without entering a modal loop.
+class DialogProvider
+{
+public:
+    enum class BoxIcon { None, Information, Warning, Error, Question };
+
+    virtual ~DialogProvider() = default;
+
+    virtual void showMessage(QWidget *parent, const QString &caption, const QString &text,
+                             BoxIcon icon) = 0;
+    // A question with OK and Cancel; true for OK.
+    virtual bool askOkCancel(QWidget *parent, const QString &caption, const QString &text) = 0;
+    // Filters are given in the "description|patterns|description|patterns" form the windows
+    // use; an empty result means the user cancelled.
+    virtual QStringList openFiles(QWidget *parent, const QString &title, const QString &filter,
+                                  const QString &folder, bool multiple) = 0;
+    virtual QString saveFile(QWidget *parent, const QString &title, const QString &filter,
+                             const QString &folder) = 0;
+    virtual QString chooseFolder(QWidget *parent, const QString &title, const QString &folder) = 0;
+    // Runs a window modally; returns its QDialog::DialogCode.
+    virtual int execDialog(QDialog *dialog) = 0;
+};
+
+namespace Dialogs {
+
+DialogProvider &provider();
+// Installs a provider (tests); nullptr brings back the real dialogs. Not owned.
+void setProvider(DialogProvider *provider);
+
+// "description|patterns|..." into Qt's "description (patterns);;..." form.
+QString toQtFilter(const QString &filter);
+
+// Shorthands for the boxes the programs show.
+void information(QWidget *parent, const QString &caption, const QString &text);
+void error(QWidget *parent, const QString &caption, const QString &text);
+bool askOkCancel(QWidget *parent, const QString &caption, const QString &text);
+
+} // namespace Dialogs

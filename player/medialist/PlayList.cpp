@@ -1,0 +1,132 @@
+#include "PlayList.h"
+
+#include <QItemSelectionModel>
+
+#include <algorithm>
+
+PlayList::PlayList(QObject *parent)
+    : QAbstractListModel(parent), m_selection(new QItemSelectionModel(this, this))
+{
+}
+
+int PlayList::IndexOf(const QString &text) const
+{
+    for (qsizetype i = 0; i < m_entries.size(); ++i)
+        if (m_entries.at(i).compare(text, Qt::CaseInsensitive) == 0)
+            return int(i);
+    return -1;
+}
+
+void PlayList::append(const QString &entry)
+{
+    const int row = count();
+    beginInsertRows(QModelIndex(), row, row);
+    m_entries.append(entry);
+    endInsertRows();
+}
+
+void PlayList::append(const QStringList &entries)
+{
+    if (entries.isEmpty())
+        return;
+    const int first = count();
+    beginInsertRows(QModelIndex(), first, first + int(entries.size()) - 1);
+    m_entries.append(entries);
+    endInsertRows();
+}
+
+void PlayList::replaceAll(const QStringList &entries)
+{
+    beginResetModel();
+    m_entries = entries;
+    endResetModel();
+}
+
+void PlayList::clear()
+{
+    replaceAll(QStringList());
+}
+
+void PlayList::removeRowsAt(QList<int> rows)
+{
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    rows.erase(std::remove_if(rows.begin(), rows.end(),
+                              [this](int row) { return row < 0 || row >= count(); }),
+               rows.end());
+    if (rows.isEmpty())
+        return;
+
+    if (rows.size() == 1) {
+        beginRemoveRows(QModelIndex(), rows.first(), rows.first());
+        m_entries.removeAt(rows.first());
+        endRemoveRows();
+        return;
+    }
+
+    // One pass over the list; removing scattered rows one by one would move the tail each time.
+    QStringList kept;
+    kept.reserve(m_entries.size() - rows.size());
+    qsizetype next = 0;
+    for (qsizetype i = 0; i < m_entries.size(); ++i) {
+        if (next < rows.size() && rows.at(next) == i) {
+            ++next;
+            continue;
+        }
+        kept.append(m_entries.at(i));
+    }
+    replaceAll(kept);
+}
+
+bool PlayList::moveRow(int row, int delta)
+{
+    const int target = row + delta;
+    if (row < 0 || row >= count() || target < 0 || target >= count() || delta == 0)
+        return false;
+    // beginMoveRows names the row before which the moved row lands.
+    const int destination = delta > 0 ? target + 1 : target;
+    beginMoveRows(QModelIndex(), row, row, QModelIndex(), destination);
+    m_entries.move(row, target);
+    endMoveRows();
+    return true;
+}
+
+int PlayList::currentIndex() const
+{
+    const QModelIndex current = m_selection->currentIndex();
+    return current.isValid() ? current.row() : -1;
+}
+
+void PlayList::setCurrentIndex(int row)
+{
+    m_selection->setCurrentIndex(index(row), QItemSelectionModel::NoUpdate);
+}
+
+QList<int> PlayList::selectedRows() const
+{
+    QList<int> rows;
+    const QModelIndexList selected = m_selection->selectedRows();
+    for (const QModelIndex &index : selected)
+        rows.append(index.row());
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
+void PlayList::selectOnly(int row)
+{
+    m_selection->setCurrentIndex(index(row), QItemSelectionModel::ClearAndSelect);
+}
+
+int PlayList::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : count();
+}
+
+QVariant PlayList::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || index.row() >= count())
+        return QVariant();
+    if (role == Qt::DisplayRole || role == Qt::ToolTipRole || role == Qt::EditRole)
+        return m_entries.at(index.row());
+    return QVariant();
+}

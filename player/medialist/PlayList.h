@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QAbstractListModel>
+#include <QStringList>
+
+class QItemSelectionModel;
+
+// The play list: full paths of local files and network addresses, in order, compared without
+// regard to letter case. It owns its selection and current entry, so the whole player can ask
+// for them without a view, and a view shows it by taking both model and selection.
+// Bulk operations reset the model once instead of signalling row by row, which keeps lists
+// of a hundred thousand entries quick.
+class PlayList : public QAbstractListModel
+{
+    Q_OBJECT
+public:
+    explicit PlayList(QObject *parent = nullptr);
+
+    int count() const { return int(m_entries.size()); }
+    QString at(int index) const { return m_entries.value(index); }
+    const QStringList &entries() const { return m_entries; }
+    // First index of an entry equal to text without regard to letter case, or -1.
+    int IndexOf(const QString &text) const;
+
+    void append(const QString &entry);
+    void append(const QStringList &entries);
+    void replaceAll(const QStringList &entries);
+    void clear();
+    // Removes the entries at the given rows, in any order; rows out of range are ignored.
+    void removeRowsAt(QList<int> rows);
+    // Swaps the entry at row with its neighbour (delta -1 up, +1 down); false at an end.
+    bool moveRow(int row, int delta);
+
+    QItemSelectionModel *selection() const { return m_selection; }
+    int currentIndex() const;
+    void setCurrentIndex(int row);
+    QList<int> selectedRows() const;
+    // Makes row the one selected and current entry.
+    void selectOnly(int row);
+
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+
+private:
+    QStringList m_entries;
+    QItemSelectionModel *m_selection = nullptr;
+};

@@ -1,0 +1,131 @@
+#include "StartUp.h"
+
+#include "CommandLine.h"
+#include "Dialogs.h"
+#include "TerminationSignals.h"
+#include "ToolTipStyle.h"
+#include "mainwindow/TmainFrm.h"
+#include "medialist/PlayList.h"
+#include "medialist/TlstFrm.h"
+#include "medialist/TurlFrm.h"
+#include "playback/TScrFrm.h"
+#include "playback/TdisplayFrm.h"
+#include "sound/TaudiosetFrm.h"
+#include "sound/TvideosetFrm.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QSystemTrayIcon>
+
+#include <exception>
+
+const QString PlayerSession::StartUpErrorText = QStringLiteral(
+    "程序运行中出现了一个错误.下次运行时若未修正,表明未安装媒体解码器或安装有误!");
+
+namespace {
+
+class WindowCommandLineTarget : public CommandLineTarget
+{
+public:
+    explicit WindowCommandLineTarget(const PlayerWindows &windows) : m_windows(windows) {}
+
+    void hideToTray() override
+    {
+        m_windows.mainFrm->TrayIcon1->setVisible(true);
+        m_windows.mainFrm->TrayIcon1Restore();
+    }
+    bool fileExists(const QString &path) const override { return QFileInfo(path).isFile(); }
+    void appendToPlayList(const QString &entry) override
+    {
+        m_windows.lstFrm->playList().append(entry);
+    }
+    QStringList playListEntries() const override
+    {
+        return m_windows.lstFrm->playList().entries();
+    }
+    void addPlayMenuItem(const QString &entry) override
+    {
+        m_windows.mainFrm->AddPlayMenuItem(entry);
+    }
+    void playMedia(const QString &path) override { m_windows.mainFrm->PlayMedia(path, QString()); }
+    void showWelcomeTip() override { m_windows.mainFrm->ShowWelcomeTip(); }
+
+private:
+    const PlayerWindows &m_windows;
+};
+
+} // namespace
+
+PlayerSession::PlayerSession() = default;
+
+PlayerSession::~PlayerSession()
+{
+    // The main window goes last: its destruction writes the settings, and the other windows
+    // may still read its fields while they go.
+    for (int i = 6; i >= 0; --i)
+        m_owned[i].reset();
+}
+
+void PlayerSession::createWindows()
+{
+    auto *mainFrm = new TmainFrm;
+    m_owned[0].reset(mainFrm);
+    m_windows.mainFrm = mainFrm;
+    m_owned[1].reset(m_windows.displayFrm = new TdisplayFrm);
+    m_owned[2].reset(m_windows.lstFrm = new TlstFrm);
+    m_owned[3].reset(m_windows.urlFrm = new TurlFrm);
+    m_owned[4].reset(m_windows.ScrFrm = new TScrFrm);
+    m_owned[5].reset(m_windows.audiosetFrm = new TaudiosetFrm);
+    m_owned[6].reset(m_windows.videosetFrm = new TvideosetFrm);
+
+    m_windows.mainFrm->wire(m_windows);
+    m_windows.displayFrm->wire(m_windows);
+    m_windows.lstFrm->wire(m_windows);
+    m_windows.urlFrm->wire(m_windows);
+    m_windows.ScrFrm->wire(m_windows);
+    m_windows.audiosetFrm->wire(m_windows);
+    m_windows.videosetFrm->wire(m_windows);
+}
+
+void PlayerSession::start(const QStringList &arguments)
+{
+    WindowCommandLineTarget target(m_windows);
+    ApplyCommandLine(arguments, target);
+    if (m_windows.mainFrm->MainFormShown)
+        m_windows.mainFrm->show();
+}
+
+QList<QWidget *> PlayerSession::windowsInCreationOrder() const
+{
+    QList<QWidget *> windows;
+    for (const auto &window : m_owned)
+        windows.append(window.get());
+    return windows;
+}
+
+int PlayerSession::run(const QStringList &arguments)
+{
+    QApplication::setApplicationName(QStringLiteral("Velmaris"));
+    QApplication::setStyle(new ToolTipStyle);
+
+    PlayerSession session;
+    try {
+        session.createWindows();
+        session.start(arguments);
+        QCoreApplication::processEvents();
+    } catch (const std::exception &) {
+        Dialogs::error(nullptr, QStringLiteral("Velmaris"), StartUpErrorText);
+        return 0;
+    }
+
+    TerminationSignals termination;
+    QObject::connect(&termination, &TerminationSignals::terminationRequested,
+                     session.windows().mainFrm, &QWidget::close);
+    // The end of the desktop session is a normal end too: the main window closes and saves.
+    QObject::connect(qApp, &QGuiApplication::commitDataRequest, session.windows().mainFrm,
+                     &QWidget::close);
+
+    QApplication::exec();
+    return 0;
+}

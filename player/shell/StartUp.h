@@ -1,0 +1,39 @@
+#pragma once
+
+#include "PlayerWindows.h"
+
+#include <QList>
+#include <QStringList>
+
+#include <memory>
+
+class QWidget;
+
+// The player from its application object to the end of its message loop: the permanent
+// windows in their fixed order, the command line, and the start-up error box.
+class PlayerSession
+{
+public:
+    PlayerSession();
+    ~PlayerSession();
+    PlayerSession(const PlayerSession &) = delete;
+    PlayerSession &operator=(const PlayerSession &) = delete;
+
+    // Creates the seven permanent windows, main window first, and wires them together.
+    void createWindows();
+    // Applies the arguments (without the program name) and shows the main window unless the
+    // command line hid it.
+    void start(const QStringList &arguments);
+
+    const PlayerWindows &windows() const { return m_windows; }
+    QList<QWidget *> windowsInCreationOrder() const;
+
+    // Start-up steps 2 to 9 under one error trap, then the message loop; always returns 0.
+    static int run(const QStringList &arguments);
+
+    static const QString StartUpErrorText;
+
+private:
+    PlayerWindows m_windows;
+    std::unique_ptr<QWidget> m_owned[7];
+};

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "shell/PlayerWindows.h"
+
+#include <QWidget>
+
+class TaudiosetFrm : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit TaudiosetFrm(QWidget *parent = nullptr);
+
+    void wire(const PlayerWindows &windows) { m_windows = windows; }
+
+private:
+    PlayerWindows m_windows;
+};
