@@ -17,6 +17,11 @@ public:
 
     PlayList &playList() const { return *m_playList; }
 
+    // The view shown now (0 play list, 1 favourites, 2 and up the library) and the view the
+    // current medium was started from.
+    int ListMode = 0;
+    int PlaySource = 0;
+
 private:
     PlayerWindows m_windows;
     PlayList *m_playList = nullptr;
