@@ -1,0 +1,57 @@
+#include "InstanceMarker.h"
+#include "TempFolder.h"
+
+#include <QProcess>
+#include <QtTest>
+
+#include <csignal>
+
+// Runs the real player as a user would: a second start replaces the first, and a normal end
+// writes the settings file beside the program.
+class LaunchTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void secondStartEndsTheFirstAndANormalEndSaves()
+    {
+        TempFolder folder;
+        const QString program = folder.file("velmaris");
+        QVERIFY(QFile::copy(QStringLiteral(VELMARIS_BINARY), program));
+        QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+
+        QProcess first;
+        first.start(program, {});
+        QVERIFY(first.waitForStarted(5000));
+        QTRY_VERIFY_WITH_TIMEOUT(markerIsHeld(), 10000);
+
+        QProcess second;
+        second.start(program, {});
+        QVERIFY(second.waitForStarted(5000));
+        QVERIFY(first.waitForFinished(10000));
+        QCOMPARE(first.exitStatus(), QProcess::CrashExit);
+        QVERIFY2(!QFile::exists(folder.file("plyset.ini")), "an ended player saves nothing");
+
+        QTRY_VERIFY_WITH_TIMEOUT(markerIsHeld(), 10000);
+        QCOMPARE(second.state(), QProcess::Running);
+        QTest::qWait(300); // let it reach its message loop
+        ::kill(second.processId(), SIGTERM);
+        QVERIFY(second.waitForFinished(10000));
+        QCOMPARE(second.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(second.exitCode(), 0);
+        QCOMPARE(folder.read("plyset.ini"),
+                 QByteArray("[bgImage]\r\nbgFile=\r\nSkinFile=\r\nStretch=1\r\nAutoPlay=1\r\n"
+                            "OrderPlay=1\r\nLoopPlay=1\r\nAutoTip=1\r\nSeacthLevel=2\r\n"
+                            "SkinMode=0\r\n"));
+    }
+
+private:
+    static bool markerIsHeld()
+    {
+        InstanceMarker probe;
+        return !probe.tryTake();
+    }
+};
+
+QTEST_MAIN(LaunchTest)
+#include "LaunchTest.moc"

@@ -1,0 +1,81 @@
+#include "AppPaths.h"
+#include "TempFolder.h"
+#include "mainwindow/TmainFrm.h"
+#include "medialist/PlayList.h"
+#include "medialist/TlstFrm.h"
+#include "shell/StartUp.h"
+
+#include <QSystemTrayIcon>
+#include <QtTest>
+
+class StartUpWindowTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init() { AppPaths::setProgramFolderForTesting(m_folder.path()); }
+
+    void windowsAreCreatedInTheirOrderAndHidden()
+    {
+        PlayerSession session;
+        session.createWindows();
+        QStringList classes;
+        for (QWidget *window : session.windowsInCreationOrder()) {
+            classes << QString::fromLatin1(window->metaObject()->className());
+            QVERIFY(!window->isVisible());
+        }
+        QCOMPARE(classes, QStringList({"TmainFrm", "TdisplayFrm", "TlstFrm", "TurlFrm", "TScrFrm",
+                                       "TaudiosetFrm", "TvideosetFrm"}));
+        QCOMPARE(session.windows().mainFrm->windowTitle(), QStringLiteral("Velmaris"));
+    }
+
+    void startShowsTheMainWindowUnlessHidden_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<bool>("mainShown");
+        QTest::addColumn<bool>("trayShown");
+        QTest::newRow("no arguments") << QStringList() << true << false;
+        QTest::newRow("/hide") << QStringList{"/hide"} << false << true;
+        QTest::newRow("/hide twice") << QStringList{"/hide", "/hide"} << true << true;
+    }
+
+    void startShowsTheMainWindowUnlessHidden()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(bool, mainShown);
+        QFETCH(bool, trayShown);
+        PlayerSession session;
+        session.createWindows();
+        session.start(arguments);
+        QCOMPARE(session.windows().mainFrm->isVisible(), mainShown);
+        QCOMPARE(session.windows().mainFrm->TrayIcon1->isVisible(), trayShown);
+    }
+
+    void existingFileArgumentsFillThePlayList()
+    {
+        m_folder.write("Song A.mp3", "not really audio");
+        PlayerSession session;
+        session.createWindows();
+        session.start({m_folder.file("Song A.mp3"), m_folder.file("missing.mp3")});
+        QCOMPARE(session.windows().lstFrm->playList().entries(),
+                 QStringList{m_folder.file("Song A.mp3")});
+    }
+
+    void normalEndWritesTheSettings()
+    {
+        {
+            PlayerSession session;
+            session.createWindows();
+            session.windows().mainFrm->SearchLevel = 4;
+        }
+        const QByteArray written = m_folder.read("plyset.ini");
+        QVERIFY(written.startsWith("[bgImage]\r\nbgFile=\r\nSkinFile=\r\n"));
+        QVERIFY(written.contains("SeacthLevel=4\r\n"));
+    }
+
+private:
+    TempFolder m_folder;
+};
+
+QTEST_MAIN(StartUpWindowTest)
+#include "StartUpWindowTest.moc"
