@@ -1,0 +1,444 @@
+#include "MpvBackend.h"
+
+#include "EngineLog.h"
+#include "MediaAddress.h"
+#include "MpvRenderSurface.h"
+#include "MpvVideoWidgets.h"
+
+#include <QMetaObject>
+
+#include <mpv/client.h>
+
+namespace {
+
+// Reply ids of observed properties.
+enum Observed : quint64 {
+    ObsPause = 1,
+    ObsEofReached,
+    ObsPausedForCache,
+    ObsTimePos,
+    ObsDuration,
+    ObsWidth,
+    ObsHeight,
+    ObsSubText,
+};
+
+// Load commands are told apart from other asynchronous commands by their reply ids.
+constexpr quint64 FirstLoadRequest = 1000;
+
+QString numberText(double value)
+{
+    return QString::number(value, 'f', 3);
+}
+
+} // namespace
+
+MpvBackend::MpvBackend(MpvOptions options, QObject *parent)
+    : MediaBackend(parent), m_options(std::move(options))
+{
+}
+
+MpvBackend::~MpvBackend()
+{
+    const QList<MpvRenderSurface *> surfaces = m_surfaces;
+    for (MpvRenderSurface *surface : surfaces)
+        surface->releaseRenderer();
+    if (m_mpv) {
+        // After this returns libmpv no longer calls us; a drain already queued is dropped
+        // with this object.
+        mpv_set_wakeup_callback(m_mpv, nullptr, nullptr);
+        mpv_terminate_destroy(m_mpv);
+    }
+}
+
+bool MpvBackend::start(QString *error)
+{
+    if (m_mpv)
+        return true;
+    m_mpv = mpv_create();
+    if (!m_mpv) {
+        if (error)
+            *error = QStringLiteral("libmpv could not be created");
+        return false;
+    }
+    auto set = [this](const char *name, const QString &value) {
+        if (!value.isEmpty())
+            mpv_set_option_string(m_mpv, name, value.toUtf8().constData());
+    };
+    // The picture goes to a render surface only while one can show it (setRendererActive).
+    set("vo", QStringLiteral("null"));
+    set("ao", m_options.audioOutput);
+    set("hwdec", m_options.hardwareDecoding ? QStringLiteral("auto-safe") : QStringLiteral("no"));
+    // A medium stays open at its end: that is the "stopped, medium open" state the engines
+    // report, and the end of a medium the automatic advance waits for.
+    set("keep-open", QStringLiteral("yes"));
+    set("idle", QStringLiteral("yes"));
+    set("terminal", QStringLiteral("no"));
+    set("input-default-bindings", QStringLiteral("no"));
+    set("input-vo-keyboard", QStringLiteral("no"));
+    set("osc", QStringLiteral("no"));
+    set("config", QStringLiteral("no"));
+    set("load-scripts", QStringLiteral("no"));
+    // Cover art of an audio file is not a picture of the medium: the video window must not
+    // open for it.
+    set("audio-display", QStringLiteral("no"));
+    // Subtitle files written on Chinese desktops are mostly GBK; UTF-8 files still read as such.
+    set("sub-codepage", QStringLiteral("gb18030"));
+
+    if (mpv_initialize(m_mpv) < 0) {
+        mpv_terminate_destroy(m_mpv);
+        m_mpv = nullptr;
+        if (error)
+            *error = QStringLiteral("libmpv could not be initialised");
+        return false;
+    }
+    mpv_request_log_messages(m_mpv, "warn");
+    mpv_observe_property(m_mpv, ObsPause, "pause", MPV_FORMAT_FLAG);
+    mpv_observe_property(m_mpv, ObsEofReached, "eof-reached", MPV_FORMAT_FLAG);
+    mpv_observe_property(m_mpv, ObsPausedForCache, "paused-for-cache", MPV_FORMAT_FLAG);
+    mpv_observe_property(m_mpv, ObsTimePos, "time-pos", MPV_FORMAT_DOUBLE);
+    mpv_observe_property(m_mpv, ObsDuration, "duration", MPV_FORMAT_DOUBLE);
+    mpv_observe_property(m_mpv, ObsWidth, "dwidth", MPV_FORMAT_INT64);
+    mpv_observe_property(m_mpv, ObsHeight, "dheight", MPV_FORMAT_INT64);
+    mpv_observe_property(m_mpv, ObsSubText, "sub-text", MPV_FORMAT_STRING);
+    mpv_set_wakeup_callback(m_mpv, &MpvBackend::wakeup, this);
+    return true;
+}
+
+bool MpvBackend::command(const QList<QByteArray> &arguments)
+{
+    if (!m_mpv)
+        return false;
+    QVector<const char *> argv;
+    for (const QByteArray &argument : arguments)
+        argv.append(argument.constData());
+    argv.append(nullptr);
+    const int rc = mpv_command_async(m_mpv, 0, argv.data());
+    if (rc < 0)
+        qCWarning(lcEngine) << "mpv command" << arguments.first() << mpv_error_string(rc);
+    return rc >= 0;
+}
+
+void MpvBackend::setFlag(const char *name, bool value)
+{
+    if (!m_mpv)
+        return;
+    int flag = value ? 1 : 0;
+    mpv_set_property_async(m_mpv, 0, name, MPV_FORMAT_FLAG, &flag);
+}
+
+bool MpvBackend::load(const QString &address, bool paused)
+{
+    if (!m_mpv)
+        return false;
+    const MediaAddress target = MediaAddress::forPlayer(address);
+    clearMedium();
+    m_halted = false;
+    m_phase = Phase::Opening;
+    m_currentEntry = -1;
+    m_paused = paused;
+    int flag = paused ? 1 : 0;
+    mpv_set_property(m_mpv, "pause", MPV_FORMAT_FLAG, &flag);
+
+    QVector<const char *> argv{"loadfile"};
+    const QByteArray url = target.url.toUtf8();
+    const QByteArray options = target.fileOptions.toUtf8();
+    argv.append(url.constData());
+    argv.append("replace");
+    if (!options.isEmpty())
+        argv.append(options.constData());
+    argv.append(nullptr);
+    ++m_loadRequest;
+    const int rc = mpv_command_async(m_mpv, FirstLoadRequest + m_loadRequest, argv.data());
+    if (rc < 0) {
+        qCWarning(lcEngine) << "loadfile refused:" << mpv_error_string(rc);
+        m_phase = Phase::Failed;
+        publishDerivedState();
+        return false;
+    }
+    publishDerivedState();
+    return true;
+}
+
+void MpvBackend::unload()
+{
+    if (!m_mpv)
+        return;
+    ++m_loadRequest;
+    m_phase = Phase::Empty;
+    m_currentEntry = -1;
+    m_halted = false;
+    clearMedium();
+    command({"stop"});
+    publishDerivedState();
+}
+
+void MpvBackend::clearMedium()
+{
+    m_eofReached = false;
+    m_buffering = false;
+    m_pictureWidth = m_pictureHeight = 0;
+    m_pendingSubtitle.clear();
+    publishLength(0);
+    publishPosition(0);
+    publishPictureSize(QSize(0, 0));
+    publishSubtitleText(QString());
+}
+
+void MpvBackend::play()
+{
+    if (!m_mpv || m_phase == Phase::Empty || m_phase == Phase::Failed)
+        return;
+    if (m_eofReached) {
+        // At its end a medium kept open would end again at once: go back to its start.
+        command({"seek", "0", "absolute"});
+        m_eofReached = false;
+    }
+    m_halted = false;
+    m_paused = false;
+    setFlag("pause", false);
+    publishDerivedState();
+}
+
+void MpvBackend::pause()
+{
+    if (!m_mpv || m_phase == Phase::Empty || m_phase == Phase::Failed)
+        return;
+    m_paused = true;
+    setFlag("pause", true);
+    publishDerivedState();
+}
+
+void MpvBackend::stop()
+{
+    if (!m_mpv || m_phase == Phase::Empty || m_phase == Phase::Failed)
+        return;
+    m_halted = true;
+    m_paused = true;
+    setFlag("pause", true);
+    publishDerivedState();
+}
+
+void MpvBackend::seek(double seconds)
+{
+    if (!m_mpv || m_phase != Phase::Loaded)
+        return;
+    m_eofReached = false;
+    command({"seek", numberText(qMax(0.0, seconds)).toLatin1(), "absolute"});
+    publishPosition(qMax(0.0, seconds));
+    publishDerivedState();
+}
+
+bool MpvBackend::setSpeed(double factor)
+{
+    if (!m_mpv)
+        return false;
+    double value = factor;
+    const int rc = mpv_set_property(m_mpv, "speed", MPV_FORMAT_DOUBLE, &value);
+    if (rc < 0)
+        return false;
+    publishSpeed(factor);
+    return true;
+}
+
+void MpvBackend::setPlayCount(int count)
+{
+    if (!m_mpv)
+        return;
+    // loop-file counts the repeats after the first play.
+    const QByteArray value = count > 1 ? QByteArray::number(count - 1) : QByteArray("no");
+    mpv_set_property_string(m_mpv, "loop-file", value.constData());
+}
+
+void MpvBackend::setChannelMix(ChannelSource source, double leftGain, double rightGain)
+{
+    if (!m_mpv)
+        return;
+    QString filter;
+    if (source != ChannelSource::Stereo || leftGain != 1.0 || rightGain != 1.0) {
+        const QString left = source == ChannelSource::RightOnly ? QStringLiteral("c1")
+                                                                : QStringLiteral("c0");
+        const QString right = source == ChannelSource::LeftOnly ? QStringLiteral("c0")
+                                                                : QStringLiteral("c1");
+        // aformat first: a mono medium has no c1 until it is made stereo.
+        filter = QStringLiteral("lavfi=[aformat=channel_layouts=stereo,pan=stereo|c0=%1*%2|c1=%3*%4]")
+                     .arg(numberText(leftGain), left, numberText(rightGain), right);
+    }
+    const int rc = mpv_set_property_string(m_mpv, "af", filter.toUtf8().constData());
+    if (rc < 0)
+        qCWarning(lcEngine) << "audio filter refused:" << filter << mpv_error_string(rc);
+}
+
+void MpvBackend::setSubtitleFile(const QString &path)
+{
+    if (!m_mpv || m_phase == Phase::Empty || m_phase == Phase::Failed)
+        return;
+    if (m_phase == Phase::Loaded)
+        command({"sub-add", path.toUtf8(), "select"});
+    else
+        m_pendingSubtitle = path;
+}
+
+QWidget *MpvBackend::createVideoWidget(QWidget *parent)
+{
+    if (m_options.videoOutput == QLatin1String("null") || !m_mpv)
+        return createBlankVideoWidget(parent);
+    return createMpvVideoWidget(this, parent);
+}
+
+void MpvBackend::setRendererActive(bool active)
+{
+    if (!m_mpv || active == m_rendererActive)
+        return;
+    m_rendererActive = active;
+    // Synchronous on purpose: the old output must be gone before a render context is freed,
+    // or libmpv drops the picture track of the medium for good.
+    mpv_set_property_string(m_mpv, "vo", active ? "libmpv" : "null");
+}
+
+void MpvBackend::wakeup(void *context)
+{
+    // Runs on a libmpv thread: no client call is allowed here, only a hop onto the GUI thread.
+    // One queued drain at a time is enough, however often libmpv calls.
+    auto *backend = static_cast<MpvBackend *>(context);
+    if (!backend->m_wakeupQueued.exchange(true))
+        QMetaObject::invokeMethod(backend, &MpvBackend::drainEvents, Qt::QueuedConnection);
+}
+
+void MpvBackend::drainEvents()
+{
+    if (!m_mpv)
+        return;
+    // Cleared before reading, so a wakeup during the drain queues another one.
+    m_wakeupQueued = false;
+    while (true) {
+        mpv_event *event = mpv_wait_event(m_mpv, 0);
+        if (event->event_id == MPV_EVENT_NONE)
+            break;
+        handleEvent(*event);
+    }
+    publishDerivedState();
+}
+
+void MpvBackend::handleEvent(const mpv_event &event)
+{
+    switch (event.event_id) {
+    case MPV_EVENT_PROPERTY_CHANGE: {
+        const auto *property = static_cast<const mpv_event_property *>(event.data);
+        const bool has = property->format != MPV_FORMAT_NONE && property->data;
+        switch (event.reply_userdata) {
+        case ObsPause:
+            m_paused = has && *static_cast<int *>(property->data);
+            break;
+        case ObsEofReached:
+            m_eofReached = has && *static_cast<int *>(property->data);
+            break;
+        case ObsPausedForCache:
+            m_buffering = has && *static_cast<int *>(property->data);
+            break;
+        case ObsTimePos:
+            // Encoder delay makes the first moments of some media read below zero; a moment
+            // without a position (a loop going round) keeps the last one.
+            if (m_phase == Phase::Loaded && has)
+                publishPosition(qMax(0.0, *static_cast<double *>(property->data)));
+            break;
+        case ObsDuration:
+            if (m_phase == Phase::Loaded || m_phase == Phase::Opening)
+                publishLength(has ? *static_cast<double *>(property->data) : 0.0);
+            break;
+        case ObsWidth:
+        case ObsHeight: {
+            // The size of a picture belongs to the medium: a moment without one (the output
+            // being switched) does not take it away.
+            const qint64 value = has ? *static_cast<qint64 *>(property->data) : 0;
+            if (value <= 0 || m_phase != Phase::Loaded)
+                break;
+            (event.reply_userdata == ObsWidth ? m_pictureWidth : m_pictureHeight) = value;
+            if (m_pictureWidth > 0 && m_pictureHeight > 0)
+                publishPictureSize(QSize(int(m_pictureWidth), int(m_pictureHeight)));
+            break;
+        }
+        case ObsSubText:
+            publishSubtitleText(has ? QString::fromUtf8(*static_cast<char **>(property->data))
+                                    : QString());
+            break;
+        }
+        break;
+    }
+    case MPV_EVENT_COMMAND_REPLY:
+        if (event.reply_userdata == FirstLoadRequest + m_loadRequest) {
+            if (event.error < 0) {
+                m_phase = Phase::Failed;
+                break;
+            }
+            const auto *result = static_cast<const mpv_event_command *>(event.data);
+            if (result->result.format == MPV_FORMAT_NODE_MAP) {
+                const mpv_node_list *map = result->result.u.list;
+                for (int i = 0; i < map->num; ++i)
+                    if (qstrcmp(map->keys[i], "playlist_entry_id") == 0
+                        && map->values[i].format == MPV_FORMAT_INT64)
+                        m_currentEntry = map->values[i].u.int64;
+            }
+        }
+        break;
+    case MPV_EVENT_FILE_LOADED:
+        if (m_phase == Phase::Opening) {
+            m_phase = Phase::Loaded;
+            if (!m_pendingSubtitle.isEmpty()) {
+                command({"sub-add", m_pendingSubtitle.toUtf8(), "select"});
+                m_pendingSubtitle.clear();
+            }
+        }
+        break;
+    case MPV_EVENT_END_FILE: {
+        const auto *end = static_cast<const mpv_event_end_file *>(event.data);
+        if (end->playlist_entry_id != m_currentEntry || m_currentEntry < 0)
+            break; // an older medium, replaced or unloaded on purpose
+        if (end->reason == MPV_END_FILE_REASON_ERROR) {
+            qCInfo(lcEngine) << "medium failed:" << mpv_error_string(end->error);
+            m_phase = Phase::Failed;
+            clearMedium();
+        } else if (end->reason == MPV_END_FILE_REASON_EOF) {
+            // Streams that cannot be kept open end for good.
+            m_eofReached = true;
+        }
+        break;
+    }
+    case MPV_EVENT_LOG_MESSAGE: {
+        const auto *message = static_cast<const mpv_event_log_message *>(event.data);
+        qCWarning(lcEngine).noquote() << message->prefix << QString::fromUtf8(message->text).trimmed();
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void MpvBackend::publishDerivedState()
+{
+    State state = State::Empty;
+    switch (m_phase) {
+    case Phase::Empty:
+        state = State::Empty;
+        break;
+    case Phase::Failed:
+        state = State::Failed;
+        break;
+    case Phase::Opening:
+        state = State::Opening;
+        break;
+    case Phase::Loaded:
+        if (m_eofReached)
+            state = State::Ended;
+        else if (m_halted)
+            state = State::Stopped;
+        else if (m_paused)
+            state = State::Paused;
+        else if (m_buffering)
+            state = State::Buffering;
+        else
+            state = State::Playing;
+        break;
+    }
+    publishState(state);
+}

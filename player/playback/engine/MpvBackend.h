@@ -1,0 +1,84 @@
+#pragma once
+
+#include "MediaBackend.h"
+
+#include <QList>
+
+#include <atomic>
+
+struct mpv_handle;
+struct mpv_event;
+class MpvRenderSurface;
+
+// How a backend shows and sounds. Empty values leave the choice to the library; "null" turns
+// the output off (integration tests run without picture or sound devices).
+struct MpvOptions
+{
+    QString videoOutput;
+    QString audioOutput;
+    bool hardwareDecoding = true;
+};
+
+// The real backend: one libmpv player. libmpv runs its own threads; it only tells us that
+// something happened through the wakeup callback, and every event is then read on the GUI
+// thread, so nothing here is ever touched from two threads at once.
+class MpvBackend : public MediaBackend
+{
+    Q_OBJECT
+public:
+    explicit MpvBackend(MpvOptions options = {}, QObject *parent = nullptr);
+    // The render surfaces give their render contexts back first: libmpv requires them gone
+    // before the player handle.
+    ~MpvBackend() override;
+
+    bool start(QString *error) override;
+    bool load(const QString &address, bool paused) override;
+    void unload() override;
+    void play() override;
+    void pause() override;
+    void stop() override;
+    void seek(double seconds) override;
+    bool setSpeed(double factor) override;
+    void setPlayCount(int count) override;
+    void setChannelMix(ChannelSource source, double leftGain, double rightGain) override;
+    void setSubtitleFile(const QString &path) override;
+    QWidget *createVideoWidget(QWidget *parent) override;
+
+    // For the render surfaces.
+    mpv_handle *handle() const { return m_mpv; }
+    void addSurface(MpvRenderSurface *surface) { m_surfaces.append(surface); }
+    void removeSurface(MpvRenderSurface *surface) { m_surfaces.removeAll(surface); }
+    // A surface that can show frames now routes the picture into it; without one the picture
+    // is still decoded (its size stays known) but goes nowhere, so an unseen window never
+    // stalls playback waiting for frames to be drawn.
+    void setRendererActive(bool active);
+
+private:
+    enum class Phase { Empty, Opening, Loaded, Failed };
+
+    static void wakeup(void *context);
+
+    void drainEvents();
+    void handleEvent(const mpv_event &event);
+    void publishDerivedState();
+    void clearMedium();
+    bool command(const QList<QByteArray> &arguments);
+    void setFlag(const char *name, bool value);
+
+    MpvOptions m_options;
+    mpv_handle *m_mpv = nullptr;
+    std::atomic_bool m_wakeupQueued{false};
+    QList<MpvRenderSurface *> m_surfaces;
+
+    Phase m_phase = Phase::Empty;
+    quint64 m_loadRequest = 0;   // reply id of the latest load command
+    qint64 m_currentEntry = -1;  // playlist entry of the medium we asked for
+    bool m_halted = false;
+    bool m_paused = false;
+    bool m_eofReached = false;
+    bool m_buffering = false;
+    qint64 m_pictureWidth = 0;
+    qint64 m_pictureHeight = 0;
+    QString m_pendingSubtitle;
+    bool m_rendererActive = false;
+};

@@ -1,0 +1,40 @@
+#include "PlaybackEngine.h"
+
+#include "EngineLog.h"
+
+Q_LOGGING_CATEGORY(lcEngine, "velmaris.engine")
+
+PlaybackEngine::PlaybackEngine(std::unique_ptr<MediaBackend> backend, QWidget *host)
+    : m_backend(std::move(backend)), m_host(host)
+{
+}
+
+PlaybackEngine::~PlaybackEngine()
+{
+    delete m_view;
+}
+
+bool PlaybackEngine::start(QString *error)
+{
+    if (!m_backend->start(error))
+        return false;
+    if (!m_view) {
+        m_view = m_backend->createVideoWidget(m_host);
+        m_view->hide();
+    }
+    return true;
+}
+
+QString clockText(double seconds)
+{
+    const int total = qMax(0, int(seconds));
+    const int hours = total / 3600;
+    const int minutes = total / 60 % 60;
+    const int rest = total % 60;
+    if (hours > 0)
+        return QStringLiteral("%1:%2:%3")
+            .arg(hours)
+            .arg(minutes, 2, 10, QLatin1Char('0'))
+            .arg(rest, 2, 10, QLatin1Char('0'));
+    return QStringLiteral("%1:%2").arg(minutes).arg(rest, 2, 10, QLatin1Char('0'));
+}

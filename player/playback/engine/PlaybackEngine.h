@@ -1,0 +1,38 @@
+#pragma once
+
+#include "MediaBackend.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <memory>
+
+// What the three engines share: a backend of their own, and the window the backend draws into,
+// a child of the window that hosts the engine. The picture window goes before the backend, as
+// libmpv wants its render contexts gone before the player.
+class PlaybackEngine : public QObject
+{
+    Q_OBJECT
+public:
+    PlaybackEngine(std::unique_ptr<MediaBackend> backend, QWidget *host);
+    ~PlaybackEngine() override;
+
+    // Starts the backend and creates the picture window, hidden. False, with the library's
+    // reason, when it cannot run.
+    bool start(QString *error);
+
+    QWidget *view() const { return m_view; }
+    MediaBackend &backend() const { return *m_backend; }
+    QWidget *host() const { return m_host; }
+
+protected:
+    // Whole milliseconds of a time in seconds.
+    static int toMilliseconds(double seconds) { return int(seconds * 1000.0 + 0.5); }
+
+    std::unique_ptr<MediaBackend> m_backend;
+    QPointer<QWidget> m_view;
+    QPointer<QWidget> m_host;
+};
+
+// "m:ss", or "h:mm:ss" from one hour on.
+QString clockText(double seconds);
