@@ -1,11 +1,253 @@
 #include "TlstFrm.h"
 
 #include "PlayList.h"
+#include "mainwindow/TmainFrm.h"
+#include "ui_TlstFrm.h"
+
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QMenu>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QShowEvent>
+#include <QWindow>
+#include <QUrl>
+
+static void initMediaListResources()
+{
+    // The pictures live in a static library; without this the linker drops them.
+    Q_INIT_RESOURCE(medialist);
+}
 
 TlstFrm::TlstFrm(QWidget *parent)
-    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), m_playList(new PlayList(this))
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint),
+      m_playList(new PlayList(this)),
+      m_favourites(new Favourites(this))
 {
+    initMediaListResources();
+    ui = std::make_unique<Ui::TlstFrm>();
+    ui->setupUi(this);
     setObjectName(QStringLiteral("lstFrm"));
-    setWindowTitle(QStringLiteral("媒体列表"));
     resize(382, 225);
+
+    ui->ListBox1->setModel(m_playList);
+    ui->ListBox1->setSelectionModel(m_playList->selection());
+    ui->ValueListEditor1->setModel(m_favourites);
+    ui->ValueListEditor1->setSelectionModel(m_favourites->selection());
+    ui->ValueListEditor1->setColumnWidth(0, 160);
+    ui->ValueListEditor1->setColumnWidth(1, 75);
+    ui->ValueListEditor1->verticalHeader()->setDefaultSectionSize(18);
+    ui->ValueListEditor1->hide();
+    ui->Splitter1->setSizes({100, 282});
+
+    setUpLook();
+    setUpMenus();
+    connectCommands();
+
+    // The view starts on the play list, while the title strip keeps its design text until
+    // the first switch of view.
+    ui->TreeView1->topLevelItem(2)->setExpanded(true);
+    selectPlayListNode();
+    setWindowTitle(QStringLiteral("当前媒体列表") + QString(7, QLatin1Char(' ')) +
+                   QString(8, QChar(0x3000)) + QString(26, QLatin1Char(' ')));
+    rewireViewButtons();
+    PopupMenu1Popup();
+
+    setAcceptDrops(true);
+}
+
+TlstFrm::~TlstFrm()
+{
+    SaveFavourites();
+}
+
+void TlstFrm::setUpLook()
+{
+    // Black lists with lime text, a sky-blue tree and a grey title strip.
+    setStyleSheet(QStringLiteral(
+        "QListView#ListBox1, QTableView#ValueListEditor1 {"
+        " background: black; color: lime; border: 1px solid #404040; }"
+        "QTreeWidget#TreeView1 { background: #a6caf0; color: black; border: 1px solid #808080; }"
+        "QFrame#Panel2 { background: #808080; }"
+        "QLabel#Panel2Caption { color: white; }"
+        "QToolButton#SpeedButton10, QToolButton#SpeedButton11 { border: none; }"));
+    for (QToolButton *button : {ui->ToolButton1, ui->ToolButton2, ui->ToolButton3,
+                                ui->ToolButton4, ui->ToolButton5, ui->ToolButton6})
+        button->setFocusPolicy(Qt::NoFocus);
+}
+
+void TlstFrm::setUpMenus()
+{
+    // The drop-downs of the tool buttons.
+    m_add1 = new QMenu(this);
+    m_add1->setObjectName(QStringLiteral("Add1"));
+    m_add1->addActions({ui->N1, ui->URL1});
+    m_ddel1 = new QMenu(this);
+    m_ddel1->setObjectName(QStringLiteral("Ddel1"));
+    m_ddel1->addActions({ui->N2, ui->N3});
+    m_list1 = new QMenu(this);
+    m_list1->setObjectName(QStringLiteral("List1"));
+    m_list1->addActions({ui->N4, ui->N5});
+    ui->ToolButton1->setMenu(m_add1);
+    ui->ToolButton1->setPopupMode(QToolButton::InstantPopup);
+    ui->ToolButton2->setMenu(m_ddel1);
+    ui->ToolButton2->setPopupMode(QToolButton::InstantPopup);
+
+    m_popupMenu1 = new QMenu(this);
+    m_popupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    m_popupMenu1->addActions({ui->N8, ui->N9});
+    m_popupMenu1->addSeparator();
+    m_popupMenu1->addActions({ui->N6, ui->URL2});
+    m_popupMenu1->addSeparator();
+    m_popupMenu1->addActions({ui->N11, ui->N12, ui->N19, ui->N13, ui->N20});
+    // The keys of the popup work while the play list or the favourites grid has the focus.
+    for (QAction *action : m_popupMenu1->actions()) {
+        action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        ui->Panel1->addAction(action);
+    }
+    // The song-text window that N20 opens is not part of the player yet.
+    ui->N20->setEnabled(false);
+    connect(m_popupMenu1, &QMenu::aboutToShow, this, &TlstFrm::PopupMenu1Popup);
+}
+
+void TlstFrm::connectCommands()
+{
+    connect(ui->N1, &QAction::triggered, this, &TlstFrm::N1Click);
+    connect(ui->N6, &QAction::triggered, this, &TlstFrm::N1Click);
+    connect(ui->URL1, &QAction::triggered, this, &TlstFrm::URL1Click);
+    connect(ui->URL2, &QAction::triggered, this, &TlstFrm::URL1Click);
+    connect(ui->N2, &QAction::triggered, this, &TlstFrm::N2Click);
+    connect(ui->N8, &QAction::triggered, this, &TlstFrm::N2Click);
+    connect(ui->N3, &QAction::triggered, this, &TlstFrm::N3Click);
+    connect(ui->N9, &QAction::triggered, this, &TlstFrm::N3Click);
+    connect(ui->N4, &QAction::triggered, this, &TlstFrm::N4Click);
+    connect(ui->N11, &QAction::triggered, this, &TlstFrm::N4Click);
+    connect(ui->N5, &QAction::triggered, this, &TlstFrm::N5Click);
+    connect(ui->N12, &QAction::triggered, this, &TlstFrm::N5Click);
+    connect(ui->N19, &QAction::triggered, this, &TlstFrm::N19Click);
+    connect(ui->N13, &QAction::triggered, this, &TlstFrm::SaveFavourites);
+    connect(ui->ToolButton3, &QToolButton::clicked, this, &TlstFrm::ToolButton3Click);
+    connect(ui->ToolButton4, &QToolButton::clicked, this, &TlstFrm::ToolButton4Click);
+    connect(ui->TreeView1, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *node) {
+        if (node->childCount() > 0)
+            node->setExpanded(true);
+        TreeView1Click();
+    });
+    connect(ui->ListBox1, &QAbstractItemView::doubleClicked, this, &TlstFrm::ListBox1DblClick);
+    connect(ui->ValueListEditor1, &QAbstractItemView::doubleClicked, this,
+            &TlstFrm::ListBox1DblClick);
+
+    const auto popupAt = [this](QWidget *widget) {
+        connect(widget, &QWidget::customContextMenuRequested, this,
+                [this, widget](const QPoint &pos) { m_popupMenu1->popup(widget->mapToGlobal(pos)); });
+    };
+    popupAt(ui->ListBox1);
+    popupAt(ui->ValueListEditor1);
+
+    connect(ui->SpeedButton10, &QToolButton::clicked, this, &TlstFrm::SpeedButton10Click);
+    connect(ui->SpeedButton11, &QToolButton::clicked, this, &TlstFrm::SpeedButton11Click);
+    // A right click on the title strip, the toolbar strip or the menu button opens the main
+    // window's menu.
+    for (QWidget *widget : {static_cast<QWidget *>(ui->Panel2), static_cast<QWidget *>(ui->ControlBar1),
+                            static_cast<QWidget *>(ui->SpeedButton10)}) {
+        widget->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(widget, &QWidget::customContextMenuRequested, this,
+                [this, widget](const QPoint &pos) { openMainMenu(widget->mapToGlobal(pos)); });
+    }
+    ui->Panel2->installEventFilter(this);
+}
+
+void TlstFrm::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (!event->spontaneous())
+        FormShow();
+}
+
+void TlstFrm::FormShow()
+{
+    // No system menu to empty on this platform, and the skinned look is applied by the skin
+    // handling; what is left is the place under the main window.
+    DockUnderMain();
+}
+
+void TlstFrm::DockUnderMain()
+{
+    const QWidget *main = m_windows.mainFrm;
+    if (!main)
+        return;
+    const QRect mainFrame = main->frameGeometry();
+    move(mainFrame.left() + mainFrame.width() - frameGeometry().width(),
+         mainFrame.top() + mainFrame.height() + 1);
+}
+
+bool TlstFrm::overlapsMain() const
+{
+    const QWidget *main = m_windows.mainFrm;
+    if (!main)
+        return false;
+    const QPoint origin = mapToGlobal(QPoint(0, 0));
+    const QRect mainClient = main->rect();
+    for (const QPoint corner : {origin, origin + QPoint(width(), 0), origin + QPoint(0, height()),
+                                origin + QPoint(width(), height())})
+        if (mainClient.contains(main->mapFromGlobal(corner)))
+            return true;
+    return false;
+}
+
+bool TlstFrm::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched != ui->Panel2)
+        return QWidget::eventFilter(watched, event);
+
+    // Dragged by the title strip. Where windows cannot be placed by the program (Wayland),
+    // the compositor moves it; elsewhere the window follows the pointer, which also works
+    // without a window manager. Dropped over the main window, it snaps back under it.
+    switch (event->type()) {
+    case QEvent::MouseButtonPress: {
+        auto *mouse = static_cast<QMouseEvent *>(event);
+        if (mouse->button() == Qt::RightButton)
+            break;
+        if (QGuiApplication::platformName().startsWith(QLatin1String("wayland")) &&
+            windowHandle() && windowHandle()->startSystemMove())
+            return true;
+        m_dragging = true;
+        m_dragOffset = mouse->globalPosition().toPoint() - frameGeometry().topLeft();
+        return true;
+    }
+    case QEvent::MouseMove:
+        if (m_dragging) {
+            move(static_cast<QMouseEvent *>(event)->globalPosition().toPoint() - m_dragOffset);
+            return true;
+        }
+        break;
+    case QEvent::MouseButtonRelease:
+        if (m_dragging) {
+            m_dragging = false;
+            if (overlapsMain())
+                DockUnderMain();
+            return true;
+        }
+        break;
+    default: break;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TlstFrm::dragEnterEvent(QDragEnterEvent *event)
+{
+    if (event->mimeData()->hasUrls())
+        event->acceptProposedAction();
+}
+
+void TlstFrm::dropEvent(QDropEvent *event)
+{
+    QStringList paths;
+    for (const QUrl &url : event->mimeData()->urls())
+        if (url.isLocalFile())
+            paths.append(url.toLocalFile());
+    event->acceptProposedAction();
+    forwardDrop(paths);
 }

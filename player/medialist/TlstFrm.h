@@ -1,28 +1,134 @@
 #pragma once
 
+#include "Favourites.h"
 #include "shell/PlayerWindows.h"
 
+#include <QPoint>
+#include <QStringList>
 #include <QWidget>
 
-class PlayList;
+#include <memory>
 
-// The media list window. Its creation makes its list the play list of the whole player.
+class PlayList;
+class QMenu;
+class QTreeWidgetItem;
+
+namespace Ui {
+class TlstFrm;
+}
+
+// Kinds of favourite; the value is what the favourites file has always implied by the label.
+enum FavouriteKind { fkLocal = 0, fkCustom = 1, fkLibrary = 3 };
+
+// The media list window: a side window docked under the main window. A category tree on its
+// left chooses what the right side shows: the play list (the ordered list the transport
+// buttons step through), the favourites, or a category of the network media library.
+// Its list is the play list of the whole player.
 class TlstFrm : public QWidget
 {
     Q_OBJECT
 public:
     explicit TlstFrm(QWidget *parent = nullptr);
+    // Saves the favourites when they were read in this run.
+    ~TlstFrm() override;
 
     void wire(const PlayerWindows &windows) { m_windows = windows; }
 
     PlayList &playList() const { return *m_playList; }
+    Favourites &favourites() const { return *m_favourites; }
+    Ui::TlstFrm &controls() const { return *ui; }
 
     // The view shown now (0 play list, 1 favourites, 2 and up the library) and the view the
     // current medium was started from.
     int ListMode = 0;
     int PlaySource = 0;
+    // Set once the song text was shown by itself for the current medium.
+    bool SongTextShown = false;
+    // Set once the favourites were read; only then are they written back.
+    bool FavLoaded = false;
+
+    // Views.
+    void TreeView1Click();
+    void SwitchListMode(int mode, const QString &title);
+    void PopupMenu1Popup();
+    // The view code of a tree node: the digits of its own position and those of its parent
+    // and grandparent among their siblings, outermost first ("网络电视"/"港澳台" gives 201).
+    static int nodeCode(const QTreeWidgetItem *node);
+    // The text of the title strip.
+    QString titleText() const;
+
+    // The play list's commands; the favourites view has its own branch in several of them.
+    void N1Click();
+    void URL1Click();
+    void AddToPlayList(const QString &text);
+    void N2Click();
+    void N3Click();
+    void ToolButton3Click();
+    void ToolButton4Click();
+    void N4Click();
+    void N5Click();
+    void ListBox1DblClick();
+    // Replaces the play list by a list file's entries; a failure is reported and changes
+    // nothing. Used by N4Click and by callers that already have a file name.
+    bool LoadListFile(const QString &path);
+    bool SaveListFile(const QString &path);
+
+    // Favourites.
+    void AddFavourite(const QString &name, const QString &address, FavouriteKind kind);
+    void N19Click();
+    void SearchFavourites();
+    void LoadFavourites();
+    void SaveFavourites();
+    static QString StripLibraryMarks(const QString &name) { return Favourites::StripLibraryMarks(name); }
+    // Full path of the favourites file, in the data folder of the writable program folder.
+    static QString favouritesFile();
+
+    // Docking under the main window.
+    void FormShow();
+    void DockUnderMain();
+    // Whether a corner of this window's client area lies inside the main window's.
+    bool overlapsMain() const;
+    void SpeedButton10Click();
+    void SpeedButton11Click();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
 
 private:
+    void setUpLook();
+    void setUpMenus();
+    void connectCommands();
+    void rewireViewButtons();
+    void selectPlayListNode();
+    void runFavouriteAdd();
+
+    // What the window asks of the main window; each does nothing while none is wired.
+    void clearPlayMenu();
+    void addToPlayMenu(const QString &path);
+    void rebuildPlayMenu();
+    void updateButtons();
+    bool playMedia(const QString &path, const QString &title);
+    void openMainMenu(const QPoint &globalPos);
+    void forwardDrop(const QStringList &paths);
+    QString mediaFilter() const;
+
+    void showError(const QString &text);
+    void showMessage(const QString &text);
+
+    std::unique_ptr<Ui::TlstFrm> ui;
     PlayerWindows m_windows;
     PlayList *m_playList = nullptr;
+    Favourites *m_favourites = nullptr;
+    QMenu *m_add1 = nullptr;
+    QMenu *m_ddel1 = nullptr;
+    QMenu *m_list1 = nullptr;
+    QMenu *m_popupMenu1 = nullptr;
+    QMetaObject::Connection m_toolButton5Click;
+    QMetaObject::Connection m_toolButton6Click;
+    bool m_dragging = false;
+    QPoint m_dragOffset;
+    bool m_badFavouritesReported = false;
 };

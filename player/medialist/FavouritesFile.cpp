@@ -1,0 +1,145 @@
+#include "FavouritesFile.h"
+
+#include "ListText.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace FavouritesFile {
+namespace {
+const QByteArray Separator("|^|");
+
+bool keptAsIs(char c)
+{
+    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
+int hexValue(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+} // namespace
+
+QByteArray encode(const QByteArray &bytes)
+{
+    static const char digits[] = "0123456789abcdef";
+    QByteArray encoded;
+    encoded.reserve(bytes.size() * 3);
+    for (const char c : bytes) {
+        if (keptAsIs(c)) {
+            encoded.append(c);
+        } else if (c == ' ') {
+            encoded.append('+');
+        } else {
+            const auto byte = static_cast<unsigned char>(c);
+            encoded.append('%');
+            encoded.append(digits[byte >> 4]);
+            encoded.append(digits[byte & 0x0f]);
+        }
+    }
+    return encoded;
+}
+
+bool decode(const QByteArray &encoded, QByteArray *bytes)
+{
+    QByteArray decoded;
+    decoded.reserve(encoded.size());
+    for (qsizetype i = 0; i < encoded.size(); ++i) {
+        const char c = encoded.at(i);
+        if (c == '+') {
+            decoded.append(' ');
+        } else if (c == '%') {
+            const int high = i + 1 < encoded.size() ? hexValue(encoded.at(i + 1)) : -1;
+            const int low = i + 2 < encoded.size() ? hexValue(encoded.at(i + 2)) : -1;
+            if (high < 0 || low < 0)
+                return false;
+            decoded.append(char(high * 16 + low));
+            i += 2;
+        } else {
+            decoded.append(c);
+        }
+    }
+    *bytes = decoded;
+    return true;
+}
+
+QByteArray format(const Content &content)
+{
+    const QByteArray text = ListText::encode(ListText::joinLines(content.display)) + Separator +
+                            ListText::encode(ListText::joinLines(content.addresses));
+    return encode(text) + "\r\n";
+}
+
+bool parse(const QByteArray &bytes, Content *content)
+{
+    // The encoded text holds no line breaks of its own; a file broken into several lines (by
+    // an editor, say) is put together again. No break is added after the last line: that
+    // would come back as one more, empty, address line at every load.
+    const QByteArray encoded = ListText::splitLines(bytes).join("\r\n");
+    QByteArray text;
+    if (!decode(encoded, &text))
+        return false;
+    const qsizetype separator = text.indexOf(Separator);
+    if (separator < 0)
+        return false;
+
+    const QByteArray displayBytes = text.left(separator);
+    const QByteArray addressBytes = text.mid(separator + Separator.size());
+    // Both parts are decided together, so a name reads the same in both lists.
+    const ListText::Encoding encoding = ListText::isUtf8(text) ? ListText::Encoding::Utf8
+                                                                : ListText::Encoding::Gb18030;
+    const auto decodePart = [encoding](const QByteArray &part) {
+        return ListText::decode(part, encoding);
+    };
+    Content read;
+    read.display = ListText::splitLines(decodePart(displayBytes));
+    read.addresses = ListText::splitLines(decodePart(addressBytes));
+    // Rows are removed by position from both lists; lists of different lengths would make
+    // every later removal take the wrong address.
+    if (read.display.size() != read.addresses.size())
+        return false;
+    *content = read;
+    return true;
+}
+
+LoadResult load(const QString &path, Content *content, QString *error)
+{
+    QFile file(path);
+    if (!file.exists())
+        return LoadResult::Missing;
+    if (!file.open(QIODevice::ReadOnly)) {
+        *error = file.errorString();
+        return LoadResult::Unreadable;
+    }
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFile::NoError) {
+        *error = file.errorString();
+        return LoadResult::Unreadable;
+    }
+    return parse(bytes, content) ? LoadResult::Loaded : LoadResult::Malformed;
+}
+
+bool save(const QString &path, const Content &content, QString *error)
+{
+    const QString folder = QFileInfo(path).absolutePath();
+    if (!QDir().mkpath(folder)) {
+        *error = QStringLiteral("无法创建文件夹“%1”").arg(QDir::toNativeSeparators(folder));
+        return false;
+    }
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(format(content)) < 0 || !file.commit()) {
+        *error = file.errorString();
+        return false;
+    }
+    return true;
+}
+
+} // namespace FavouritesFile

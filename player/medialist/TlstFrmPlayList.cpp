@@ -1,0 +1,188 @@
+// The play list's commands: adding files and addresses, removing, moving, list files, playing.
+#include "TlstFrm.h"
+
+#include "Dialogs.h"
+#include "ListFile.h"
+#include "PlayList.h"
+#include "TurlFrm.h"
+#include "ui_TlstFrm.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+// The open dialog's file types; "所有媒体文件" is the one offered first.
+const QString MediaFilter = QStringLiteral(
+    "所有媒体文件(*.*)|*.DAT;*.MPG;.mpeg;*.mpv;*.mpa;*.mpe;*.M1V;*.M2V;*.MOV;*.AVI;*.VBS;*.QT;"
+    "*.VOE;*.CDA;*.MID;*.MP3;*.MP2;*.MP1;*.ABS;*.WAV;*.asf;*.asx;*.rmi;*.ra;*.ram;*.rm;*.rmm;"
+    "*.aif;*.aifc;*.aiff;*.au;*.snd;*.gif;*.jpg;*.jpeg;*.pls;*mls;*.swf;*.wma;*.wmv;*.wax;*vob;"
+    "*rmvb|视频文件(*.dat;*.mpg;*.rm;*.swf;*.gif;*.avi)|*.DAT;*.MPG;*.MPV;*.M1V;*.M2V;*.MOV;*.AVI;"
+    "*.VBS;*.QT;*.VOE;*.RM;*.RA;*.RAM;*.GIF;*.SWF;*.wmv;*vob;*.asf;*.asx;*rmvb|音频文件(*.cda;"
+    "*.midi;*.mp3;*.wav;*.wma)|*.CDA;*.MID;*.MP3;*.MP2;*.MP1;*.ABS;*.WAV;*.wma|图像文件(*.bmp;"
+    "*.jpg;*.gif)|*.BMP;*.JPG;*.JPEG;*.gif|所有文件(*.*)|*.*");
+const QString ListFileLoadFilter =
+    QStringLiteral("Media List File(*.pls;*.m3u;*.mls)|*.pls;*.m3u;*.m3u8;*.mls");
+const QString ListFileSaveFilter = QStringLiteral("Media List File(*.mls)|*.mls");
+} // namespace
+
+QString TlstFrm::mediaFilter() const
+{
+    return MediaFilter;
+}
+
+void TlstFrm::showError(const QString &text)
+{
+    Dialogs::error(this, QCoreApplication::applicationName(), text);
+}
+
+void TlstFrm::showMessage(const QString &text)
+{
+    Dialogs::information(this, QCoreApplication::applicationName(), text);
+}
+
+void TlstFrm::N1Click()
+{
+    const QStringList files = Dialogs::provider().openFiles(
+        this, QStringLiteral("添加媒体文件到列表中"), mediaFilter(), QString(), true);
+    if (files.isEmpty())
+        return;
+    if (ListMode == 1) {
+        for (const QString &file : files)
+            AddFavourite(QFileInfo(file).fileName(), file, fkLocal);
+        return;
+    }
+    m_playList->append(files);
+    for (const QString &file : files)
+        addToPlayMenu(file);
+}
+
+void TlstFrm::URL1Click()
+{
+    TurlFrm *urlFrm = m_windows.urlFrm;
+    if (!urlFrm)
+        return;
+    if (ListMode == 1) {
+        runFavouriteAdd();
+        return;
+    }
+    urlFrm->prepare(TurlFrm::Use::AddToPlayList);
+    if (urlFrm->runModal())
+        AddToPlayList(urlFrm->address());
+}
+
+void TlstFrm::AddToPlayList(const QString &text)
+{
+    if (m_playList->IndexOf(text) >= 0 &&
+        !Dialogs::askOkCancel(this, QStringLiteral("提示"),
+                              QStringLiteral("当前列表中己存在该媒体文件,是否添加？")))
+        return;
+    m_playList->append(text);
+    addToPlayMenu(text);
+}
+
+void TlstFrm::N2Click()
+{
+    if (ListMode == 1) {
+        m_favourites->removeAt(m_favourites->currentRow());
+        return;
+    }
+    m_playList->removeRowsAt(m_playList->selectedRows());
+    rebuildPlayMenu();
+    updateButtons();
+}
+
+void TlstFrm::N3Click()
+{
+    if (ListMode == 1) {
+        // The file keeps the favourites until the next save.
+        m_favourites->clear();
+        return;
+    }
+    m_playList->clear();
+    clearPlayMenu();
+}
+
+void TlstFrm::ToolButton3Click()
+{
+    if (ListMode == 1) {
+        const int row = m_favourites->currentRow();
+        if (row > 0)
+            m_favourites->setCurrentRow(row - 1);
+        return;
+    }
+    const int row = m_playList->currentIndex();
+    // The moved entry stays current, so pressing again moves it further.
+    if (row > 0 && m_playList->moveRow(row, -1))
+        m_playList->setCurrentIndex(row - 1);
+}
+
+void TlstFrm::ToolButton4Click()
+{
+    if (ListMode == 1) {
+        const int row = m_favourites->currentRow();
+        if (row >= 0 && row < m_favourites->count() - 1)
+            m_favourites->setCurrentRow(row + 1);
+        return;
+    }
+    const int row = m_playList->currentIndex();
+    if (row >= 0 && row < m_playList->count() - 1 && m_playList->moveRow(row, +1))
+        m_playList->setCurrentIndex(row + 1);
+}
+
+void TlstFrm::N5Click()
+{
+    if (m_playList->count() == 0)
+        return;
+    const QString chosen = Dialogs::provider().saveFile(
+        this, QStringLiteral("保存媒体列表文件"), ListFileSaveFilter, QString());
+    if (chosen.isEmpty())
+        return;
+    SaveListFile(ListFile::withDefaultExtension(chosen));
+}
+
+bool TlstFrm::SaveListFile(const QString &path)
+{
+    QString error;
+    if (ListFile::save(path, m_playList->entries(), &error))
+        return true;
+    showError(QStringLiteral("无法保存媒体列表文件“%1”：%2")
+                  .arg(QDir::toNativeSeparators(path), error));
+    return false;
+}
+
+void TlstFrm::N4Click()
+{
+    const QStringList files = Dialogs::provider().openFiles(
+        this, QStringLiteral("载入媒体列表文件"), ListFileLoadFilter, QString(), false);
+    if (!files.isEmpty())
+        LoadListFile(files.first());
+    rebuildPlayMenu();
+    updateButtons();
+}
+
+bool TlstFrm::LoadListFile(const QString &path)
+{
+    QStringList entries;
+    QString error;
+    if (!ListFile::load(path, &entries, &error)) {
+        showError(QStringLiteral("无法载入媒体列表文件“%1”：%2")
+                      .arg(QDir::toNativeSeparators(path), error));
+        return false;
+    }
+    m_playList->replaceAll(entries);
+    return true;
+}
+
+void TlstFrm::ListBox1DblClick()
+{
+    if (ListMode == 1) {
+        const QString key = m_favourites->nameAt(m_favourites->currentRow());
+        if (m_favourites->currentRow() >= 0)
+            playMedia(m_favourites->addressOf(key), key);
+        return;
+    }
+    const int row = m_playList->currentIndex();
+    if (row >= 0)
+        playMedia(m_playList->at(row), QString());
+}
