@@ -1,6 +1,7 @@
 #include "Gb18030.h"
 #include "TempFolder.h"
 #include "medialist/ListFile.h"
+#include "medialist/ListText.h"
 
 #include <gtest/gtest.h>
 
@@ -99,6 +100,30 @@ TEST(ListFileStorage, DefaultExtension)
     EXPECT_EQ(ListFile::withDefaultExtension("/t/list"), "/t/list.pls");
     EXPECT_EQ(ListFile::withDefaultExtension("/t/list.mls"), "/t/list.mls");
     EXPECT_EQ(ListFile::withDefaultExtension("/t.d/list"), "/t.d/list.pls");
+}
+
+} // namespace
+
+namespace {
+
+TEST(ListText, RecognisesUtf8)
+{
+    const struct
+    {
+        QByteArray bytes;
+        bool utf8;
+    } cases[] = {
+        {"plain ascii", true},
+        {QStringLiteral("稻香").toUtf8(), true},
+        {QString::fromUcs4(U"\U00020BB7").toUtf8(), true},
+        {"\xB5\xBE\xCF\xE3", false},         // GBK
+        {"\xC0\xAF", false},                 // overlong "/"
+        {"\xED\xA0\x80", false},             // surrogate
+        {"\xF4\x90\x80\x80", false},         // above U+10FFFF
+        {"\xE7\xA8", false},                 // cut short
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(ListText::isUtf8(c.bytes), c.utf8) << c.bytes.toHex().constData();
 }
 
 } // namespace

@@ -1,0 +1,98 @@
+// Times the list window on a list of 100,000 entries: loading a list file and showing it,
+// removing 1,000 selected entries, saving the list. Each step should take at most 0.2 s, so
+// the window stays responsive. Run with a display (Xvfb) or QT_QPA_PLATFORM=offscreen.
+#include "medialist/ListFile.h"
+#include "medialist/PlayList.h"
+#include "medialist/TlstFrm.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QItemSelection>
+#include <QItemSelectionModel>
+#include <QListView>
+#include <QTemporaryDir>
+
+#include <cstdio>
+
+namespace {
+const int EntryCount = 100000;
+const int RemovedCount = 1000;
+const double GoalSeconds = 0.2;
+
+QStringList makeEntries()
+{
+    QStringList entries;
+    entries.reserve(EntryCount);
+    for (int i = 0; i < EntryCount; ++i)
+        entries.append(i % 3 == 0 ? QStringLiteral("http://media.example.com/电台/节目%1.mp3").arg(i)
+                                  : QStringLiteral("/home/user/音乐/专辑%1/歌曲 %2.mp3").arg(i / 20).arg(i));
+    return entries;
+}
+
+bool report(const char *step, qint64 nanoseconds)
+{
+    const double seconds = nanoseconds / 1e9;
+    const bool met = seconds <= GoalSeconds;
+    std::printf("%-40s %8.3f s  %s\n", step, seconds, met ? "ok" : "OVER GOAL");
+    return met;
+}
+
+// Lets the window paint what it shows now.
+void settle(QWidget *window)
+{
+    QCoreApplication::processEvents();
+    window->repaint();
+    QCoreApplication::processEvents();
+}
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    QTemporaryDir folder;
+    const QString source = folder.filePath(QStringLiteral("big.mls"));
+    QString error;
+    if (!ListFile::save(source, makeEntries(), &error)) {
+        std::fprintf(stderr, "cannot write the list: %s\n", qPrintable(error));
+        return 2;
+    }
+
+    TlstFrm window;
+    window.show();
+    settle(&window);
+    auto *listBox = window.findChild<QListView *>(QStringLiteral("ListBox1"));
+    bool allMet = true;
+    QElapsedTimer timer;
+
+    timer.start();
+    window.LoadListFile(source);
+    settle(&window);
+    allMet &= report("load 100,000 entries and show them", timer.nsecsElapsed());
+    if (window.playList().count() != EntryCount)
+        return 2;
+
+    timer.start();
+    listBox->scrollToBottom();
+    settle(&window);
+    allMet &= report("scroll to the end and paint", timer.nsecsElapsed());
+
+    PlayList &list = window.playList();
+    QItemSelection scattered;
+    for (int i = 0; i < RemovedCount; ++i) {
+        const QModelIndex row = list.index(i * (EntryCount / RemovedCount) + 7);
+        scattered.select(row, row);
+    }
+    list.selection()->select(scattered, QItemSelectionModel::Select);
+    timer.start();
+    window.N2Click();
+    settle(&window);
+    allMet &= report("remove 1,000 selected entries", timer.nsecsElapsed());
+    if (list.count() != EntryCount - RemovedCount)
+        return 2;
+
+    timer.start();
+    window.SaveListFile(folder.filePath(QStringLiteral("saved.mls")));
+    allMet &= report("save 99,000 entries", timer.nsecsElapsed());
+
+    return allMet ? 0 : 1;
+}
