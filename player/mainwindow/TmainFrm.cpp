@@ -2,28 +2,116 @@
 
 #include "AppPaths.h"
 #include "Dialogs.h"
+#include "DroppedFiles.h"
 #include "IniFile.h"
+#include "MainImages.h"
+#include "ShortcutHooks.h"
+#include "playback/TdisplayFrm.h"
 #include "shell/Autostart.h"
+#include "sound/AlsaMixerDevice.h"
+#include "sound/TMixer.h"
+#include "ui_TmainFrm.h"
 
 #include <QApplication>
+#include <QButtonGroup>
 #include <QCloseEvent>
+#include <QFontDatabase>
+#include <QMenu>
 #include <QSystemTrayIcon>
+#include <QTimer>
 
-TmainFrm::TmainFrm(QWidget *parent) : QWidget(parent, Qt::Window | Qt::FramelessWindowHint)
+// The pictures live in this static library; a program that links it must register them
+// itself, as no object file of the library is otherwise referenced for them.
+static void initMainWindowResources()
 {
+    Q_INIT_RESOURCE(mainwindow);
+}
+
+namespace {
+
+const QString TrayHint = QStringLiteral("多功能媒体播放器 Velmaris");
+
+// The display panel's digits. Loaded once per process; the family name comes from the file.
+QString digitalFontFamily()
+{
+    static const QString family = [] {
+        const int id = QFontDatabase::addApplicationFont(
+            QStringLiteral(":/mainwindow/DSEG7Classic-Bold.ttf"));
+        const QStringList families = QFontDatabase::applicationFontFamilies(id);
+        return families.isEmpty() ? QString() : families.first();
+    }();
+    return family;
+}
+
+void paint(QWidget *widget, const QColor &background, const QColor &text)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Window, background);
+    palette.setColor(QPalette::WindowText, text);
+    widget->setPalette(palette);
+    widget->setAutoFillBackground(true);
+}
+
+} // namespace
+
+TmainFrm::TmainFrm(QWidget *parent) : TmainFrm(nullptr, parent)
+{
+    // The sound card's mixer may sit behind a sound server that takes its time to answer;
+    // the window shows first.
+    QTimer::singleShot(0, this, [this] { attachMixer(std::make_unique<AlsaMixerDevice>()); });
+}
+
+TmainFrm::TmainFrm(std::unique_ptr<MixerDevice> mixerDevice, QWidget *parent)
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint),
+      m_ui(std::make_unique<Ui::TmainFrm>()),
+      m_images((initMainWindowResources(), std::make_unique<MainImages>()))
+{
+    m_ui->setupUi(this);
     setObjectName(QStringLiteral("mainFrm"));
-    setWindowTitle(QStringLiteral("Velmaris"));
+    setWindowTitle(QStringLiteral("Velmaris") + QString(36, QLatin1Char(' ')));
     setFixedSize(270, 103);
+    setAcceptDrops(true);
+    OpenFilter = DroppedFiles::DefaultOpenFilter;
 
     const IniFile settings(AppPaths::settingsFile());
     LoadMainSettings(settings, Autostart::forRunningProgram());
 
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(100);
+    Timer2 = new QTimer(this);
+    Timer2->setObjectName(QStringLiteral("Timer2"));
+    Timer2->setInterval(3000);
+    Timer3 = new QTimer(this);
+    Timer3->setObjectName(QStringLiteral("Timer3"));
+    Timer3->setInterval(3000);
+    Timer4 = new QTimer(this);
+    Timer4->setObjectName(QStringLiteral("Timer4"));
+    Timer4->setInterval(1000);
+    connect(Timer4, &QTimer::timeout, this, &TmainFrm::UpdateButtons);
+
     TrayIcon1 = new QSystemTrayIcon(this);
-    TrayIcon1->setToolTip(QStringLiteral("多功能媒体播放器 Velmaris"));
+    TrayIcon1->setObjectName(QStringLiteral("TrayIcon1"));
+    TrayIcon1->setToolTip(TrayHint);
+    TrayIcon1->setIcon(m_images->trayImage(m_trayFrame));
+    m_trayAnimation = new QTimer(this);
+    m_trayAnimation->setInterval(1000);
+    connect(m_trayAnimation, &QTimer::timeout, this, &TmainFrm::stepTrayAnimation);
+    m_trayAnimation->start();
+
+    openPopup = [](QMenu *menu, const QPoint &at) { menu->exec(at); };
+    m_menus.build(this, this);
+    setUpControls();
+    connectCommands();
+    m_hooks = std::make_unique<ShortcutHooks>(this);
+
+    if (mixerDevice)
+        attachMixer(std::move(mixerDevice));
 }
 
 TmainFrm::~TmainFrm()
 {
+    m_hooks.reset();
     IniFile settings(AppPaths::settingsFile());
     Autostart autostart = Autostart::forRunningProgram();
     QString error;
@@ -31,17 +119,196 @@ TmainFrm::~TmainFrm()
         Dialogs::error(nullptr, QStringLiteral("Velmaris"), error);
 }
 
+void TmainFrm::setUpControls()
+{
+    Ui::TmainFrm &ui = *m_ui;
+    QFont font({QStringLiteral("SimSun"), QStringLiteral("WenQuanYi Micro Hei")}, 9);
+    setFont(font);
+
+    paint(ui.Panel2, Qt::black, QColor(0, 255, 0));
+    QFont titleFont({QStringLiteral("Tahoma"), QStringLiteral("DejaVu Sans")}, 8);
+    ui.Panel2->setFont(titleFont);
+    ui.Panel2->installEventFilter(this);
+
+    paint(ui.Panel3, Qt::black, QColor(0, 255, 0));
+    QFont digits(digitalFontFamily());
+    digits.setPixelSize(16);
+    digits.setBold(true);
+    ui.Label2->setFont(digits);
+    ui.Label1->adjustSize();
+    ui.Label1->setToolTip(QString());
+    ui.Label1->setMouseTracking(true);
+    ui.Label2->setMouseTracking(true);
+    ui.Label1->installEventFilter(this);
+    ui.Label2->installEventFilter(this);
+
+    ui.LoopImage->setPixmap(m_images->image(MainImages::LoopSingle).pixmap(QSize(17, 16)));
+    ui.videoImage->setPixmap(m_images->image(MainImages::VideoShown).pixmap(QSize(17, 16)));
+    ui.ejectbtn->setIcon(m_images->image(MainImages::EjectOpen));
+
+    for (QToolButton *button : findChildren<QToolButton *>()) {
+        if (button != ui.ejectbtn)
+            button->setIcon(MainImages::buttonPicture(button->objectName()));
+        button->setIconSize(button->size() - QSize(4, 4));
+    }
+
+    // Play, fast and stop: at most one down at a time.
+    auto *transport = new QButtonGroup(this);
+    transport->setExclusive(true);
+    for (QAbstractButton *button : {static_cast<QAbstractButton *>(ui.playbtn),
+                                    static_cast<QAbstractButton *>(ui.fastbtn),
+                                    static_cast<QAbstractButton *>(ui.stopbtn)})
+        transport->addButton(button);
+
+    // The three side-window buttons raise each other, but all may be up together; a
+    // QButtonGroup cannot leave all up, so setSideWindow does the grouping.
+
+    // Right-click menus: the transport row, full screen and about carry the playback menu;
+    // every other part of the window the main menu (see popupMenuFor).
+    m_playbackMenuCarriers = {ui.playbtn, ui.fastbtn,  ui.stopbtn,     ui.prevbtn,
+                              ui.backbtn, ui.stepbtn,  ui.nextbtn,     ui.ejectbtn,
+                              ui.fullscrnbtn, ui.aboutbtn};
+
+    // Accessible names follow the hints, and the hints change with the state.
+    for (QWidget *widget : findChildren<QWidget *>()) {
+        if (!widget->toolTip().isEmpty())
+            widget->setAccessibleName(widget->toolTip());
+    }
+}
+
+void TmainFrm::connectCommands()
+{
+    Ui::TmainFrm &ui = *m_ui;
+    const MainMenus &m = m_menus;
+    auto onClick = [this](QAbstractButton *button, void (TmainFrm::*handler)()) {
+        connect(button, &QAbstractButton::clicked, this, handler);
+    };
+    auto onEntry = [this](QAction *entry, void (TmainFrm::*handler)()) {
+        connect(entry, &QAction::triggered, this, handler);
+    };
+    // An entry that runs a playback-controller command presses that command's button.
+    auto pressOnEntry = [this](QAction *entry, QAbstractButton *button) {
+        connect(entry, &QAction::triggered, button, [button] { pressButton(button); });
+    };
+
+    onClick(ui.SpeedButton1, &TmainFrm::SpeedButton1Click);
+    onClick(ui.SpeedButton7, &TmainFrm::SpeedButton7Click);
+    onClick(ui.SpeedButton2, &TmainFrm::SpeedButton2Click);
+    onClick(ui.SpeedButton4, &TmainFrm::SpeedButton4Click);
+    onClick(ui.SpeedButton6, &TmainFrm::SpeedButton6Click);
+    onClick(ui.SpeedButton8, &TmainFrm::SpeedButton8Click);
+    onClick(ui.aboutbtn, &TmainFrm::aboutbtnClick);
+    onClick(ui.SpeedButton5, &TmainFrm::SpeedButton5Click);
+    onClick(ui.ejectbtn, &TmainFrm::ejectbtnClick);
+    onClick(ui.SpeedButton10, &TmainFrm::SpeedButton10Click);
+    onClick(ui.SpeedButton9, &TmainFrm::SpeedButton9Click);
+    onClick(ui.SpeedButton11, &TmainFrm::SpeedButton11Click);
+    connect(ui.TrackBar1, &QSlider::valueChanged, this, &TmainFrm::TrackBar1Change);
+
+    onEntry(m.P2, &TmainFrm::SpeedButton4Click);
+    onEntry(m.N12, &TmainFrm::SpeedButton6Click);
+    onEntry(m.N14, &TmainFrm::N14Click);
+    pressOnEntry(m.O1, ui.SpeedButton3);
+    onEntry(m.N15, &TmainFrm::N15Click);
+    onEntry(m.L1, &TmainFrm::L1Click);
+    onEntry(m.N21, &TmainFrm::N21Click);
+    onEntry(m.N41, &TmainFrm::N41Click);
+    onEntry(m.N23, &TmainFrm::N23Click);
+    onEntry(m.C1, &TmainFrm::C1Click);
+    onEntry(m.S2, &TmainFrm::S2Click);
+    onEntry(m.N2, &TmainFrm::N2Click);
+    onEntry(m.P1, &TmainFrm::P1Click);
+    onEntry(m.N10, &TmainFrm::TrayIcon1Restore);
+    onEntry(m.N13, &TmainFrm::N13Click);
+    onEntry(m.P3, &TmainFrm::P3Click);
+    onEntry(m.H1, &TmainFrm::H1Click);
+    onEntry(m.M1, &TmainFrm::aboutbtnClick);
+    onEntry(m.X1, &TmainFrm::X1Click);
+
+    pressOnEntry(m.MenuItem1, ui.stepbtn);
+    pressOnEntry(m.MenuItem2, ui.backbtn);
+    pressOnEntry(m.N4, ui.nextbtn);
+    pressOnEntry(m.MenuItem3, ui.prevbtn);
+    onEntry(m.N6, &TmainFrm::N6Click);
+    pressOnEntry(m.N7, ui.fullscrnbtn);
+    onEntry(m.N24, &TmainFrm::N24Click);
+    onEntry(m.MenuItem4, &TmainFrm::C1Click);
+    onEntry(m.MenuItem5, &TmainFrm::S2Click);
+    onEntry(m.N17, &TmainFrm::N17Click);
+
+    // Disc, search, skins, settings, properties, update, help, about, subtitles and lyrics
+    // are not part of the player yet: their entries and buttons stay disabled until their
+    // handlers do something, rather than offering commands that do nothing.
+    for (QAction *later : {m.P2, m.N12, m.N14, m.N13, m.N21, m.N41, m.N23, m.N2, m.P1, m.P3,
+                           m.H1, m.M1, m.N24, m.N17})
+        later->setEnabled(false);
+    for (QAbstractButton *later : {static_cast<QAbstractButton *>(ui.SpeedButton4),
+                                   static_cast<QAbstractButton *>(ui.SpeedButton6),
+                                   static_cast<QAbstractButton *>(ui.aboutbtn)})
+        later->setEnabled(false);
+
+    connect(m.PopupMenu1, &QMenu::aboutToShow, this, &TmainFrm::PopupMenu1Popup);
+    connect(m.PopupMenu2, &QMenu::aboutToShow, this, &TmainFrm::PopupMenu2Popup);
+    connect(m.PopupMenu3, &QMenu::aboutToShow, this, &TmainFrm::PopupMenu3Popup);
+
+    TrayIcon1->setContextMenu(m.PopupMenu1);
+    connect(TrayIcon1, &QSystemTrayIcon::activated, this,
+            [this](QSystemTrayIcon::ActivationReason reason) {
+                if (reason == QSystemTrayIcon::DoubleClick)
+                    TrayIcon1Restore();
+            });
+}
+
 void TmainFrm::wire(const PlayerWindows &windows)
 {
     m_windows = windows;
+    VideoHost = windows.displayFrm;
 }
 
-void TmainFrm::TrayIcon1Restore()
+void TmainFrm::attachMixer(std::unique_ptr<MixerDevice> device)
 {
-    MainFormShown = !MainFormShown;
-    setVisible(MainFormShown);
+    m_mixer = std::make_unique<TMixer>(std::move(device));
+    m_mixer->SetXDevice(cdSpeaker);
+    const quint32 loudest = quint32(qMax(m_mixer->GetLeftValue(), m_mixer->GetRightValue()));
+    // Setting the bar runs its change handling, which writes the same level back: harmless,
+    // as the setters write only when a value changes.
+    m_ui->TrackBar1->setValue(int(quint64(loudest) * 1000 / 65535));
 }
 
+void TmainFrm::pressButton(QAbstractButton *button)
+{
+    if (button->isCheckable() && button->group())
+        button->setChecked(true);
+    emit button->clicked(button->isChecked());
+}
+
+void TmainFrm::setHint(QWidget *widget, const QString &hint)
+{
+    widget->setToolTip(hint);
+    widget->setAccessibleName(hint);
+}
+
+QMenu *TmainFrm::popupMenuFor(QWidget *widget) const
+{
+    for (QWidget *w = widget; w; w = w->parentWidget()) {
+        if (m_playbackMenuCarriers.contains(w))
+            return m_menus.PopupMenu3;
+        if (w == this)
+            return m_menus.PopupMenu1;
+    }
+    return nullptr;
+}
+
+void TmainFrm::stepTrayAnimation()
+{
+    if (!TrayIcon1->isVisible())
+        return;
+    m_trayFrame = (m_trayFrame + 1) % m_images->trayImageCount();
+    TrayIcon1->setIcon(m_images->trayImage(m_trayFrame));
+}
+
+// PlayMedia, StopPlayback and SetChannelMode forward to the playback controller, which
+// owns the engines; until it is wired, nothing plays.
 bool TmainFrm::PlayMedia(const QString &path, const QString &title)
 {
     Q_UNUSED(path);
@@ -49,15 +316,53 @@ bool TmainFrm::PlayMedia(const QString &path, const QString &title)
     return false;
 }
 
-void TmainFrm::AddPlayMenuItem(const QString &path)
+void TmainFrm::StopPlayback()
 {
-    Q_UNUSED(path);
+    Stopped = true;
+    UserStopped = false;
+    Timer1->stop();
+    Timer4->stop();
+}
+
+void TmainFrm::SetChannelMode(int mode)
+{
+    Q_UNUSED(mode);
 }
 
 void TmainFrm::ShowWelcomeTip() {}
 
 void TmainFrm::closeEvent(QCloseEvent *event)
 {
+    FormClose();
     event->accept();
     QApplication::quit();
+}
+
+bool TmainFrm::eventFilter(QObject *watched, QEvent *event)
+{
+    Ui::TmainFrm &ui = *m_ui;
+    if (watched == ui.Panel2) {
+        if (event->type() == QEvent::MouseButtonDblClick) {
+            TrayIcon1Restore();
+            return true;
+        }
+        if (event->type() == QEvent::MouseButtonPress) {
+            Panel2MouseDown(static_cast<QMouseEvent *>(event)->globalPosition().toPoint());
+            return false;
+        }
+        if (event->type() == QEvent::MouseMove && m_manualDrag) {
+            move(static_cast<QMouseEvent *>(event)->globalPosition().toPoint()
+                 - m_manualDragOffset);
+            return true;
+        }
+        if (event->type() == QEvent::MouseButtonRelease && m_manualDrag) {
+            m_manualDrag = false;
+            m_dragCompanion = nullptr;
+            return false;
+        }
+    } else if ((watched == ui.Label1 || watched == ui.Label2)
+               && event->type() == QEvent::MouseMove) {
+        Label1MouseMove();
+    }
+    return QWidget::eventFilter(watched, event);
 }

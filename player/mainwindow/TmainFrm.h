@@ -1,24 +1,60 @@
 #pragma once
 
+#include "MainMenus.h"
 #include "shell/MainSettings.h"
 #include "shell/PlayerWindows.h"
 
+#include <QPoint>
+#include <QPointer>
+#include <QSet>
+#include <QStringList>
 #include <QWidget>
 
+#include <functional>
+#include <utility>
+#include <memory>
+
+class MainImages;
+class MixerDevice;
+class QAbstractButton;
+class QMenu;
 class QSystemTrayIcon;
+class QTimer;
+class ShortcutHooks;
+class TMixer;
+
+namespace Ui {
+class TmainFrm;
+}
 
 // The main window: the player's command centre. It carries the settings fields and the
-// playback state that the other windows read by name.
+// playback state that the other windows read by name, owns the three popup menus, the
+// application-wide key and mouse hooks and the tray icon.
+//
+// Transport commands (play, stop, step...) are handled by the playback controller, which
+// connects its handlers to the buttons' clicked signals. Menu entries and keys that run the
+// same command emit that button's clicked signal, so they reach the same handler, also while
+// the button is disabled (the key table runs commands whatever the buttons' state).
 class TmainFrm : public QWidget, public MainSettings
 {
     Q_OBJECT
 public:
+    // The mixer of the default sound card is opened once the event loop runs, so creating the
+    // window never waits for a sound server.
     explicit TmainFrm(QWidget *parent = nullptr);
+    // Uses the given mixer device at once (tests hand a fake one).
+    explicit TmainFrm(std::unique_ptr<MixerDevice> mixerDevice, QWidget *parent = nullptr);
     // Writes the settings: the main window's destruction is the normal end of a run.
     ~TmainFrm() override;
 
     void wire(const PlayerWindows &windows);
     const PlayerWindows &windows() const { return m_windows; }
+
+    Ui::TmainFrm &controls() const { return *m_ui; }
+    const MainMenus &menus() const { return m_menus; }
+    const MainImages &images() const { return *m_images; }
+    // The master-output mixer; null until the sound card's mixer has been opened.
+    TMixer *Mixer1() const { return m_mixer.get(); }
 
     // Playback state shared with the other windows.
     int EngineKind = 0;
@@ -30,22 +66,144 @@ public:
     bool FullScreen = false;
     QWidget *VideoHost = nullptr;
     int ChannelMode = 0;
+    // Folder of the last entry added in grouped form to a play-content menu.
+    QString MenuFolder;
+    // Mount points of the optical drives; filled by the disc handling. Empty: no drive, and
+    // the eject button stays disabled.
+    QStringList CdDrives;
 
     // The application's "main window shown" flag; the message loop shows the window only when
     // it is set, and the tray commands toggle it.
     bool MainFormShown = true;
 
     QSystemTrayIcon *TrayIcon1 = nullptr;
+    QTimer *Timer1 = nullptr; // position poll, 100 ms
+    QTimer *Timer2 = nullptr; // disc detection, 3000 ms
+    QTimer *Timer3 = nullptr; // re-arms Timer2, 3000 ms
+    QTimer *Timer4 = nullptr; // button refresh, 1000 ms
 
-    void TrayIcon1Restore();
+    // How a popup menu is opened at a screen point. Modal, like every popup of the player;
+    // tests replace it to record instead of entering the menu's loop.
+    std::function<void(QMenu *, const QPoint &)> openPopup;
+
+    // State of other windows that this one reads; set by the windows that own it. Unset, the
+    // state is unknown and the controls that follow it are left as they are.
+    std::function<bool()> queryFullScreen;                  // the engine's full-screen state
+    std::function<std::pair<bool, bool>()> libraryPosition; // library query at end, at start
+
+    // The open dialog's filter. The list window swaps it for a moment while it loads a list
+    // file; dropped files are checked against the text in force.
+    QString OpenFilter;
 
     bool PlayMedia(const QString &path, const QString &title);
-    void AddPlayMenuItem(const QString &path);
+    void StopPlayback();
     void ShowWelcomeTip();
+    // Applies a channel mode (-1 left only, 0 stereo, 1 right only) to the current engine.
+    void SetChannelMode(int mode);
+
+    // The status text of the display panel; the label takes the width of its text, which
+    // decides whether its hint shows (Label1MouseMove).
+    void setStatusText(const QString &text);
+    // A control's hint, which is also its accessible name.
+    static void setHint(QWidget *widget, const QString &hint);
+    // The popup menu that a right click on widget opens: PopupMenu3 on the transport row,
+    // full screen and about, PopupMenu1 elsewhere in this window, none outside it.
+    QMenu *popupMenuFor(QWidget *widget) const;
+
+    // Title strip and window.
+    void SpeedButton1Click();
+    void SpeedButton7Click();
+    void SpeedButton2Click();
+    void X1Click();
+    void TrayIcon1Restore();
+    void FormClose();
+
+    // Popup menus and their preparation.
+    void SpeedButton5Click();
+    void PopupMenu1Popup();
+    void PopupMenu2Popup();
+    void PopupMenu3Popup();
+
+    // Side windows.
+    void SpeedButton10Click();
+    void SpeedButton9Click();
+    void SpeedButton11Click();
+    void L1Click();
+    void C1Click();
+    void S2Click();
+
+    // Sound.
+    void TrackBar1Change();
+    void N6Click();
+    void SpeedButton8Click();
+
+    void Label1MouseMove();
+    void N15Click();
+    void UpdateButtons();
+    void AcceptDroppedFiles(const QStringList &paths);
+
+    // Play-content menus.
+    void AddPlayMenuItem(const QString &path, QMenu *menu);
+    // The command line's form: into playMenu.
+    void AddPlayMenuItem(const QString &path);
+    void AddGroupedPlayMenuItem(const QString &folder, const QString &fileName, QMenu *menu);
+    void PlayMenuItemClick(QAction *entry);
+    // Frees every entry of a play-content menu.
+    void ClearPlayMenu(QMenu *menu);
+
+    // Commands of later work: their entries stay disabled until these do something.
+    void SpeedButton4Click();
+    void SpeedButton6Click();
+    void aboutbtnClick();
+    void ejectbtnClick();
+    void N14Click();
+    void N13Click();
+    void N21Click();
+    void N41Click();
+    void N23Click();
+    void N2Click();
+    void P1Click();
+    void P3Click();
+    void H1Click();
+    void N24Click();
+    void N17Click();
+
+    // Runs the command of a button as a click would, whatever its enabled state; a button of
+    // an exclusive group is put down first, as a click puts it down.
+    static void pressButton(QAbstractButton *button);
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void setUpControls();
+    void connectCommands();
+    void attachMixer(std::unique_ptr<MixerDevice> device);
+    void setSideWindow(QAbstractButton *button, QWidget *window);
+    void toggleSideWindow(QAbstractButton *button, QWidget *window);
+    QList<QWidget *> sideWindows() const;
+    void Panel2MouseDown(const QPoint &globalPos);
+    void stepTrayAnimation();
+    void connectPlayMenuEntry(QAction *entry);
+
+    std::unique_ptr<Ui::TmainFrm> m_ui;
+    std::unique_ptr<MainImages> m_images;
+    std::unique_ptr<TMixer> m_mixer;
+    std::unique_ptr<ShortcutHooks> m_hooks;
+    MainMenus m_menus;
+    QSet<QWidget *> m_playbackMenuCarriers;
     PlayerWindows m_windows;
+    QTimer *m_trayAnimation = nullptr;
+    int m_trayFrame = 1;
+
+    // Dragging by the title strip: the companion follows the main window's moves until the
+    // drag ends.
+    QPointer<QWidget> m_dragCompanion;
+    QPoint m_dragLastPos;
+    bool m_manualDrag = false;
+    QPoint m_manualDragOffset;
 };

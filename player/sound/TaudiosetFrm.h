@@ -4,6 +4,9 @@
 
 #include <QWidget>
 
+class QCheckBox;
+class QSlider;
+
 class TaudiosetFrm : public QWidget
 {
     Q_OBJECT
@@ -12,6 +15,12 @@ public:
 
     void wire(const PlayerWindows &windows) { m_windows = windows; }
 
+    // Channel mode (-1 left only, 0 stereo, 1 right only) and the master output's mute.
+    QSlider *TrackBar2 = nullptr;
+    QCheckBox *CheckBox1 = nullptr;
+
 private:
+    void CheckBox1Click();
+
     PlayerWindows m_windows;
 };

@@ -1,0 +1,204 @@
+// The main window's own commands: title strip, tray, side windows, sound, status hint, URL
+// play and closing.
+#include "TmainFrm.h"
+
+#include "MainImages.h"
+#include "medialist/TlstFrm.h"
+#include "medialist/TurlFrm.h"
+#include "playback/TdisplayFrm.h"
+#include "sound/TMixer.h"
+#include "sound/TaudiosetFrm.h"
+#include "sound/TvideosetFrm.h"
+#include "ui_TmainFrm.h"
+
+#include <QCheckBox>
+#include <QMenu>
+#include <QSlider>
+#include <QMoveEvent>
+#include <QSystemTrayIcon>
+#include <QWindow>
+
+void TmainFrm::SpeedButton1Click()
+{
+    openPopup(m_menus.PopupMenu1, QPoint(x() + 5, y() + 20));
+}
+
+void TmainFrm::SpeedButton7Click()
+{
+    if (!TrayIcon1->isVisible())
+        TrayIcon1->setVisible(true);
+    TrayIcon1Restore();
+}
+
+void TmainFrm::SpeedButton2Click()
+{
+    close();
+}
+
+void TmainFrm::X1Click()
+{
+    close();
+}
+
+void TmainFrm::TrayIcon1Restore()
+{
+    MainFormShown = !MainFormShown;
+    setVisible(MainFormShown);
+}
+
+void TmainFrm::FormClose()
+{
+    Stopped = true;
+    // Closing always completes: nothing here may keep the player from ending.
+    if (m_windows.displayFrm && m_windows.displayFrm->isVisible())
+        m_windows.displayFrm->hide();
+    StopPlayback();
+}
+
+QList<QWidget *> TmainFrm::sideWindows() const
+{
+    // In the order the title-strip drag looks for a companion.
+    return {m_windows.audiosetFrm, m_windows.videosetFrm, m_windows.lstFrm};
+}
+
+void TmainFrm::setSideWindow(QAbstractButton *button, QWidget *window)
+{
+    Ui::TmainFrm &ui = *m_ui;
+    const QList<QPair<QAbstractButton *, QWidget *>> group = {
+        {ui.SpeedButton10, m_windows.lstFrm},
+        {ui.SpeedButton9, m_windows.videosetFrm},
+        {ui.SpeedButton11, m_windows.audiosetFrm},
+    };
+    const bool down = button->isChecked();
+    if (window)
+        window->setVisible(down);
+    if (!down)
+        return;
+    for (const auto &[other, otherWindow] : group) {
+        if (other == button)
+            continue;
+        other->setChecked(false);
+        if (otherWindow && otherWindow->isVisible())
+            otherWindow->hide();
+    }
+}
+
+void TmainFrm::toggleSideWindow(QAbstractButton *button, QWidget *window)
+{
+    button->setChecked(!(window && window->isVisible()));
+    setSideWindow(button, window);
+}
+
+void TmainFrm::SpeedButton10Click()
+{
+    setSideWindow(m_ui->SpeedButton10, m_windows.lstFrm);
+}
+
+void TmainFrm::SpeedButton9Click()
+{
+    setSideWindow(m_ui->SpeedButton9, m_windows.videosetFrm);
+}
+
+void TmainFrm::SpeedButton11Click()
+{
+    setSideWindow(m_ui->SpeedButton11, m_windows.audiosetFrm);
+}
+
+void TmainFrm::L1Click()
+{
+    toggleSideWindow(m_ui->SpeedButton10, m_windows.lstFrm);
+}
+
+void TmainFrm::C1Click()
+{
+    toggleSideWindow(m_ui->SpeedButton9, m_windows.videosetFrm);
+}
+
+void TmainFrm::S2Click()
+{
+    toggleSideWindow(m_ui->SpeedButton11, m_windows.audiosetFrm);
+}
+
+void TmainFrm::TrackBar1Change()
+{
+    if (!m_mixer)
+        return;
+    const int level = int(qint64(m_ui->TrackBar1->value()) * 65535 / 1000);
+    m_mixer->SetLeftValue(level);
+    m_mixer->SetRightValue(level);
+}
+
+void TmainFrm::N6Click()
+{
+    if (!m_mixer)
+        return;
+    m_mixer->SetXMute(!m_mixer->GetXMute());
+    if (m_windows.audiosetFrm)
+        m_windows.audiosetFrm->CheckBox1->setChecked(m_mixer->GetXMute());
+}
+
+void TmainFrm::SpeedButton8Click()
+{
+    ChannelMode = ChannelMode <= -1 ? 1 : ChannelMode - 1;
+    SetChannelMode(ChannelMode);
+    static const QString hints[] = {QStringLiteral("卡拉OK(左)"), QStringLiteral("平衡立体声"),
+                                    QStringLiteral("卡拉OK(右)")};
+    setHint(m_ui->SpeedButton8, hints[ChannelMode + 1]);
+    if (m_windows.audiosetFrm)
+        m_windows.audiosetFrm->TrackBar2->setValue(ChannelMode);
+}
+
+void TmainFrm::setStatusText(const QString &text)
+{
+    m_ui->Label1->setText(text);
+    m_ui->Label1->setAccessibleName(text);
+    m_ui->Label1->adjustSize();
+}
+
+void TmainFrm::Label1MouseMove()
+{
+    QLabel *label = m_ui->Label1;
+    // The hint shows only when the status text does not fit the display panel.
+    const bool cut = label->width() > m_ui->Panel3->width() - 2;
+    label->setToolTip(cut ? label->text() : QString());
+}
+
+void TmainFrm::Panel2MouseDown(const QPoint &globalPos)
+{
+    m_dragCompanion = nullptr;
+    for (QWidget *window : sideWindows()) {
+        if (window && window->isVisible()) {
+            m_dragCompanion = window;
+            break;
+        }
+    }
+    m_dragLastPos = pos();
+    // The window system's own move loop where there is one; else the strip follows the
+    // pointer itself until the button is released.
+    QWindow *handle = windowHandle();
+    m_manualDrag = !(handle && handle->startSystemMove());
+    m_manualDragOffset = globalPos - pos();
+}
+
+void TmainFrm::moveEvent(QMoveEvent *event)
+{
+    QWidget::moveEvent(event);
+    if (m_dragCompanion) {
+        m_dragCompanion->move(m_dragCompanion->pos() + (event->pos() - m_dragLastPos));
+    }
+    m_dragLastPos = event->pos();
+}
+
+void TmainFrm::N15Click()
+{
+    TurlFrm *url = m_windows.urlFrm;
+    if (!url)
+        return;
+    url->prepare(TurlFrm::Use::Play);
+    if (!url->runModal())
+        return;
+    if (PlayMedia(url->address(), QString())) {
+        // From now on the title strip explains itself when the title does not fit.
+        setHint(m_ui->Panel2, m_ui->Panel2->text());
+    }
+}

@@ -1,0 +1,87 @@
+// What the popup menus show each time they open.
+#include "TmainFrm.h"
+
+#include "MainImages.h"
+#include "medialist/TlstFrm.h"
+#include "playback/TScrFrm.h"
+#include "playback/TdisplayFrm.h"
+#include "sound/TMixer.h"
+#include "sound/TaudiosetFrm.h"
+#include "sound/TvideosetFrm.h"
+#include "ui_TmainFrm.h"
+
+#include <QCursor>
+#include <QMenu>
+
+namespace {
+
+bool visible(const QWidget *window)
+{
+    return window && window->isVisible();
+}
+
+} // namespace
+
+void TmainFrm::PopupMenu1Popup()
+{
+    const MainMenus &m = m_menus;
+    m.N10->setChecked(MainFormShown);
+    m.N13->setChecked(AutoPlay);
+    const QString eject = m_ui->ejectbtn->toolTip();
+    m.N14->setText(eject);
+    m.N14->setIcon(m_images->image(eject == QStringLiteral("弹开光驱") ? MainImages::EjectOpen
+                                                                    : MainImages::EjectClose));
+    m.L1->setChecked(visible(m_windows.lstFrm));
+    m.C1->setChecked(visible(m_windows.videosetFrm));
+    m.S2->setChecked(visible(m_windows.audiosetFrm));
+    m.mplayMenu->menuAction()->setVisible(!m.mplayMenu->actions().isEmpty());
+}
+
+void TmainFrm::SpeedButton5Click()
+{
+    const QPoint at = QCursor::pos();
+    openPopup(m_menus.PopupMenu2, at + QPoint(0, 5));
+    m_ui->SpeedButton5->setChecked(false);
+}
+
+void TmainFrm::PopupMenu2Popup()
+{
+    m_ui->SpeedButton5->setChecked(true);
+}
+
+void TmainFrm::PopupMenu3Popup()
+{
+    const MainMenus &m = m_menus;
+    Ui::TmainFrm &ui = *m_ui;
+    if (queryFullScreen)
+        FullScreen = queryFullScreen();
+    m.N6->setChecked(m_mixer && m_mixer->GetXMute());
+    if (visible(m_windows.displayFrm) || visible(m_windows.ScrFrm)) {
+        m.N7->setEnabled(true);
+        m.N7->setChecked(FullScreen);
+    } else {
+        m.N7->setEnabled(false);
+    }
+    m.MenuItem1->setEnabled(ui.stepbtn->isEnabled());
+    m.MenuItem2->setEnabled(ui.backbtn->isEnabled());
+    m.MenuItem3->setEnabled(ui.prevbtn->isEnabled());
+    m.N4->setEnabled(ui.nextbtn->isEnabled());
+
+    // The lyrics entry: songs and other library entries have texts, and so do favourites
+    // that came from the library; plain files and addresses have none.
+    const int source = m_windows.lstFrm ? m_windows.lstFrm->PlaySource : 0;
+    QString libraryName;
+    if (source == 1 && m_windows.displayFrm)
+        libraryName = TlstFrm::StripLibraryMarks(m_windows.displayFrm->windowTitle().trimmed());
+    if (source <= 1 && libraryName.isEmpty()) {
+        m.N17->setVisible(false);
+        return;
+    }
+    m.N17->setVisible(true);
+    if (QString::number(source).contains(QStringLiteral("22")))
+        m.N17->setText(QStringLiteral("歌词..."));
+    else if (source < 2)
+        m.N17->setText(QStringLiteral("歌词/简介..."));
+    else
+        m.N17->setText(QStringLiteral("简介..."));
+}

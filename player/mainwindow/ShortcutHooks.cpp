@@ -1,0 +1,124 @@
+#include "ShortcutHooks.h"
+
+#include "TmainFrm.h"
+#include "medialist/TlstFrm.h"
+#include "playback/TdisplayFrm.h"
+#include "ui_TmainFrm.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMouseEvent>
+
+ShortcutHooks::ShortcutHooks(TmainFrm *mainFrm) : QObject(mainFrm), m_main(mainFrm)
+{
+    qApp->installEventFilter(this);
+}
+
+ShortcutHooks::~ShortcutHooks()
+{
+    qApp->removeEventFilter(this);
+}
+
+bool ShortcutHooks::seenBefore(QObject *receiver, const QEvent *event, quint64 timestamp,
+                               QPoint where)
+{
+    bool propagated = false;
+    if (int(event->type()) == m_lastType && m_lastReceiver && receiver != m_lastReceiver
+        && (event == m_lastEvent || (timestamp == m_lastTimestamp && where == m_lastWhere))) {
+        for (QObject *o = m_lastReceiver->parent(); o && !propagated; o = o->parent())
+            propagated = o == receiver;
+    }
+    m_lastReceiver = receiver;
+    m_lastEvent = event;
+    m_lastTimestamp = timestamp;
+    m_lastWhere = where;
+    m_lastType = int(event->type());
+    return propagated;
+}
+
+bool ShortcutHooks::eventFilter(QObject *watched, QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::KeyPress: {
+        // An open menu takes the keys for itself (arrows move in it).
+        if (QApplication::activePopupWidget() || !watched->isWidgetType())
+            break;
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (!seenBefore(watched, event, key->timestamp(), QPoint()))
+            ApplicationShortCut(key->key());
+        break; // never consumed: the focused control gets the key as well
+    }
+    case QEvent::MouseButtonRelease: {
+        auto *mouse = static_cast<QMouseEvent *>(event);
+        if (mouse->button() != Qt::RightButton || !watched->isWidgetType())
+            break;
+        if (seenBefore(watched, event, mouse->timestamp(), mouse->globalPosition().toPoint()))
+            break;
+        if (ApplicationEvents1Message(watched, mouse->globalPosition().toPoint()))
+            return true;
+        // Then the clicked window's own menu, as a right click on it would open.
+        if (QMenu *menu = m_main->popupMenuFor(static_cast<QWidget *>(watched)))
+            m_main->openPopup(menu, mouse->globalPosition().toPoint());
+        break;
+    }
+    default:
+        break;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void ShortcutHooks::ApplicationShortCut(int key)
+{
+    Ui::TmainFrm &ui = m_main->controls();
+    switch (key) {
+    case Qt::Key_Pause:
+        TmainFrm::pressButton(m_main->UserStopped ? ui.playbtn : ui.stopbtn);
+        break;
+    case Qt::Key_Escape:
+        TmainFrm::pressButton(ui.fullscrnbtn);
+        break;
+    case Qt::Key_PageUp:
+        TmainFrm::pressButton(ui.prevbtn);
+        break;
+    case Qt::Key_PageDown:
+        TmainFrm::pressButton(ui.nextbtn);
+        break;
+    case Qt::Key_Left:
+        TmainFrm::pressButton(ui.backbtn);
+        break;
+    case Qt::Key_Right:
+        TmainFrm::pressButton(ui.stepbtn);
+        break;
+    case Qt::Key_Up:
+        if (ui.TrackBar1->value() + 20 <= ui.TrackBar1->maximum())
+            ui.TrackBar1->setValue(ui.TrackBar1->value() + 20);
+        break;
+    case Qt::Key_Down:
+        if (ui.TrackBar1->value() - 20 >= ui.TrackBar1->minimum())
+            ui.TrackBar1->setValue(ui.TrackBar1->value() - 20);
+        break;
+    case Qt::Key_F1:
+        m_main->H1Click();
+        break;
+    default:
+        break;
+    }
+}
+
+bool ShortcutHooks::ApplicationEvents1Message(QObject *receiver, const QPoint &globalPos)
+{
+    Q_UNUSED(receiver);
+    const PlayerWindows &windows = m_main->windows();
+    if (!m_main->FullScreen) {
+        // The video window's placement counts whether it is shown or not.
+        if (windows.displayFrm && windows.displayFrm->geometry().contains(globalPos))
+            m_main->openPopup(m_main->menus().PopupMenu3, globalPos);
+        return false;
+    }
+    TlstFrm *list = windows.lstFrm;
+    if (list && list->isActiveWindow())
+        return list->geometry().contains(globalPos);
+    m_main->openPopup(m_main->menus().PopupMenu3, globalPos);
+    return false;
+}

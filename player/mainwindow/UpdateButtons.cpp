@@ -1,0 +1,66 @@
+#include "TmainFrm.h"
+
+#include "medialist/PlayList.h"
+#include "medialist/Favourites.h"
+#include "medialist/TlstFrm.h"
+#include "playback/TdisplayFrm.h"
+#include "ui_TmainFrm.h"
+
+namespace {
+
+// Only a change of state touches the button, so the once-a-second refresh repaints nothing
+// while nothing changes.
+void enable(QWidget *button, bool enabled)
+{
+    if (button->isEnabled() != enabled)
+        button->setEnabled(enabled);
+}
+
+} // namespace
+
+void TmainFrm::UpdateButtons()
+{
+    if (Stopped)
+        return;
+    Ui::TmainFrm &ui = *m_ui;
+    const TdisplayFrm *display = m_windows.displayFrm;
+    const TlstFrm *list = m_windows.lstFrm;
+
+    const int source = list ? list->PlaySource : 0;
+    if (source == 0 && list) {
+        const PlayList &playList = list->playList();
+        const int n = playList.count();
+        const int i = display ? display->ListIndex : 0;
+        enable(ui.nextbtn, !(n == 0 || (n == i + 1 && !LoopPlay)));
+        // No current row counts as "not the first one".
+        enable(ui.prevbtn, i > 1 || playList.currentIndex() != 0);
+    } else if (source == 1 && list) {
+        const int rows = list->favourites().rowCount();
+        const int current = list->favourites().currentRow();
+        enable(ui.nextbtn, !(rows == 0 || (rows == current + 1 && !LoopPlay)));
+        enable(ui.prevbtn, current >= 2);
+    } else if (source >= 2 && libraryPosition) {
+        const auto [atEnd, atStart] = libraryPosition();
+        enable(ui.nextbtn, !atEnd || LoopPlay);
+        enable(ui.prevbtn, !atStart);
+    }
+
+    if (!display || display->CurrentFile.isEmpty()) {
+        for (QWidget *button : {static_cast<QWidget *>(ui.playbtn),
+                                static_cast<QWidget *>(ui.fastbtn),
+                                static_cast<QWidget *>(ui.stopbtn),
+                                static_cast<QWidget *>(ui.stepbtn),
+                                static_cast<QWidget *>(ui.backbtn)})
+            enable(button, false);
+    } else {
+        enable(ui.playbtn, true);
+        enable(ui.fastbtn, EngineKind != 3);
+        enable(ui.stopbtn, true);
+        const qint64 length = display->MediaLength;
+        const qint64 position = display->MediaPosition;
+        enable(ui.stepbtn, position + length / 10 <= length);
+        enable(ui.backbtn, position - length / 10 >= 0);
+    }
+
+    enable(ui.ejectbtn, !CdDrives.isEmpty());
+}
