@@ -30,7 +30,7 @@ void Tupmain::HandleCommandLine(const QStringList &arguments)
 
     bool requestStarted = false;
     for (const QString &argument : arguments) {
-        // Whatever a request has ended stays ended: later switches are not carried out.
+        // Once a request has ended the tool, the switches after it are not carried out.
         if (m_ended)
             return;
         const QString option = argument.toLower();
