@@ -18,7 +18,6 @@
 #include <QGuiApplication>
 #include <QSystemTrayIcon>
 
-#include <exception>
 
 const QString PlayerSession::StartUpErrorText = QStringLiteral(
     "程序运行中出现了一个错误.下次运行时若未修正,表明未安装媒体解码器或安装有误!");
@@ -104,20 +103,30 @@ QList<QWidget *> PlayerSession::windowsInCreationOrder() const
     return windows;
 }
 
+bool PlayerSession::runTrapped(const std::function<void()> &steps)
+{
+    try {
+        steps();
+        return true;
+    } catch (...) {
+        Dialogs::error(nullptr, QStringLiteral("Velmaris"), StartUpErrorText);
+        return false;
+    }
+}
+
 int PlayerSession::run(const QStringList &arguments)
 {
     QApplication::setApplicationName(QStringLiteral("Velmaris"));
     QApplication::setStyle(new ToolTipStyle);
 
     PlayerSession session;
-    try {
+    const bool started = runTrapped([&] {
         session.createWindows();
         session.start(arguments);
         QCoreApplication::processEvents();
-    } catch (const std::exception &) {
-        Dialogs::error(nullptr, QStringLiteral("Velmaris"), StartUpErrorText);
+    });
+    if (!started)
         return 0;
-    }
 
     TerminationSignals termination;
     QObject::connect(&termination, &TerminationSignals::terminationRequested,

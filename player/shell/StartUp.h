@@ -5,6 +5,7 @@
 #include <QList>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 class QWidget;
@@ -32,6 +33,10 @@ public:
     static int run(const QStringList &arguments);
 
     static const QString StartUpErrorText;
+
+    // Runs start-up steps under the error trap: an error that escapes them shows the start-up
+    // error box and returns false.
+    static bool runTrapped(const std::function<void()> &steps);
 
 private:
     PlayerWindows m_windows;

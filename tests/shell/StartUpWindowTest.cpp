@@ -1,4 +1,5 @@
 #include "AppPaths.h"
+#include "ScriptedDialogs.h"
 #include "TempFolder.h"
 #include "mainwindow/TmainFrm.h"
 #include "medialist/PlayList.h"
@@ -59,6 +60,19 @@ private Q_SLOTS:
         session.start({m_folder.file("Song A.mp3"), m_folder.file("missing.mp3")});
         QCOMPARE(session.windows().lstFrm->playList().entries(),
                  QStringList{m_folder.file("Song A.mp3")});
+    }
+
+    void errorDuringStartUpShowsTheStartUpBox()
+    {
+        ScriptedDialogs dialogs;
+        QVERIFY(!PlayerSession::runTrapped([] { throw std::runtime_error("no decoder"); }));
+        QCOMPARE(dialogs.calls.size(), 1);
+        QCOMPARE(dialogs.calls.first().caption, QStringLiteral("Velmaris"));
+        QCOMPARE(dialogs.calls.first().text,
+                 QStringLiteral("程序运行中出现了一个错误.下次运行时若未修正,表明未安装媒体解码器或安装有误!"));
+        QVERIFY(dialogs.calls.first().icon == DialogProvider::BoxIcon::Error);
+        QVERIFY(PlayerSession::runTrapped([] {}));
+        QCOMPARE(dialogs.calls.size(), 1);
     }
 
     void normalEndWritesTheSettings()
