@@ -50,9 +50,6 @@ Tupmain::Tupmain(QWidget *parent)
     setFixedSize(434, 255);
     NMHTTP1->setObjectName(QStringLiteral("NMHTTP1"));
     ui->Image2->setPixmap(banner(ui->Image2->size(), devicePixelRatioF()));
-    ui->CGauge1->setStyleSheet(QStringLiteral(
-        "QProgressBar { border: 1px solid #7f9db9; background: white; color: black; }"
-        "QProgressBar::chunk { background: #0000ff; }"));
 
     const IniFile settings(AppPaths::settingsFile());
     NMHTTP1->setServer(
