@@ -12,7 +12,7 @@ packages=(
     fonts-wqy-microhei fonts-dseg
     ffmpeg mpv xvfb xauth x11-utils imagemagick
     pulseaudio pulseaudio-utils libasound2-plugins alsa-utils
-    postgresql python3
+    postgresql python3 openssl
 )
 
 missing=()

@@ -496,6 +496,19 @@ private Q_SLOTS:
         QCOMPARE(m_server->countOf("/download/update.exe.sig"), 0);
     }
 
+    void enterStartsTheDownloadOnceItIsOffered()
+    {
+        m_server->setRoute("/download/verinfo.ini", TestHttpServer::answer(200, "Version="));
+        auto idle = makeTool();
+        idle->HandleCommandLine({"/update"});
+        QTest::keyClick(idle.get(), Qt::Key_Return);
+        QCOMPARE(m_server->countOf("/download/update.exe"), 0);
+
+        auto tool = offerPackage(false);
+        QTest::keyClick(tool.get(), Qt::Key_Return);
+        QCOMPARE(m_server->countOf("/download/update.exe"), 1);
+    }
+
     void quitButtonEndsTheTool()
     {
         m_server->setRoute("/download/verinfo.ini", TestHttpServer::answer(200, "Version="));
