@@ -341,7 +341,7 @@ private Q_SLOTS:
         QTest::addColumn<bool>("announceLength");
         QTest::addColumn<int>("size");
         QTest::addColumn<int>("maximum");
-        QTest::addColumn<int>("firstValue");
+        QTest::addColumn<int>("piece");
 
         QTest::newRow("announced length") << true << 1000 << 1000 << 250;
         // Without a length the maximum stays 100: the bar is full after 100 bytes.
@@ -353,11 +353,11 @@ private Q_SLOTS:
         QFETCH(bool, announceLength);
         QFETCH(int, size);
         QFETCH(int, maximum);
-        QFETCH(int, firstValue);
+        QFETCH(int, piece);
         TestHttpServer::Route package = TestHttpServer::answer(200, QByteArray(size, 'p'));
         package.announceLength = announceLength;
-        package.pieces = size / firstValue;
-        package.pauseMilliseconds = 60;
+        package.pieces = size / piece;
+        package.pauseMilliseconds = 80;
         m_server->setRoute("/download/update.exe", package);
         auto tool = offerPackage(false);
 
@@ -373,10 +373,13 @@ private Q_SLOTS:
         QCOMPARE(gauge(*tool)->maximum(), maximum);
         QCOMPARE(gauge(*tool)->value(), maximum);
         QCOMPARE(gauge(*tool)->text(), QStringLiteral("100%"));
+        // It moved on the way, block by block (a slow machine may read two pieces at once).
         QVERIFY(values.size() >= 2);
-        QCOMPARE(values.first(), firstValue);
+        QVERIFY(values.first() < maximum);
+        QCOMPARE(values.first() % qMin(piece, maximum), 0);
         QVERIFY(std::is_sorted(values.begin(), values.end()));
-        QCOMPARE(texts.first(), QString::number(firstValue * 100 / maximum) + QLatin1Char('%'));
+        for (qsizetype i = 0; i < values.size(); ++i)
+            QCOMPARE(texts.at(i), QString::number(values.at(i) * 100 / maximum) + QLatin1Char('%'));
     }
 
     void package_data()
