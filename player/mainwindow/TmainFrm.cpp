@@ -6,6 +6,7 @@
 #include "IniFile.h"
 #include "MainImages.h"
 #include "ShortcutHooks.h"
+#include "playback/PlaybackController.h"
 #include "playback/TdisplayFrm.h"
 #include "shell/Autostart.h"
 #include "sound/AlsaMixerDevice.h"
@@ -103,6 +104,7 @@ TmainFrm::TmainFrm(std::unique_ptr<MixerDevice> mixerDevice, QWidget *parent)
     m_menus.build(this, this);
     setUpControls();
     connectCommands();
+    m_playback = new PlaybackController(this);
     m_hooks = std::make_unique<ShortcutHooks>(this);
 
     if (mixerDevice)
@@ -307,26 +309,20 @@ void TmainFrm::stepTrayAnimation()
     TrayIcon1->setIcon(m_images->trayImage(m_trayFrame));
 }
 
-// PlayMedia, StopPlayback and SetChannelMode forward to the playback controller, which
-// owns the engines; until it is wired, nothing plays.
+// PlayMedia, StopPlayback and SetChannelMode forward to the playback controller.
 bool TmainFrm::PlayMedia(const QString &path, const QString &title)
 {
-    Q_UNUSED(path);
-    Q_UNUSED(title);
-    return false;
+    return m_playback->PlayMedia(path, title);
 }
 
 void TmainFrm::StopPlayback()
 {
-    Stopped = true;
-    UserStopped = false;
-    Timer1->stop();
-    Timer4->stop();
+    m_playback->StopPlayback();
 }
 
 void TmainFrm::SetChannelMode(int mode)
 {
-    Q_UNUSED(mode);
+    m_playback->SetChannelMode(mode);
 }
 
 void TmainFrm::ShowWelcomeTip() {}

@@ -15,6 +15,7 @@
 #include <memory>
 
 class MainImages;
+class PlaybackController;
 class MixerDevice;
 class QAbstractButton;
 class QMenu;
@@ -94,6 +95,9 @@ public:
     // The open dialog's filter. The list window swaps it for a moment while it loads a list
     // file; dropped files are checked against the text in force.
     QString OpenFilter;
+
+    // The playback controller: the transport, position and full-screen commands.
+    PlaybackController &playback() const { return *m_playback; }
 
     bool PlayMedia(const QString &path, const QString &title);
     void StopPlayback();
@@ -194,6 +198,7 @@ private:
     std::unique_ptr<MainImages> m_images;
     std::unique_ptr<TMixer> m_mixer;
     std::unique_ptr<ShortcutHooks> m_hooks;
+    PlaybackController *m_playback = nullptr; // a child of this window
     MainMenus m_menus;
     QSet<QWidget *> m_playbackMenuCarriers;
     PlayerWindows m_windows;

@@ -1,8 +1,234 @@
 #include "TdisplayFrm.h"
 
+#include "Dialogs.h"
+#include "MciEngine.h"
+#include "MediaKind.h"
+#include "MpvBackend.h"
+#include "PlaybackController.h"
+#include "RealEngine.h"
+#include "WmpEngine.h"
+#include "mainwindow/TmainFrm.h"
+#include "medialist/TlstFrm.h"
+
+#include <QCloseEvent>
+#include <QCursor>
+#include <QMenu>
+#include <QTimer>
+
+const QStringList TdisplayFrm::RealStateTexts = {
+    QStringLiteral("已停止"), QStringLiteral("正在缓冲..."), QStringLiteral("正在播放"),
+    QStringLiteral("已暂停"), QStringLiteral("正在搜索..."), QStringLiteral("暂停"),
+    QStringLiteral("已停止"),
+};
+
+const QStringList TdisplayFrm::MciModeTexts = {
+    QStringLiteral("等待"),     QStringLiteral("已停止"),      QStringLiteral("正在播放"),
+    QStringLiteral("正在录制..."), QStringLiteral("正在搜索..."), QStringLiteral("已暂停"),
+    QStringLiteral("正在连接..."),
+};
+
 TdisplayFrm::TdisplayFrm(QWidget *parent) : QWidget(parent, Qt::Window)
 {
     setObjectName(QStringLiteral("displayFrm"));
     setWindowTitle(QStringLiteral("视频窗口") + QString(48, QLatin1Char(' ')));
-    resize(374, 302);
+    setGeometry(505, 44, 374, 302);
+    setAutoFillBackground(true);
+    QPalette black = palette();
+    black.setColor(QPalette::Window, Qt::black);
+    setPalette(black);
+
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(100);
+    connect(Timer1, &QTimer::timeout, this, &TdisplayFrm::Timer1Timer);
+}
+
+TdisplayFrm::~TdisplayFrm()
+{
+    m_wmp.reset();
+    m_real.reset();
+    m_mci.reset();
+}
+
+std::unique_ptr<MediaBackend> TdisplayFrm::makeBackend(int engineKind)
+{
+    if (m_backendFactory)
+        return m_backendFactory(engineKind);
+    return std::make_unique<MpvBackend>();
+}
+
+bool TdisplayFrm::stopped() const
+{
+    return m_windows.mainFrm && m_windows.mainFrm->Stopped;
+}
+
+void TdisplayFrm::setStatusText(const QString &text)
+{
+    if (m_windows.mainFrm)
+        m_windows.mainFrm->setStatusText(text);
+}
+
+namespace {
+
+// Enables or disables the advance. An armed timer is left running: the MCI notice repeats at
+// every poll, and restarting would put the advance off for ever.
+void armTimer(QTimer *timer, bool on)
+{
+    if (!on)
+        timer->stop();
+    else if (!timer->isActive())
+        timer->start();
+}
+
+void showCreationError(const QString &text)
+{
+    Dialogs::provider().showMessage(nullptr, QStringLiteral("Velmaris"), text,
+                                    DialogProvider::BoxIcon::Error);
+}
+
+} // namespace
+
+bool TdisplayFrm::CreateWmpEngine()
+{
+    auto engine = std::make_unique<WmpEngine>(makeBackend(ekWmp), this);
+    if (!engine->start(nullptr)) {
+        showCreationError(QStringLiteral(
+            "创建WindowsMedia播放线程时出错，你可能未安装WindowsMedia解码器。"));
+        return false;
+    }
+    connect(engine.get(), &WmpEngine::StatusChange, this, &TdisplayFrm::Velmaris1StatusChange);
+    connect(engine.get(), &WmpEngine::PlayStateChange, this,
+            &TdisplayFrm::Velmaris1PlayStateChange);
+    engine->view()->setGeometry(rect());
+    m_wmp = std::move(engine);
+    Velmaris1 = m_wmp.get();
+    return true;
+}
+
+bool TdisplayFrm::CreateRealEngine()
+{
+    auto engine = std::make_unique<RealEngine>(makeBackend(ekReal), this);
+    if (!engine->start(nullptr)) {
+        showCreationError(QStringLiteral(
+            "创建RealMedia播放线程时出错，你可能未安装RealMedia解码器。"));
+        return false;
+    }
+    connect(engine.get(), &RealEngine::OnPositionChange, this,
+            &TdisplayFrm::RealPlayer1PositionChange);
+    connect(engine.get(), &RealEngine::OnStateChange, this, &TdisplayFrm::RealPlayer1StateChange);
+    engine->view()->setGeometry(rect());
+    m_real = std::move(engine);
+    RealPlayer1 = m_real.get();
+    return true;
+}
+
+bool TdisplayFrm::CreateMciEngine()
+{
+    auto engine = std::make_unique<MciEngine>(makeBackend(ekMci), this);
+    if (!engine->start(nullptr)) {
+        showCreationError(QStringLiteral("创建MPEG播放线程时出错，你可能未安装MPEG解码器。"));
+        return false;
+    }
+    engine->setNotify(true);
+    connect(engine.get(), &MciEngine::OnNotify, this, &TdisplayFrm::MediaPlayer1Notify);
+    m_mci = std::move(engine);
+    MediaPlayer1 = m_mci.get();
+    return true;
+}
+
+void TdisplayFrm::Velmaris1StatusChange()
+{
+    QString text = Velmaris1->status();
+    if (Velmaris1->playState() == WmpEngine::psReady
+        && Velmaris1->openState() == WmpEngine::osNoMedia && !stopped())
+        text = QStringLiteral("连接媒体失败");
+    setStatusText(text);
+}
+
+void TdisplayFrm::Velmaris1PlayStateChange(int newState)
+{
+    const int open = Velmaris1->openState();
+    const bool ended = newState == WmpEngine::psStopped && open == WmpEngine::osMediaOpen;
+    const bool unopenable = newState == WmpEngine::psReady && open == WmpEngine::osNoMedia;
+    armTimer(Timer1, (ended || unopenable) && !stopped());
+}
+
+void TdisplayFrm::RealPlayer1PositionChange(int position, int length)
+{
+    armTimer(Timer1, position == 0 && length == 0 && !stopped());
+}
+
+void TdisplayFrm::RealPlayer1StateChange(int, int newState)
+{
+    const int index = newState > 0 ? newState - 1 : newState;
+    if (index >= 0 && index < RealStateTexts.size())
+        setStatusText(RealStateTexts.at(index));
+}
+
+void TdisplayFrm::MediaPlayer1Notify()
+{
+    if (!MediaPlayer1)
+        return;
+    const int mode = MediaPlayer1->Mode();
+    if (mode >= 0 && mode < MciModeTexts.size())
+        setStatusText(MciModeTexts.at(mode));
+    armTimer(Timer1, mode == MciEngine::mpStopped && !stopped());
+}
+
+void TdisplayFrm::Timer1Timer()
+{
+    if (!m_windows.mainFrm || !m_windows.mainFrm->OrderPlay)
+        return;
+    const int listMode = m_windows.lstFrm ? m_windows.lstFrm->ListMode : 0;
+    // Of the library's views only the songs (22 and its regions 220..223) play on by themselves.
+    if (listMode >= 2 && !QString::number(listMode).contains(QLatin1String("22")))
+        return;
+    m_windows.mainFrm->playback().PlayAdjacent(true);
+}
+
+void TdisplayFrm::closeEvent(QCloseEvent *event)
+{
+    if (m_windows.mainFrm)
+        m_windows.mainFrm->playback().stopbtnClick();
+    event->accept();
+}
+
+void TdisplayFrm::hideEvent(QHideEvent *event)
+{
+    QWidget::hideEvent(event);
+    if (m_windows.mainFrm)
+        m_windows.mainFrm->UpdateButtons();
+}
+
+void TdisplayFrm::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::RightButton && m_windows.mainFrm)
+        m_windows.mainFrm->openPopup(m_windows.mainFrm->menus().PopupMenu3,
+                                     QCursor::pos() + QPoint(0, 5));
+    QWidget::mousePressEvent(event);
+}
+
+void TdisplayFrm::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    const int kind = m_windows.mainFrm ? m_windows.mainFrm->EngineKind : 0;
+    if (kind == ekMci && MediaPlayer1 && MediaPlayer1->Display() == this)
+        MediaPlayer1->setDisplayRect(rect());
+    // The RealPlayer picture fills the window as the Windows Media picture does.
+    for (QWidget *view : {Velmaris1 ? Velmaris1->view() : nullptr,
+                          RealPlayer1 ? RealPlayer1->view() : nullptr})
+        if (view && view->parentWidget() == this)
+            view->setGeometry(rect());
+}
+
+void TdisplayFrm::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    // Maximizing the video window means full screen.
+    if (event->type() == QEvent::WindowStateChange && (windowState() & Qt::WindowMaximized)
+        && m_windows.mainFrm) {
+        setWindowState(windowState() & ~Qt::WindowMaximized);
+        QMetaObject::invokeMethod(this, [this] { m_windows.mainFrm->playback().fullscrnbtnClick(); },
+                                  Qt::QueuedConnection);
+    }
 }

@@ -2,15 +2,34 @@
 
 #include "shell/PlayerWindows.h"
 
+#include <QStringList>
 #include <QWidget>
 
+#include <functional>
+#include <memory>
+
+class MciEngine;
+class MediaBackend;
+class QTimer;
+class RealEngine;
+class WmpEngine;
+
+// The video window: hosts the three engines, created on first use, turns their events into
+// the status text, and arms Timer1, which moves on to the next medium when one has ended.
+// It also holds the per-medium fields of the playback controller.
 class TdisplayFrm : public QWidget
 {
     Q_OBJECT
 public:
+    // Makes the backend of an engine (ekWmp, ekReal or ekMci); the real one by default.
+    using BackendFactory = std::function<std::unique_ptr<MediaBackend>(int engineKind)>;
+
     explicit TdisplayFrm(QWidget *parent = nullptr);
+    // The engines go while this window still exists: their pictures live in it.
+    ~TdisplayFrm() override;
 
     void wire(const PlayerWindows &windows) { m_windows = windows; }
+    void setBackendFactory(BackendFactory factory) { m_backendFactory = std::move(factory); }
 
     // Per-medium fields of the playback controller. MediaLength and MediaPosition are in the
     // current engine's own unit (seconds or milliseconds), as last polled.
@@ -20,6 +39,45 @@ public:
     qint64 MediaLength = 0;
     qint64 MediaPosition = 0;
 
+    // The engines; null until first used.
+    WmpEngine *Velmaris1 = nullptr;
+    RealEngine *RealPlayer1 = nullptr;
+    MciEngine *MediaPlayer1 = nullptr;
+
+    QTimer *Timer1 = nullptr; // the automatic advance, 100 ms
+
+    static const QStringList RealStateTexts;
+    static const QStringList MciModeTexts;
+
+    bool CreateWmpEngine();
+    bool CreateRealEngine();
+    bool CreateMciEngine();
+
+    void Velmaris1PlayStateChange(int newState);
+    void Velmaris1StatusChange();
+    void RealPlayer1PositionChange(int position, int length);
+    void RealPlayer1StateChange(int oldState, int newState);
+    void MediaPlayer1Notify();
+    void Timer1Timer();
+
+    // The title of the current medium, read back from the caption.
+    QString currentTitle() const { return windowTitle().trimmed(); }
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
 private:
+    std::unique_ptr<MediaBackend> makeBackend(int engineKind);
+    void setStatusText(const QString &text);
+    bool stopped() const;
+
     PlayerWindows m_windows;
+    BackendFactory m_backendFactory;
+    std::unique_ptr<WmpEngine> m_wmp;
+    std::unique_ptr<RealEngine> m_real;
+    std::unique_ptr<MciEngine> m_mci;
 };

@@ -1,0 +1,44 @@
+#include "MediaKind.h"
+
+#include <QStringList>
+
+QString MediaExtension(const QString &path)
+{
+    const int dot = path.lastIndexOf(QLatin1Char('.'));
+    if (dot < 0)
+        return QString();
+    for (int i = dot + 1; i < path.size(); ++i) {
+        const QChar c = path.at(i);
+        if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c == QLatin1Char(':'))
+            return QString();
+    }
+    return path.mid(dot);
+}
+
+int GetMediaKind(const QString &path)
+{
+    static const QStringList realExtensions = {
+        QStringLiteral(".RM"), QStringLiteral(".RAM"), QStringLiteral(".RA"),
+        QStringLiteral(".RMVB"), QStringLiteral(".VQF")};
+    const QString extension = MediaExtension(path).toUpper();
+    const QString whole = path.toUpper();
+    if (extension == QLatin1String(".CDA"))
+        return ekWmp;
+    if (realExtensions.contains(extension))
+        return ekReal;
+    if (whole.contains(QLatin1String("RTSP://")) || whole.contains(QLatin1String("PNM://")))
+        return ekReal;
+    if (extension == QLatin1String(".DAT"))
+        return ekMci;
+    return ekWmp;
+}
+
+QString MediaTitle(const QString &path)
+{
+    for (int i = path.size() - 1; i >= 0; --i) {
+        const QChar c = path.at(i);
+        if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c == QLatin1Char(':'))
+            return path.mid(i + 1);
+    }
+    return path;
+}

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QString>
+
+// Which engine plays a medium; 0 before the first one.
+enum EngineKindValue { ekNone = 0, ekWmp = 1, ekReal = 3, ekMci = 5 };
+
+// The extension of a path: from its last full stop to its end, full stop included, unless a
+// path separator or a colon stands after that full stop; otherwise empty.
+QString MediaExtension(const QString &path);
+
+// The engine for a path or address, decided from its text alone.
+int GetMediaKind(const QString &path);
+
+// The file-name part of a path or address: the text after its last separator or colon.
+QString MediaTitle(const QString &path);

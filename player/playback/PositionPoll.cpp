@@ -1,0 +1,172 @@
+// The position poll of the main window, the time text and seeking with the position bar.
+#include "PlaybackController.h"
+
+#include "MciEngine.h"
+#include "MediaKind.h"
+#include "RealEngine.h"
+#include "TdisplayFrm.h"
+#include "WmpEngine.h"
+#include "mainwindow/TmainFrm.h"
+#include "ui_TmainFrm.h"
+
+#include <QApplication>
+#include <QSystemTrayIcon>
+
+namespace {
+
+QString millisecondsText(qint64 position, qint64 length)
+{
+    return clockText(position / 1000.0) + QLatin1Char('/') + clockText(length / 1000.0);
+}
+
+} // namespace
+
+void PlaybackController::readPositionAndLength(qint64 *position, qint64 *length,
+                                               QString *timeText) const
+{
+    TdisplayFrm *video = display();
+    switch (m_main->EngineKind) {
+    case ekWmp:
+        if (WmpEngine *engine = video->Velmaris1) {
+            *position = qint64(engine->controls().currentPosition());
+            *length = qint64(engine->currentMedia().duration());
+            const QString now = engine->controls().currentPositionString();
+            *timeText = (now.isEmpty() ? QStringLiteral("0:00") : now) + QLatin1Char('/')
+                + engine->currentMedia().durationString();
+        }
+        break;
+    case ekReal:
+        if (RealEngine *engine = video->RealPlayer1) {
+            *position = engine->GetPosition();
+            *length = engine->GetLength();
+            *timeText = millisecondsText(*position, *length);
+        }
+        break;
+    case ekMci:
+        if (MciEngine *engine = video->MediaPlayer1) {
+            *position = engine->Position();
+            *length = engine->Length();
+            *timeText = millisecondsText(*position, *length);
+            if (engine->Notify())
+                video->MediaPlayer1Notify();
+        }
+        break;
+    }
+}
+
+void PlaybackController::Timer1Timer()
+{
+    TdisplayFrm *video = display();
+    Ui::TmainFrm &ui = m_main->controls();
+    qint64 position = 0;
+    qint64 length = 0;
+    QString timeText;
+    readPositionAndLength(&position, &length, &timeText);
+    if (timeText.isEmpty())
+        return; // no engine behind EngineKind: nothing to show this time
+    ui.Label2->setText(timeText);
+    ui.Label2->setAccessibleName(timeText);
+
+    if (m_main->AutoVideo) {
+        if (HasPicture()) {
+            // The window opens by itself once per medium, when its picture first shows.
+            if (m_main->VideoPending) {
+                if (!video->isVisible())
+                    video->show();
+                SetFullScreen(m_main->FullScreen);
+            }
+            m_main->VideoPending = false;
+        } else if (!m_main->VideoPending && video->isVisible()) {
+            video->hide();
+        }
+    }
+    video->MediaPosition = position;
+    video->MediaLength = length;
+    if (!SeekKeyHeld)
+        SetPositionBar(position, length);
+
+    const QString trayHint = m_main->MainFormShown
+        ? QStringLiteral("多功能媒体播放器 Velmaris")
+        : QStringLiteral("Velmaris[") + timeText + QStringLiteral("]<") + video->currentTitle()
+            + QLatin1Char('>');
+    if (m_main->TrayIcon1->toolTip() != trayHint)
+        m_main->TrayIcon1->setToolTip(trayHint);
+}
+
+bool PlaybackController::HasPicture() const
+{
+    TdisplayFrm *video = display();
+    int width = 0;
+    int height = 0;
+    switch (m_main->EngineKind) {
+    case ekWmp:
+        if (WmpEngine *engine = video->Velmaris1) {
+            width = engine->currentMedia().imageSourceWidth();
+            height = engine->currentMedia().imageSourceHeight();
+        }
+        break;
+    case ekReal:
+        if (RealEngine *engine = video->RealPlayer1) {
+            height = engine->GetClipHeight();
+            width = engine->GetClipWidth();
+            engine->view()->setVisible(width != 0 || height != 0);
+        }
+        break;
+    case ekMci:
+        if (MciEngine *engine = video->MediaPlayer1) {
+            width = engine->DisplayRect().width();
+            height = engine->DisplayRect().height();
+        }
+        break;
+    }
+    return width != 0 && height != 0;
+}
+
+void PlaybackController::SetPositionBar(qint64 position, qint64 length)
+{
+    QSlider *bar = m_main->controls().TrackBar2;
+    bar->setMaximum(int(length));
+    bar->setValue(int(position));
+}
+
+void PlaybackController::SeekTo(qint64 position)
+{
+    TdisplayFrm *video = display();
+    switch (m_main->EngineKind) {
+    case ekWmp:
+        if (video->Velmaris1)
+            video->Velmaris1->controls().setCurrentPosition(double(position));
+        break;
+    case ekReal:
+        if (video->RealPlayer1)
+            video->RealPlayer1->SetPosition(int(position));
+        break;
+    case ekMci:
+        if (video->MediaPlayer1)
+            video->MediaPlayer1->setPosition(int(position));
+        break;
+    }
+    if (!IsPlaying())
+        TmainFrm::pressButton(m_main->controls().playbtn);
+}
+
+void PlaybackController::TrackBar2Change()
+{
+    // Only the user's own moves seek: the poll writes MediaPosition before it moves the bar.
+    QSlider *bar = m_main->controls().TrackBar2;
+    if (bar->hasFocus() && bar->value() != display()->MediaPosition)
+        SeekTo(bar->value());
+}
+
+void PlaybackController::TrackBar2KeyDown()
+{
+    if ((QApplication::mouseButtons() & Qt::LeftButton) && m_main->EngineKind == ekMci
+        && display()->MediaPlayer1)
+        display()->MediaPlayer1->Pause();
+    SeekKeyHeld = true;
+}
+
+void PlaybackController::TrackBar2KeyUp()
+{
+    SeekKeyHeld = false;
+}
