@@ -38,9 +38,11 @@ TlstFrm::TlstFrm(QWidget *parent)
     ui->ValueListEditor1->setSelectionModel(m_favourites->selection());
     ui->ValueListEditor1->setColumnWidth(0, 160);
     ui->ValueListEditor1->setColumnWidth(1, 75);
+    // The label column takes what the name column leaves, so a label is never cut short.
+    ui->ValueListEditor1->horizontalHeader()->setStretchLastSection(true);
     ui->ValueListEditor1->verticalHeader()->setDefaultSectionSize(18);
     ui->ValueListEditor1->hide();
-    ui->Splitter1->setSizes({100, 282});
+    ui->Splitter1->setSizes({112, 270});
 
     setUpLook();
     setUpMenus();
@@ -65,7 +67,11 @@ TlstFrm::~TlstFrm()
 
 void TlstFrm::setUpLook()
 {
-    // Black lists with lime text, a sky-blue tree and a grey title strip.
+    // The player's windows use 9-point text. Black lists with lime text, a sky-blue tree and
+    // a grey title strip.
+    QFont text = font();
+    text.setPointSize(9);
+    setFont(text);
     setStyleSheet(QStringLiteral(
         "QListView#ListBox1, QTableView#ValueListEditor1 {"
         " background: black; color: lime; border: 1px solid #404040; }"

@@ -113,7 +113,8 @@ private:
     bool playMedia(const QString &path, const QString &title);
     void openMainMenu(const QPoint &globalPos);
     void forwardDrop(const QStringList &paths);
-    QString mediaFilter() const;
+    QString openFilter() const;
+    QStringList askForListFile(const QString &title, const QString &filter);
 
     void showError(const QString &text);
     void showMessage(const QString &text);

@@ -12,24 +12,23 @@
 #include <QFileInfo>
 
 namespace {
-// The open dialog's file types; "所有媒体文件" is the one offered first.
-const QString MediaFilter = QStringLiteral(
-    "所有媒体文件(*.*)|*.DAT;*.MPG;.mpeg;*.mpv;*.mpa;*.mpe;*.M1V;*.M2V;*.MOV;*.AVI;*.VBS;*.QT;"
-    "*.VOE;*.CDA;*.MID;*.MP3;*.MP2;*.MP1;*.ABS;*.WAV;*.asf;*.asx;*.rmi;*.ra;*.ram;*.rm;*.rmm;"
-    "*.aif;*.aifc;*.aiff;*.au;*.snd;*.gif;*.jpg;*.jpeg;*.pls;*mls;*.swf;*.wma;*.wmv;*.wax;*vob;"
-    "*rmvb|视频文件(*.dat;*.mpg;*.rm;*.swf;*.gif;*.avi)|*.DAT;*.MPG;*.MPV;*.M1V;*.M2V;*.MOV;*.AVI;"
-    "*.VBS;*.QT;*.VOE;*.RM;*.RA;*.RAM;*.GIF;*.SWF;*.wmv;*vob;*.asf;*.asx;*rmvb|音频文件(*.cda;"
-    "*.midi;*.mp3;*.wav;*.wma)|*.CDA;*.MID;*.MP3;*.MP2;*.MP1;*.ABS;*.WAV;*.wma|图像文件(*.bmp;"
-    "*.jpg;*.gif)|*.BMP;*.JPG;*.JPEG;*.gif|所有文件(*.*)|*.*");
 const QString ListFileLoadFilter =
     QStringLiteral("Media List File(*.pls;*.m3u;*.mls)|*.pls;*.m3u;*.m3u8;*.mls");
 const QString ListFileSaveFilter = QStringLiteral("Media List File(*.mls)|*.mls");
-} // namespace
 
-QString TlstFrm::mediaFilter() const
+// The filter with its index-th (from 1) description and pattern pair moved to the front, so
+// the dialog opens on that choice.
+QString filterChoosing(const QString &filter, int index)
 {
-    return MediaFilter;
+    QStringList parts = filter.split(QLatin1Char('|'));
+    const int first = 2 * (index - 1);
+    if (first < 0 || first + 1 >= parts.size())
+        return filter;
+    const QStringList chosen = parts.mid(first, 2);
+    parts.remove(first, 2);
+    return (chosen + parts).join(QLatin1Char('|'));
 }
+} // namespace
 
 void TlstFrm::showError(const QString &text)
 {
@@ -43,8 +42,9 @@ void TlstFrm::showMessage(const QString &text)
 
 void TlstFrm::N1Click()
 {
+    // The dialog opens on its fourth choice, "所有媒体文件".
     const QStringList files = Dialogs::provider().openFiles(
-        this, QStringLiteral("添加媒体文件到列表中"), mediaFilter(), QString(), true);
+        this, QStringLiteral("添加媒体文件到列表中"), filterChoosing(openFilter(), 4), QString(), true);
     if (files.isEmpty())
         return;
     if (ListMode == 1) {
@@ -153,8 +153,7 @@ bool TlstFrm::SaveListFile(const QString &path)
 
 void TlstFrm::N4Click()
 {
-    const QStringList files = Dialogs::provider().openFiles(
-        this, QStringLiteral("载入媒体列表文件"), ListFileLoadFilter, QString(), false);
+    const QStringList files = askForListFile(QStringLiteral("载入媒体列表文件"), ListFileLoadFilter);
     if (!files.isEmpty())
         LoadListFile(files.first());
     rebuildPlayMenu();
