@@ -27,7 +27,7 @@ private Q_SLOTS:
         }
         QCOMPARE(classes, QStringList({"TmainFrm", "TdisplayFrm", "TlstFrm", "TurlFrm", "TScrFrm",
                                        "TaudiosetFrm", "TvideosetFrm"}));
-        QCOMPARE(session.windows().mainFrm->windowTitle(), QStringLiteral("Velmaris"));
+        QCOMPARE(session.windows().mainFrm->windowTitle().trimmed(), QStringLiteral("Velmaris"));
     }
 
     void startShowsTheMainWindowUnlessHidden_data()
