@@ -1,0 +1,86 @@
+#pragma once
+
+#include "../sound/FakeMixerDevice.h"
+#include "AppPaths.h"
+#include "ScriptedDialogs.h"
+#include "mainwindow/TmainFrm.h"
+#include "medialist/TlstFrm.h"
+#include "medialist/TurlFrm.h"
+#include "playback/TScrFrm.h"
+#include "playback/TdisplayFrm.h"
+#include "sound/TaudiosetFrm.h"
+#include "sound/TvideosetFrm.h"
+
+#include <QMenu>
+#include <QTemporaryDir>
+
+#include <memory>
+
+// The seven permanent windows wired as start-up wires them, the main window on a fake mixer,
+// and every popup recorded instead of opened.
+struct MainWindowFixture
+{
+    struct Popup
+    {
+        QMenu *menu;
+        QPoint at;
+    };
+
+    QTemporaryDir folder;
+    ScriptedDialogs dialogs;
+    FakeMixerDevice *mixer = FakeMixerDevice::typicalCard();
+    PlayerWindows windows;
+    std::unique_ptr<TdisplayFrm> display;
+    std::unique_ptr<TlstFrm> list;
+    std::unique_ptr<TurlFrm> url;
+    std::unique_ptr<TScrFrm> screen;
+    std::unique_ptr<TaudiosetFrm> audio;
+    std::unique_ptr<TvideosetFrm> video;
+    std::unique_ptr<TmainFrm> main;
+    QList<Popup> popups;
+
+    MainWindowFixture()
+    {
+        AppPaths::setProgramFolderForTesting(folder.path());
+        main = std::make_unique<TmainFrm>(std::unique_ptr<MixerDevice>(mixer));
+        display = std::make_unique<TdisplayFrm>();
+        list = std::make_unique<TlstFrm>();
+        url = std::make_unique<TurlFrm>();
+        screen = std::make_unique<TScrFrm>();
+        audio = std::make_unique<TaudiosetFrm>();
+        video = std::make_unique<TvideosetFrm>();
+        windows = {main.get(), display.get(), list.get(), url.get(),
+                   screen.get(), audio.get(), video.get()};
+        main->wire(windows);
+        display->wire(windows);
+        list->wire(windows);
+        url->wire(windows);
+        screen->wire(windows);
+        audio->wire(windows);
+        video->wire(windows);
+        main->openPopup = [this](QMenu *menu, const QPoint &at) {
+            emit menu->aboutToShow();
+            popups.append({menu, at});
+        };
+    }
+
+    ~MainWindowFixture()
+    {
+        // Other windows read the main window's fields while they go.
+        video.reset();
+        audio.reset();
+        screen.reset();
+        url.reset();
+        list.reset();
+        display.reset();
+        main.reset();
+    }
+
+    QList<QMenu *> openedMenus() const
+    {
+        QList<QMenu *> menus;
+        for (const Popup &popup : popups)
+            menus.append(popup.menu);
+        return menus;
+    }
+};

@@ -1,0 +1,812 @@
+#include "MainWindowFixture.h"
+
+#include "mainwindow/DroppedFiles.h"
+#include "mainwindow/MainImages.h"
+#include "medialist/PlayList.h"
+#include "sound/TMixer.h"
+#include "ui_TmainFrm.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QSignalSpy>
+#include <QSlider>
+#include <QSystemTrayIcon>
+#include <QTest>
+#include <QTimer>
+
+class TmainFrmTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void layout_data();
+    void layout();
+    void windowAndTimers();
+    void volumeBarStartsFromTheMixer();
+
+    void titleStripButtons();
+    void playContentButtonStaysDownWhileItsMenuIsOpen();
+    void trayRestoreAndHide();
+    void sideWindowButtonsFormOneGroup();
+    void sideWindowMenuEntriesToggle_data();
+    void sideWindowMenuEntriesToggle();
+    void entriesPressTheirButtons_data();
+    void entriesPressTheirButtons();
+    void laterCommandsAreDisabled();
+    void volumeBarSetsBothChannels();
+    void muteEntryTogglesMixerAndAudioWindow();
+    void channelButtonCyclesItsHints();
+
+    void mainMenuPreparation();
+    void ejectEntryFollowsTheButton_data();
+    void ejectEntryFollowsTheButton();
+    void playContentSubmenuHiddenWhileEmpty();
+    void playbackMenuPreparation();
+    void lyricsEntry_data();
+    void lyricsEntry();
+
+    void keyTable_data();
+    void keyTable();
+    void keyReachesTheFocusedControlAndActsOnce();
+    void pauseTogglesByUserStopped();
+
+    void rightClickRouting_data();
+    void rightClickRouting();
+    void dragByTitleStripMovesCompanion();
+
+    void dropFilter_data();
+    void dropFilter();
+    void droppedFilesGoToThePlayList();
+
+    void updateButtonsWithoutMedium();
+    void updateButtonsStepAndBack_data();
+    void updateButtonsStepAndBack();
+    void updateButtonsDoesNothingWhileStopped();
+
+    void flatEntries();
+    void groupedEntriesOpenANewFolderWhenTheFolderChanges();
+    void choosingAnEntryInvertsItsCheckMark();
+    void clearingAMenuFreesItsEntries();
+
+    void statusHintOnlyWhenTheTextIsCut();
+    void closingStopsAndHidesTheVideoWindow();
+};
+
+void TmainFrmTest::layout_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QRect>("geometry");
+    QTest::addColumn<QString>("hint");
+    auto row = [](const char *name, int x, int y, int w, int h, const char *hint) {
+        QTest::newRow(name) << QString::fromLatin1(name) << QRect(x, y, w, h)
+                            << QString::fromUtf8(hint);
+    };
+    row("Panel2", 0, 0, 270, 21, "");
+    row("SpeedButton1", 1, 3, 15, 13, "");
+    row("SpeedButton7", 240, 4, 13, 13, "");
+    row("SpeedButton2", 254, 4, 13, 13, "");
+    row("Panel1", 0, 21, 270, 82, "");
+    row("Image1", 0, 0, 270, 82, "");
+    row("Panel3", 3, 2, 110, 52, "");
+    row("LoopImage", 8, 2, 17, 16, "单次播放");
+    row("videoImage", 80, 2, 17, 16, "显示视频");
+    row("SpeedButton3", 116, 6, 19, 18, "打开");
+    row("SpeedButton4", 135, 6, 19, 18, "播放光碟");
+    row("SpeedButton6", 154, 6, 19, 18, "搜索媒体");
+    row("fullscrnbtn", 176, 6, 19, 18, "全屏");
+    row("SpeedButton8", 195, 6, 19, 18, "平衡立体声");
+    row("aboutbtn", 214, 6, 19, 18, "关于");
+    row("SpeedButton5", 233, 5, 23, 22, "播放内容");
+    row("TrackBar2", 113, 32, 107, 12, "");
+    row("TrackBar1", 216, 32, 44, 12, "");
+    row("playbtn", 59, 56, 23, 17, "播放");
+    row("fastbtn", 82, 56, 23, 17, "快放");
+    row("stopbtn", 105, 56, 22, 17, "停止");
+    row("prevbtn", 127, 56, 23, 17, "上一首");
+    row("backbtn", 150, 56, 23, 17, "后退");
+    row("stepbtn", 173, 56, 23, 17, "前进");
+    row("nextbtn", 196, 56, 23, 17, "下一首");
+    row("ejectbtn", 219, 56, 23, 17, "弹开光驱");
+    row("SpeedButton10", 7, 61, 13, 14, "媒体列表");
+    row("SpeedButton9", 20, 61, 13, 14, "播放控制");
+    row("SpeedButton11", 33, 61, 13, 14, "音频控制");
+}
+
+void TmainFrmTest::layout()
+{
+    QFETCH(QString, name);
+    QFETCH(QRect, geometry);
+    QFETCH(QString, hint);
+    MainWindowFixture f;
+    auto *control = f.main->findChild<QWidget *>(name);
+    QVERIFY2(control, qPrintable(name));
+    QCOMPARE(control->geometry(), geometry);
+    QCOMPARE(control->toolTip(), hint);
+    if (!hint.isEmpty())
+        QCOMPARE(control->accessibleName(), hint);
+}
+
+void TmainFrmTest::windowAndTimers()
+{
+    MainWindowFixture f;
+    Ui::TmainFrm &ui = f.main->controls();
+    QCOMPARE(f.main->size(), QSize(270, 103));
+    QVERIFY(f.main->windowFlags() & Qt::FramelessWindowHint);
+    QCOMPARE(ui.Label1->text(), QStringLiteral("等待"));
+    QCOMPARE(ui.Label2->text(), QStringLiteral("0:00/0:00"));
+    QCOMPARE(ui.TrackBar2->maximum(), 10000);
+    QCOMPARE(ui.TrackBar1->maximum(), 1000);
+    QCOMPARE(ui.TrackBar1->singleStep(), 0);
+    QCOMPARE(ui.TrackBar1->pageStep(), 0);
+    QCOMPARE(f.main->Timer1->interval(), 100);
+    QCOMPARE(f.main->Timer2->interval(), 3000);
+    QCOMPARE(f.main->Timer3->interval(), 3000);
+    QCOMPARE(f.main->Timer4->interval(), 1000);
+    QVERIFY(!f.main->TrayIcon1->isVisible());
+    QCOMPARE(f.main->TrayIcon1->toolTip(), QStringLiteral("多功能媒体播放器 Velmaris"));
+}
+
+void TmainFrmTest::volumeBarStartsFromTheMixer()
+{
+    MainWindowFixture f;
+    // Speakers at 40000 and 30000: the louder channel sets the bar.
+    QCOMPARE(f.main->controls().TrackBar1->value(), 40000 * 1000 / 65535);
+    QCOMPARE(f.main->Mixer1()->ControlDevice(), cdSpeaker);
+}
+
+void TmainFrmTest::titleStripButtons()
+{
+    MainWindowFixture f;
+    f.main->move(100, 200);
+    f.main->controls().SpeedButton1->click();
+    QCOMPARE(f.popups.size(), 1);
+    QCOMPARE(f.popups[0].menu, f.main->menus().PopupMenu1);
+    QCOMPARE(f.popups[0].at, QPoint(105, 220));
+}
+
+void TmainFrmTest::playContentButtonStaysDownWhileItsMenuIsOpen()
+{
+    MainWindowFixture f;
+    bool downWhileOpen = false;
+    f.main->openPopup = [&](QMenu *menu, const QPoint &) {
+        emit menu->aboutToShow();
+        downWhileOpen = f.main->controls().SpeedButton5->isChecked();
+        f.popups.append({menu, QPoint()});
+    };
+    f.main->controls().SpeedButton5->click();
+    QCOMPARE(f.openedMenus(), QList<QMenu *>{f.main->menus().PopupMenu2});
+    QVERIFY(downWhileOpen);
+    QVERIFY(!f.main->controls().SpeedButton5->isChecked());
+}
+
+void TmainFrmTest::trayRestoreAndHide()
+{
+    MainWindowFixture f;
+    f.main->show();
+    f.main->controls().SpeedButton7->click();
+    QVERIFY(f.main->TrayIcon1->isVisible());
+    QVERIFY(!f.main->MainFormShown);
+    QVERIFY(!f.main->isVisible());
+
+    f.main->menus().N10->trigger();
+    QVERIFY(f.main->MainFormShown);
+    QVERIFY(f.main->isVisible());
+
+    QTest::mouseDClick(f.main->controls().Panel2, Qt::LeftButton);
+    QVERIFY(!f.main->MainFormShown);
+    QVERIFY(f.main->TrayIcon1->isVisible());
+
+    // One animation step a second while the icon shows.
+    const qint64 before = f.main->TrayIcon1->icon().cacheKey();
+    QTRY_VERIFY_WITH_TIMEOUT(f.main->TrayIcon1->icon().cacheKey() != before, 2500);
+}
+
+void TmainFrmTest::sideWindowButtonsFormOneGroup()
+{
+    MainWindowFixture f;
+    Ui::TmainFrm &ui = f.main->controls();
+    ui.SpeedButton10->click();
+    QVERIFY(f.list->isVisible());
+    QVERIFY(ui.SpeedButton10->isChecked());
+
+    ui.SpeedButton9->click();
+    QVERIFY(f.video->isVisible());
+    QVERIFY(!f.list->isVisible());
+    QVERIFY(!ui.SpeedButton10->isChecked());
+
+    ui.SpeedButton11->click();
+    QVERIFY(f.audio->isVisible());
+    QVERIFY(!f.video->isVisible());
+
+    ui.SpeedButton11->click(); // all may be up
+    QVERIFY(!ui.SpeedButton11->isChecked());
+    QVERIFY(!f.audio->isVisible());
+    QVERIFY(!ui.SpeedButton9->isChecked() && !ui.SpeedButton10->isChecked());
+}
+
+void TmainFrmTest::sideWindowMenuEntriesToggle_data()
+{
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<QString>("window");
+    QTest::newRow("L1") << "L1" << "lstFrm";
+    QTest::newRow("C1") << "C1" << "videosetFrm";
+    QTest::newRow("MenuItem4") << "MenuItem4" << "videosetFrm";
+    QTest::newRow("S2") << "S2" << "audiosetFrm";
+    QTest::newRow("MenuItem5") << "MenuItem5" << "audiosetFrm";
+}
+
+void TmainFrmTest::sideWindowMenuEntriesToggle()
+{
+    QFETCH(QString, entry);
+    QFETCH(QString, window);
+    MainWindowFixture f;
+    auto *action = f.main->findChild<QAction *>(entry);
+    QVERIFY(action);
+    QWidget *side = nullptr;
+    for (QWidget *w : {static_cast<QWidget *>(f.list.get()), static_cast<QWidget *>(f.video.get()),
+                       static_cast<QWidget *>(f.audio.get())})
+        if (w->objectName() == window)
+            side = w;
+    QVERIFY(side);
+    action->trigger();
+    QVERIFY(side->isVisible());
+    action->trigger();
+    QVERIFY(!side->isVisible());
+    // Also when the window was shown some other way.
+    side->show();
+    action->trigger();
+    QVERIFY(!side->isVisible());
+}
+
+void TmainFrmTest::entriesPressTheirButtons_data()
+{
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<QString>("button");
+    QTest::newRow("MenuItem1") << "MenuItem1" << "stepbtn";
+    QTest::newRow("MenuItem2") << "MenuItem2" << "backbtn";
+    QTest::newRow("N4") << "N4" << "nextbtn";
+    QTest::newRow("MenuItem3") << "MenuItem3" << "prevbtn";
+    QTest::newRow("N7") << "N7" << "fullscrnbtn";
+    QTest::newRow("O1") << "O1" << "SpeedButton3";
+}
+
+void TmainFrmTest::entriesPressTheirButtons()
+{
+    QFETCH(QString, entry);
+    QFETCH(QString, button);
+    MainWindowFixture f;
+    auto *action = f.main->findChild<QAction *>(entry);
+    auto *target = f.main->findChild<QAbstractButton *>(button);
+    QVERIFY(action && target);
+    target->setEnabled(false); // the command runs whatever the button's state
+    action->setEnabled(true);
+    QSignalSpy clicked(target, &QAbstractButton::clicked);
+    action->trigger();
+    QCOMPARE(clicked.size(), 1);
+}
+
+void TmainFrmTest::laterCommandsAreDisabled()
+{
+    MainWindowFixture f;
+    const MainMenus &m = f.main->menus();
+    for (QAction *later : {m.P2, m.N12, m.N14, m.N13, m.N21, m.N41, m.N23, m.N2, m.P1, m.P3,
+                           m.H1, m.M1, m.N24, m.N17})
+        QVERIFY2(!later->isEnabled(), qPrintable(later->objectName()));
+    for (QAction *working : {m.O1, m.N15, m.L1, m.C1, m.S2, m.N10, m.X1, m.N6})
+        QVERIFY2(working->isEnabled(), qPrintable(working->objectName()));
+}
+
+void TmainFrmTest::volumeBarSetsBothChannels()
+{
+    MainWindowFixture f;
+    f.mixer->writes.clear();
+    f.main->controls().TrackBar1->setValue(500);
+    QVERIFY(!f.mixer->writes.isEmpty());
+    QCOMPARE(f.mixer->destinations[0].line.volume, (QVector<quint32>{32767, 32767}));
+    QCOMPARE(f.main->Mixer1()->GetLeftValue(), 500 * 65535 / 1000);
+}
+
+void TmainFrmTest::muteEntryTogglesMixerAndAudioWindow()
+{
+    MainWindowFixture f;
+    QVERIFY(!f.main->Mixer1()->GetXMute());
+    f.main->menus().N6->trigger();
+    QVERIFY(f.main->Mixer1()->GetXMute());
+    QCOMPARE(f.mixer->destinations[0].line.mute, 1u);
+    QVERIFY(f.audio->CheckBox1->isChecked());
+    f.main->menus().N6->trigger();
+    QVERIFY(!f.main->Mixer1()->GetXMute());
+    QVERIFY(!f.audio->CheckBox1->isChecked());
+}
+
+void TmainFrmTest::channelButtonCyclesItsHints()
+{
+    MainWindowFixture f;
+    QToolButton *button = f.main->controls().SpeedButton8;
+    const QStringList expected = {QStringLiteral("卡拉OK(左)"), QStringLiteral("卡拉OK(右)"),
+                                  QStringLiteral("平衡立体声")};
+    const QList<int> modes = {-1, 1, 0};
+    for (int i = 0; i < 3; ++i) {
+        button->click();
+        QCOMPARE(button->toolTip(), expected[i]);
+        QCOMPARE(button->accessibleName(), expected[i]);
+        QCOMPARE(f.main->ChannelMode, modes[i]);
+        QCOMPARE(f.audio->TrackBar2->value(), modes[i]);
+    }
+}
+
+void TmainFrmTest::mainMenuPreparation()
+{
+    MainWindowFixture f;
+    const MainMenus &m = f.main->menus();
+    f.main->AutoPlay = false;
+    f.video->show();
+    f.main->PopupMenu1Popup();
+    QVERIFY(m.N10->isChecked());
+    QVERIFY(!m.N13->isChecked());
+    QVERIFY(!m.L1->isChecked());
+    QVERIFY(m.C1->isChecked());
+    QVERIFY(!m.S2->isChecked());
+
+    f.main->AutoPlay = true;
+    f.main->MainFormShown = false;
+    f.video->hide();
+    f.list->show();
+    f.main->PopupMenu1Popup();
+    QVERIFY(!m.N10->isChecked());
+    QVERIFY(m.N13->isChecked());
+    QVERIFY(m.L1->isChecked());
+    QVERIFY(!m.C1->isChecked());
+}
+
+void TmainFrmTest::ejectEntryFollowsTheButton_data()
+{
+    QTest::addColumn<QString>("hint");
+    QTest::addColumn<int>("image");
+    QTest::newRow("door open") << QStringLiteral("关闭光驱") << int(MainImages::EjectClose);
+    QTest::newRow("door closed") << QStringLiteral("弹开光驱") << int(MainImages::EjectOpen);
+}
+
+void TmainFrmTest::ejectEntryFollowsTheButton()
+{
+    QFETCH(QString, hint);
+    QFETCH(int, image);
+    MainWindowFixture f;
+    TmainFrm::setHint(f.main->controls().ejectbtn, hint);
+    f.main->PopupMenu1Popup();
+    QCOMPARE(f.main->menus().N14->text(), hint);
+    QCOMPARE(f.main->menus().N14->icon().cacheKey(), f.main->images().image(image).cacheKey());
+}
+
+void TmainFrmTest::playContentSubmenuHiddenWhileEmpty()
+{
+    MainWindowFixture f;
+    const MainMenus &m = f.main->menus();
+    f.main->PopupMenu1Popup();
+    QVERIFY(!m.mplayMenu->menuAction()->isVisible());
+    f.main->AddPlayMenuItem(QStringLiteral("/music/a.mp3"), m.mplayMenu);
+    f.main->PopupMenu1Popup();
+    QVERIFY(m.mplayMenu->menuAction()->isVisible());
+}
+
+void TmainFrmTest::playbackMenuPreparation()
+{
+    MainWindowFixture f;
+    const MainMenus &m = f.main->menus();
+    Ui::TmainFrm &ui = f.main->controls();
+    f.main->PopupMenu3Popup();
+    QVERIFY(!m.N6->isChecked());
+    QVERIFY(!m.N7->isEnabled()); // no video window shown
+
+    f.main->Mixer1()->SetXMute(true);
+    f.display->show();
+    // The full-screen state is asked of the engine each time.
+    f.main->queryFullScreen = [] { return true; };
+    ui.stepbtn->setEnabled(false);
+    ui.backbtn->setEnabled(true);
+    ui.prevbtn->setEnabled(false);
+    ui.nextbtn->setEnabled(true);
+    f.main->PopupMenu3Popup();
+    QVERIFY(m.N6->isChecked());
+    QVERIFY(m.N7->isEnabled());
+    QVERIFY(m.N7->isChecked());
+    QVERIFY(!m.MenuItem1->isEnabled());
+    QVERIFY(m.MenuItem2->isEnabled());
+    QVERIFY(!m.MenuItem3->isEnabled());
+    QVERIFY(m.N4->isEnabled());
+
+    f.main->queryFullScreen = [] { return false; };
+    f.main->PopupMenu3Popup();
+    QVERIFY(!f.main->FullScreen);
+    QVERIFY(!m.N7->isChecked());
+}
+
+void TmainFrmTest::lyricsEntry_data()
+{
+    QTest::addColumn<int>("source");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<bool>("shown");
+    QTest::addColumn<QString>("caption");
+    QTest::newRow("play list") << 0 << "song.mp3" << false << "";
+    QTest::newRow("plain favourite") << 1 << "my song" << false << "";
+    QTest::newRow("favourite from the library")
+        << 1 << QStringLiteral("→月亮代表我的心←") << true << QStringLiteral("歌词/简介...");
+    QTest::newRow("library root") << 2 << "" << true << QStringLiteral("简介...");
+    QTest::newRow("songs") << 22 << "" << true << QStringLiteral("歌词...");
+    QTest::newRow("songs of a region") << 220 << "" << true << QStringLiteral("歌词...");
+    QTest::newRow("films") << 23 << "" << true << QStringLiteral("简介...");
+    QTest::newRow("television genre") << 202 << "" << true << QStringLiteral("简介...");
+}
+
+void TmainFrmTest::lyricsEntry()
+{
+    QFETCH(int, source);
+    QFETCH(QString, title);
+    QFETCH(bool, shown);
+    QFETCH(QString, caption);
+    MainWindowFixture f;
+    f.list->PlaySource = source;
+    f.display->setWindowTitle(title + QString(48, QLatin1Char(' ')));
+    f.main->PopupMenu3Popup();
+    QCOMPARE(f.main->menus().N17->isVisible(), shown);
+    if (shown)
+        QCOMPARE(f.main->menus().N17->text(), caption);
+}
+
+void TmainFrmTest::keyTable_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<int>("volumeBefore");
+    QTest::addColumn<int>("volumeAfter");
+    QTest::addColumn<QString>("pressed");
+    QTest::newRow("up") << int(Qt::Key_Up) << 0 << 500 << 520 << "";
+    QTest::newRow("up at 980 reaches the top") << int(Qt::Key_Up) << 0 << 980 << 1000 << "";
+    QTest::newRow("up at 990 stays") << int(Qt::Key_Up) << 0 << 990 << 990 << "";
+    QTest::newRow("down") << int(Qt::Key_Down) << 0 << 500 << 480 << "";
+    QTest::newRow("down at 15 stays") << int(Qt::Key_Down) << 0 << 15 << 15 << "";
+    QTest::newRow("down at 20 reaches 0") << int(Qt::Key_Down) << 0 << 20 << 0 << "";
+    QTest::newRow("left") << int(Qt::Key_Left) << 0 << 300 << 300 << "backbtn";
+    QTest::newRow("ctrl+left acts as left")
+        << int(Qt::Key_Left) << int(Qt::ControlModifier) << 300 << 300 << "backbtn";
+    QTest::newRow("right") << int(Qt::Key_Right) << 0 << 300 << 300 << "stepbtn";
+    QTest::newRow("page up") << int(Qt::Key_PageUp) << 0 << 300 << 300 << "prevbtn";
+    QTest::newRow("shift+page down")
+        << int(Qt::Key_PageDown) << int(Qt::ShiftModifier) << 300 << 300 << "nextbtn";
+    QTest::newRow("esc") << int(Qt::Key_Escape) << 0 << 300 << 300 << "fullscrnbtn";
+    QTest::newRow("other key") << int(Qt::Key_A) << 0 << 300 << 300 << "";
+}
+
+void TmainFrmTest::keyTable()
+{
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(int, volumeBefore);
+    QFETCH(int, volumeAfter);
+    QFETCH(QString, pressed);
+    MainWindowFixture f;
+    f.main->show();
+    Ui::TmainFrm &ui = f.main->controls();
+    ui.TrackBar1->setValue(volumeBefore);
+    QList<QAbstractButton *> buttons = f.main->findChildren<QAbstractButton *>();
+    QList<std::shared_ptr<QSignalSpy>> spies;
+    for (QAbstractButton *button : buttons)
+        spies.append(std::make_shared<QSignalSpy>(button, &QAbstractButton::clicked));
+
+    QTest::keyClick(f.main.get(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+
+    QCOMPARE(ui.TrackBar1->value(), volumeAfter);
+    for (int i = 0; i < buttons.size(); ++i) {
+        const int expected = buttons[i]->objectName() == pressed ? 1 : 0;
+        QVERIFY2(spies[i]->size() == expected, qPrintable(buttons[i]->objectName()));
+    }
+}
+
+void TmainFrmTest::keyReachesTheFocusedControlAndActsOnce()
+{
+    MainWindowFixture f;
+    f.main->show();
+    // The position bar ignores arrows (its steps are 0), so the key travels up to the window:
+    // the table acts once all the same, and the bar still received the key.
+    QSlider *bar = f.main->controls().TrackBar2;
+    bar->setFocusPolicy(Qt::StrongFocus);
+    bar->setFocus();
+    struct KeySeen : QObject
+    {
+        int presses = 0;
+        bool eventFilter(QObject *, QEvent *event) override
+        {
+            presses += event->type() == QEvent::KeyPress;
+            return false;
+        }
+    } seen;
+    bar->installEventFilter(&seen);
+    QSignalSpy back(f.main->controls().backbtn, &QAbstractButton::clicked);
+    QTest::keyClick(bar, Qt::Key_Left);
+    QCOMPARE(back.size(), 1);
+    QCOMPARE(seen.presses, 1);
+}
+
+void TmainFrmTest::pauseTogglesByUserStopped()
+{
+    MainWindowFixture f;
+    f.main->show();
+    Ui::TmainFrm &ui = f.main->controls();
+    QSignalSpy play(ui.playbtn, &QAbstractButton::clicked);
+    QSignalSpy stop(ui.stopbtn, &QAbstractButton::clicked);
+
+    f.main->UserStopped = true;
+    QTest::keyClick(f.main.get(), Qt::Key_Pause);
+    QCOMPARE(play.size(), 1);
+    QCOMPARE(stop.size(), 0);
+    QVERIFY(ui.playbtn->isChecked());
+
+    f.main->UserStopped = false;
+    QTest::keyClick(f.main.get(), Qt::Key_Pause);
+    QCOMPARE(play.size(), 1);
+    QCOMPARE(stop.size(), 1);
+    QVERIFY(ui.stopbtn->isChecked());
+    QVERIFY(!ui.playbtn->isChecked());
+}
+
+void TmainFrmTest::rightClickRouting_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<bool>("insideVideoArea");
+    QTest::addColumn<bool>("fullScreen");
+    QTest::addColumn<QStringList>("menus");
+    const QStringList main{QStringLiteral("PopupMenu1")};
+    const QStringList playback{QStringLiteral("PopupMenu3")};
+    const QStringList both{QStringLiteral("PopupMenu3"), QStringLiteral("PopupMenu1")};
+    const QStringList playbackTwice{QStringLiteral("PopupMenu3"), QStringLiteral("PopupMenu3")};
+    QTest::newRow("body, outside the video area") << "Panel3" << false << false << main;
+    QTest::newRow("body, over the video area") << "Panel3" << true << false << both;
+    QTest::newRow("play button, outside") << "playbtn" << false << false << playback;
+    QTest::newRow("play button, over the video area") << "playbtn" << true << false << playbackTwice;
+    QTest::newRow("title strip, full screen") << "Panel2" << false << true << both;
+}
+
+void TmainFrmTest::rightClickRouting()
+{
+    QFETCH(QString, control);
+    QFETCH(bool, insideVideoArea);
+    QFETCH(bool, fullScreen);
+    QFETCH(QStringList, menus);
+    MainWindowFixture f;
+    f.main->move(0, 0);
+    f.main->show();
+    QVERIFY(QTest::qWaitForWindowExposed(f.main.get()));
+    f.main->FullScreen = fullScreen;
+    // The video window's placement counts even while it is hidden.
+    f.display->setGeometry(insideVideoArea ? QRect(0, 0, 400, 300) : QRect(500, 400, 300, 200));
+    auto *widget = f.main->findChild<QWidget *>(control);
+    QVERIFY(widget);
+    QTest::mouseRelease(widget, Qt::RightButton, {}, QPoint(3, 3));
+    QStringList opened;
+    for (QMenu *menu : f.openedMenus())
+        opened.append(menu->objectName());
+    QCOMPARE(opened, menus);
+}
+
+void TmainFrmTest::dragByTitleStripMovesCompanion()
+{
+    MainWindowFixture f;
+    f.main->move(100, 100);
+    f.main->show();
+    f.video->move(100, 210);
+    f.video->show();
+    f.audio->move(100, 320);
+    f.audio->show(); // the audio window comes first among the companions
+    QVERIFY(QTest::qWaitForWindowExposed(f.main.get()));
+    QLabel *strip = f.main->controls().Panel2;
+    const QPoint grab(20, 10);
+    QMouseEvent press(QEvent::MouseButtonPress, grab, strip->mapToGlobal(grab), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(strip, &press);
+    const QPoint to = grab + QPoint(50, 30);
+    QMouseEvent drag(QEvent::MouseMove, to, strip->mapToGlobal(to), Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(strip, &drag);
+    QMouseEvent release(QEvent::MouseButtonRelease, to, strip->mapToGlobal(grab) + QPoint(50, 30),
+                        Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(strip, &release);
+    QTRY_COMPARE_WITH_TIMEOUT(f.main->pos(), QPoint(150, 130), 2000);
+    QTRY_COMPARE_WITH_TIMEOUT(f.audio->pos(), QPoint(150, 350), 2000);
+    QCOMPARE(f.video->pos(), QPoint(100, 210));
+}
+
+void TmainFrmTest::dropFilter_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<bool>("accepted");
+    QTest::newRow("a.MP3") << "/media/a.MP3" << true;
+    QTest::newRow("b.mpeg") << "/media/b.mpeg" << true;
+    QTest::newRow("c.Mp3") << "/media/c.Mp3" << false;
+    QTest::newRow("no extension") << "/media/readme" << false;
+    QTest::newRow("d.m, inside .midi") << "/media/d.m" << true;
+    QTest::newRow("song.wma") << "/media/song.wma" << true;
+}
+
+void TmainFrmTest::dropFilter()
+{
+    QFETCH(QString, path);
+    QFETCH(bool, accepted);
+    QCOMPARE(DroppedFiles::accepts(path, DroppedFiles::DefaultOpenFilter), accepted);
+}
+
+void TmainFrmTest::droppedFilesGoToThePlayList()
+{
+    MainWindowFixture f;
+    f.list->ListMode = 22;
+    const QString longPath = QStringLiteral("/media/") + QString(200, QLatin1Char('x'))
+                             + QStringLiteral(".mp3");
+    f.main->AcceptDroppedFiles({QStringLiteral("/m/a.MP3"), QStringLiteral("/m/c.Mp3"),
+                                QStringLiteral("/m/b.mpeg"), QStringLiteral("/m/readme"),
+                                QStringLiteral("/m/d.m"), longPath});
+    QCOMPARE(f.list->playList().entries(),
+             (QStringList{QStringLiteral("/m/a.MP3"), QStringLiteral("/m/b.mpeg"),
+                          QStringLiteral("/m/d.m"), longPath}));
+    QVERIFY(f.list->isVisible());
+    QCOMPARE(f.list->ListMode, 0);
+    // Dropping plays nothing and adds nothing to the play-content menus.
+    QVERIFY(f.main->menus().playMenu->actions().isEmpty());
+}
+
+void TmainFrmTest::updateButtonsWithoutMedium()
+{
+    MainWindowFixture f;
+    f.main->UpdateButtons();
+    Ui::TmainFrm &ui = f.main->controls();
+    for (QWidget *button : {static_cast<QWidget *>(ui.playbtn), static_cast<QWidget *>(ui.fastbtn),
+                            static_cast<QWidget *>(ui.stopbtn), static_cast<QWidget *>(ui.stepbtn),
+                            static_cast<QWidget *>(ui.backbtn), static_cast<QWidget *>(ui.nextbtn),
+                            static_cast<QWidget *>(ui.ejectbtn)})
+        QVERIFY2(!button->isEnabled(), qPrintable(button->objectName()));
+}
+
+void TmainFrmTest::updateButtonsStepAndBack_data()
+{
+    QTest::addColumn<int>("engine");
+    QTest::addColumn<int>("position");
+    QTest::addColumn<bool>("fast");
+    QTest::addColumn<bool>("step");
+    QTest::addColumn<bool>("back");
+    QTest::newRow("wmp at 95 of 100") << 1 << 95 << true << false << true;
+    QTest::newRow("wmp at 90 of 100") << 1 << 90 << true << true << true;
+    QTest::newRow("real at 5 of 100") << 3 << 5 << false << true << false;
+    QTest::newRow("mci at 10 of 100") << 5 << 10 << true << true << true;
+}
+
+void TmainFrmTest::updateButtonsStepAndBack()
+{
+    QFETCH(int, engine);
+    QFETCH(int, position);
+    QFETCH(bool, fast);
+    QFETCH(bool, step);
+    QFETCH(bool, back);
+    MainWindowFixture f;
+    f.main->EngineKind = engine;
+    f.display->CurrentFile = QStringLiteral("/m/a.mp3");
+    f.display->MediaLength = 100;
+    f.display->MediaPosition = position;
+    f.main->UpdateButtons();
+    Ui::TmainFrm &ui = f.main->controls();
+    QVERIFY(ui.playbtn->isEnabled());
+    QVERIFY(ui.stopbtn->isEnabled());
+    QCOMPARE(ui.fastbtn->isEnabled(), fast);
+    QCOMPARE(ui.stepbtn->isEnabled(), step);
+    QCOMPARE(ui.backbtn->isEnabled(), back);
+}
+
+void TmainFrmTest::updateButtonsDoesNothingWhileStopped()
+{
+    MainWindowFixture f;
+    f.main->Stopped = true;
+    f.main->UpdateButtons();
+    QVERIFY(f.main->controls().playbtn->isEnabled());
+    QVERIFY(f.main->controls().stepbtn->isEnabled());
+}
+
+void TmainFrmTest::flatEntries()
+{
+    MainWindowFixture f;
+    QMenu *menu = f.main->menus().playMenu;
+    f.main->AddPlayMenuItem(QStringLiteral("/music/song.mp3"));
+    f.main->AddPlayMenuItem(QStringLiteral("mms://radio.example/live"));
+    f.main->AddPlayMenuItem(QStringLiteral("/music/Tom & Jerry.mp3"));
+    QCOMPARE(menu->actions().size(), 3);
+    QCOMPARE(menu->actions()[0]->text(), QStringLiteral("song.mp3"));
+    QCOMPARE(menu->actions()[0]->toolTip(), QStringLiteral("/music/song.mp3"));
+    QCOMPARE(menu->actions()[1]->text(), QStringLiteral("live"));
+    QCOMPARE(menu->actions()[2]->text(), QStringLiteral("Tom && Jerry.mp3"));
+    QVERIFY(f.main->menus().mplayMenu->actions().isEmpty());
+}
+
+void TmainFrmTest::groupedEntriesOpenANewFolderWhenTheFolderChanges()
+{
+    MainWindowFixture f;
+    QMenu *menu = f.main->menus().playMenu;
+    const QString a = QStringLiteral("/media/A/");
+    const QString b = QStringLiteral("/media/B/");
+    f.main->AddGroupedPlayMenuItem(a, QStringLiteral("x.mp3"), menu);
+    f.main->AddGroupedPlayMenuItem(a, QStringLiteral("y.mp3"), menu);
+    f.main->AddGroupedPlayMenuItem(b, QStringLiteral("z.mp3"), menu);
+    f.main->AddGroupedPlayMenuItem(a, QStringLiteral("w.mp3"), menu);
+    const QList<QAction *> folders = menu->actions();
+    QCOMPARE(folders.size(), 3);
+    const QStringList captions{a, b, a};
+    const QList<QStringList> files{{QStringLiteral("x.mp3"), QStringLiteral("y.mp3")},
+                                   {QStringLiteral("z.mp3")},
+                                   {QStringLiteral("w.mp3")}};
+    for (int i = 0; i < 3; ++i) {
+        QCOMPARE(folders[i]->text(), captions[i]);
+        QVERIFY(folders[i]->menu());
+        QStringList names;
+        for (QAction *entry : folders[i]->menu()->actions()) {
+            names.append(entry->text());
+            QCOMPARE(entry->toolTip(), captions[i] + entry->text());
+        }
+        QCOMPARE(names, files[i]);
+    }
+    QCOMPARE(f.main->MenuFolder, a);
+}
+
+void TmainFrmTest::choosingAnEntryInvertsItsCheckMark()
+{
+    MainWindowFixture f;
+    f.main->AddPlayMenuItem(QStringLiteral("/nowhere/missing.mp3"));
+    QAction *entry = f.main->menus().playMenu->actions().first();
+    QVERIFY(!entry->isChecked());
+    entry->trigger();
+    QVERIFY(entry->isChecked());
+    entry->trigger();
+    QVERIFY(!entry->isChecked());
+    f.main->PlayMenuItemClick(entry);
+    QVERIFY(entry->isChecked());
+}
+
+void TmainFrmTest::clearingAMenuFreesItsEntries()
+{
+    MainWindowFixture f;
+    QMenu *menu = f.main->menus().mplayMenu;
+    f.main->AddGroupedPlayMenuItem(QStringLiteral("/a/"), QStringLiteral("x.mp3"), menu);
+    f.main->AddPlayMenuItem(QStringLiteral("/b/y.mp3"), menu);
+    QPointer<QMenu> folder = menu->actions().first()->menu();
+    QPointer<QAction> flat = menu->actions().last();
+    f.main->ClearPlayMenu(menu);
+    QVERIFY(menu->actions().isEmpty());
+    QVERIFY(folder.isNull());
+    QVERIFY(flat.isNull());
+}
+
+void TmainFrmTest::statusHintOnlyWhenTheTextIsCut()
+{
+    MainWindowFixture f;
+    QLabel *status = f.main->controls().Label1;
+    f.main->setStatusText(QStringLiteral("已停止"));
+    f.main->Label1MouseMove();
+    QVERIFY(status->toolTip().isEmpty());
+    const QString longText = QStringLiteral("正在缓冲：这是一个很长很长很长的状态文字");
+    f.main->setStatusText(longText);
+    // A pointer move over the time text refreshes the status hint too.
+    QLabel *time = f.main->controls().Label2;
+    QMouseEvent move(QEvent::MouseMove, QPointF(2, 2), time->mapToGlobal(QPointF(2, 2)),
+                     Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(time, &move);
+    QCOMPARE(status->toolTip(), longText);
+}
+
+void TmainFrmTest::closingStopsAndHidesTheVideoWindow()
+{
+    MainWindowFixture f;
+    f.main->show();
+    f.display->show();
+    f.main->Timer4->start();
+    f.main->FormClose();
+    QVERIFY(f.main->Stopped);
+    QVERIFY(!f.display->isVisible());
+    QVERIFY(!f.main->Timer4->isActive());
+}
+
+QTEST_MAIN(TmainFrmTest)
+#include "TmainFrmTest.moc"
