@@ -236,9 +236,28 @@ void PlaybackController::PlayAdjacent(bool forward)
         PlayMedia(playList.at(index), QString());
         break;
     }
+    case 1: {
+        // The favourites keep their order; only the current-row mark moves, and the row's
+        // own play action starts it.
+        Favourites &favourites = list()->favourites();
+        const int rows = favourites.count();
+        const int row = favourites.currentRow();
+        if (forward) {
+            if (row < rows - 1)
+                favourites.setCurrentRow(row + 1);
+            else if (m_main->LoopPlay && rows >= 2)
+                favourites.setCurrentRow(0);
+            else
+                return;
+        } else if (row > 0) {
+            favourites.setCurrentRow(row - 1);
+        }
+        list()->ListBox1DblClick();
+        break;
+    }
     default:
-        // The favourites (1) and the library categories (2 and up) step through the list
-        // window's grid and query, which that window owns.
+        // The library categories (2 and up) step through the list window's query, which that
+        // window owns.
         return;
     }
     if (video->Timer1->isActive())
