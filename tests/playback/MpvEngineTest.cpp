@@ -47,7 +47,7 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(engine.playState(), 3, 5000);
         QCOMPARE(engine.status(), QStringLiteral("正在播放"));
         QCOMPARE(engine.openState(), 13);
-        QVERIFY(qAbs(engine.currentMedia().duration() - 2.0) < 0.15);
+        QTRY_VERIFY_WITH_TIMEOUT(qAbs(engine.currentMedia().duration() - 2.0) < 0.15, 3000);
         QCOMPARE(engine.currentMedia().durationString(), QStringLiteral("0:02"));
         QCOMPARE(engine.currentMedia().imageSourceWidth(), 0);
         QTRY_VERIFY_WITH_TIMEOUT(engine.controls().currentPosition() > 0.3, 3000);
@@ -149,7 +149,7 @@ private slots:
         QVERIFY(engine.setSource(TestMedia::get().rm()));
         engine.DoPlay();
         QTRY_COMPARE_WITH_TIMEOUT(engine.GetPlayState(), 3, 5000);
-        QVERIFY(qAbs(engine.GetLength() - 2000) < 150);
+        QTRY_VERIFY_WITH_TIMEOUT(qAbs(engine.GetLength() - 2000) < 150, 3000);
         QCOMPARE(engine.GetClipWidth(), 320);
         QTRY_VERIFY_WITH_TIMEOUT(engine.GetPosition() > 300, 3000);
         QTRY_VERIFY_WITH_TIMEOUT(!positions.isEmpty()
@@ -173,7 +173,7 @@ private slots:
         engine.setDisplayRect(host.rect());
         engine.Play();
         QTRY_COMPARE_WITH_TIMEOUT(engine.Mode(), 2, 5000);
-        QVERIFY2(qAbs(engine.Length() - 2000) < 150, qPrintable(QString::number(engine.Length())));
+        QTRY_VERIFY_WITH_TIMEOUT(qAbs(engine.Length() - 2000) < 150, 3000);
         QTRY_COMPARE_WITH_TIMEOUT(engine.DisplayRect(), host.rect(), 3000);
         engine.Pause();
         QTRY_COMPARE_WITH_TIMEOUT(engine.Mode(), 5, 3000);

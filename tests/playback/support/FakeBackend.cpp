@@ -29,7 +29,7 @@ bool FakeBackend::load(const QString &address, bool paused)
         return true;
     }
     publishLength(lengths.value(address, 100.0));
-    publishPictureSize(pictures.value(address));
+    publishPictureSize(pictures.value(address, QSize(0, 0)));
     publishState(paused ? State::Paused : State::Playing);
     return true;
 }

@@ -1,0 +1,63 @@
+#include "PlayerFixture.h"
+
+#include "FakeBackend.h"
+#include "mainwindow/TmainFrm.h"
+#include "medialist/TlstFrm.h"
+#include "medialist/TurlFrm.h"
+#include "playback/PlaybackController.h"
+#include "playback/TScrFrm.h"
+#include "playback/TdisplayFrm.h"
+#include "sound/MixerDevice.h"
+#include "sound/TaudiosetFrm.h"
+#include "sound/TvideosetFrm.h"
+
+PlayerFixture::PlayerFixture(Factory factory)
+{
+    auto *mainFrm = new TmainFrm(std::unique_ptr<MixerDevice>());
+    windows.mainFrm = mainFrm;
+    windows.displayFrm = new TdisplayFrm;
+    windows.lstFrm = new TlstFrm;
+    windows.urlFrm = new TurlFrm;
+    windows.ScrFrm = new TScrFrm;
+    windows.audiosetFrm = new TaudiosetFrm;
+    windows.videosetFrm = new TvideosetFrm;
+    // Destroyed in reverse: the main window last, as at the end of a run.
+    for (QObject *window : std::initializer_list<QObject *>{
+             windows.mainFrm, windows.displayFrm, windows.lstFrm, windows.urlFrm, windows.ScrFrm,
+             windows.audiosetFrm, windows.videosetFrm})
+        m_owned.emplace_back(window);
+    windows.displayFrm->setBackendFactory(std::move(factory));
+
+    windows.mainFrm->wire(windows);
+    windows.displayFrm->wire(windows);
+    windows.lstFrm->wire(windows);
+    windows.urlFrm->wire(windows);
+    windows.ScrFrm->wire(windows);
+    windows.audiosetFrm->wire(windows);
+    windows.videosetFrm->wire(windows);
+}
+
+PlayerFixture::~PlayerFixture()
+{
+    while (!m_owned.empty())
+        m_owned.pop_back();
+}
+
+PlaybackController &PlayerFixture::playback() const
+{
+    return windows.mainFrm->playback();
+}
+
+std::unique_ptr<PlayerFixture> PlayerFixture::withFakes(std::function<void(FakeBackend &)> configure)
+{
+    auto fixture = std::make_unique<PlayerFixture>(nullptr);
+    PlayerFixture *self = fixture.get();
+    fixture->windows.displayFrm->setBackendFactory([self, configure](int kind) {
+        auto backend = std::make_unique<FakeBackend>();
+        if (configure)
+            configure(*backend);
+        self->m_fakes.insert(kind, backend.get());
+        return backend;
+    });
+    return fixture;
+}

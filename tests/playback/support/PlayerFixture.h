@@ -1,0 +1,36 @@
+#pragma once
+
+#include "MediaBackend.h"
+#include "shell/PlayerWindows.h"
+
+#include <QHash>
+#include <functional>
+#include <memory>
+
+class FakeBackend;
+class PlaybackController;
+
+// The player's permanent windows, wired as at start-up, with the engines' backends made by a
+// given factory: scripted ones for the logic tests, silent libmpv ones for the integration
+// tests. Nothing is shown until a test shows it.
+class PlayerFixture
+{
+public:
+    using Factory = std::function<std::unique_ptr<MediaBackend>(int engineKind)>;
+
+    explicit PlayerFixture(Factory factory);
+    ~PlayerFixture();
+
+    // A fixture whose backends are FakeBackends, set up by configure when made.
+    static std::unique_ptr<PlayerFixture> withFakes(std::function<void(FakeBackend &)> configure = {});
+
+    PlayerWindows windows;
+    PlaybackController &playback() const;
+
+    // The fake made for an engine kind (null before the engine was first used).
+    FakeBackend *fake(int engineKind) const { return m_fakes.value(engineKind); }
+
+private:
+    QHash<int, FakeBackend *> m_fakes;
+    std::vector<std::unique_ptr<QObject>> m_owned;
+};
