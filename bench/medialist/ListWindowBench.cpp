@@ -1,9 +1,13 @@
-// Times the list window on a list of 100,000 entries: loading a list file and showing it,
-// removing 1,000 selected entries, saving the list. Each step should take at most 0.2 s, so
+// Times the list window on a list of 100,000 entries: loading a list file and showing it (by
+// itself, and as the load command does it, with the play-content menu), removing 1,000
+// selected entries, saving the list. Each step should take at most 0.2 s, so
 // the window stays responsive. Run with a display (Xvfb) or QT_QPA_PLATFORM=offscreen.
+#include "AppPaths.h"
+#include "ScriptedDialogs.h"
 #include "medialist/ListFile.h"
 #include "medialist/PlayList.h"
 #include "medialist/TlstFrm.h"
+#include "shell/StartUp.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -57,7 +61,12 @@ int main(int argc, char **argv)
         return 2;
     }
 
-    TlstFrm window;
+    // The list window among the player's windows, so the play-content menu is kept as the
+    // commands keep it.
+    AppPaths::setProgramFolderForTesting(folder.path());
+    PlayerSession session;
+    session.createWindows();
+    TlstFrm &window = *session.windows().lstFrm;
     window.show();
     settle(&window);
     auto *listBox = window.findChild<QListView *>(QStringLiteral("ListBox1"));
@@ -67,7 +76,7 @@ int main(int argc, char **argv)
     timer.start();
     window.LoadListFile(source);
     settle(&window);
-    allMet &= report("load 100,000 entries and show them", timer.nsecsElapsed());
+    allMet &= report("load a list file and show it", timer.nsecsElapsed());
     if (window.playList().count() != EntryCount)
         return 2;
 
@@ -75,6 +84,15 @@ int main(int argc, char **argv)
     listBox->scrollToBottom();
     settle(&window);
     allMet &= report("scroll to the end and paint", timer.nsecsElapsed());
+
+    // The load command also rebuilds the main window's play-content menu, one entry per
+    // list entry.
+    ScriptedDialogs dialogs;
+    dialogs.openAnswers.enqueue({source});
+    timer.start();
+    window.N4Click();
+    settle(&window);
+    allMet &= report("load command with the play-content menu", timer.nsecsElapsed());
 
     PlayList &list = window.playList();
     QItemSelection scattered;

@@ -109,6 +109,9 @@ private:
     void clearPlayMenu();
     void addToPlayMenu(const QString &path);
     void rebuildPlayMenu();
+    // Takes the entries of the given play-list rows out of a play-content menu that mirrors
+    // the play list; false (and nothing changed) when it does not mirror it.
+    bool removeFromPlayMenu(const QList<int> &rows);
     void updateButtons();
     bool playMedia(const QString &path, const QString &title);
     void openMainMenu(const QPoint &globalPos);

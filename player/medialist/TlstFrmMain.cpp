@@ -30,6 +30,31 @@ void TlstFrm::rebuildPlayMenu()
         addToPlayMenu(entry);
 }
 
+bool TlstFrm::removeFromPlayMenu(const QList<int> &rows)
+{
+    // A menu keeps its entries in a plain list, so emptying and refilling one of 100,000
+    // entries takes seconds. When the menu holds exactly the play list's entries, in order,
+    // taking out the removed ones leaves what a rebuild would give, in a fraction of it.
+    TmainFrm *main = m_windows.mainFrm;
+    if (!main)
+        return true;
+    QMenu *menu = main->menus().playMenu;
+    const QList<QAction *> entries = menu->actions();
+    if (entries.size() != m_playList->count())
+        return false;
+    for (int i = 0; i < entries.size(); ++i) {
+        const QAction *entry = entries.at(i);
+        if (entry->menu() || entry->parent() != menu || entry->data().toString() != m_playList->at(i))
+            return false;
+    }
+    for (int row : rows)
+        delete entries.at(row);
+    // A rebuilt menu's entries carry no check mark.
+    for (QAction *entry : menu->actions())
+        entry->setChecked(false);
+    return true;
+}
+
 void TlstFrm::updateButtons()
 {
     if (TmainFrm *main = m_windows.mainFrm)

@@ -87,8 +87,11 @@ void TlstFrm::N2Click()
         m_favourites->removeAt(m_favourites->currentRow());
         return;
     }
-    m_playList->removeRowsAt(m_playList->selectedRows());
-    rebuildPlayMenu();
+    const QList<int> rows = m_playList->selectedRows();
+    const bool menuFollowed = removeFromPlayMenu(rows);
+    m_playList->removeRowsAt(rows);
+    if (!menuFollowed)
+        rebuildPlayMenu();
     updateButtons();
 }
 

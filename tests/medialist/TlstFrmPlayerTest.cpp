@@ -122,6 +122,13 @@ private slots:
         QCOMPARE(playMenuHints(), (QStringList{"/m/a.mp3", "/m/b.mp3", "/m/c.mp3"}));
         list().playList().selection()->select(list().playList().index(1),
                                               QItemSelectionModel::Select);
+        main().menus().playMenu->actions().constFirst()->setChecked(true);
+        list().N2Click();
+        QCOMPARE(playMenuHints(), (QStringList{"/m/a.mp3", "/m/c.mp3"}));
+        QVERIFY(!main().menus().playMenu->actions().constFirst()->isChecked());
+
+        // A menu that holds more than the play list is rebuilt from it.
+        main().AddPlayMenuItem("/elsewhere/x.mp3", main().menus().playMenu);
         list().N2Click();
         QCOMPARE(playMenuHints(), (QStringList{"/m/a.mp3", "/m/c.mp3"}));
 
