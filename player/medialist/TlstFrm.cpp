@@ -172,13 +172,6 @@ void TlstFrm::showEvent(QShowEvent *event)
         FormShow();
 }
 
-void TlstFrm::FormShow()
-{
-    // No system menu to empty on this platform, and the skinned look is applied by the skin
-    // handling; what is left is the place under the main window.
-    DockUnderMain();
-}
-
 void TlstFrm::DockUnderMain()
 {
     const QWidget *main = m_windows.mainFrm;

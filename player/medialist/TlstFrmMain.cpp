@@ -7,6 +7,7 @@
 #include "PlayList.h"
 #include "mainwindow/DroppedFiles.h"
 #include "mainwindow/TmainFrm.h"
+#include "ui_TlstFrm.h"
 #include "ui_TmainFrm.h"
 
 #include <QMenu>
@@ -97,6 +98,25 @@ QStringList TlstFrm::askForListFile(const QString &title, const QString &filter)
     if (main)
         main->OpenFilter = remembered;
     return files;
+}
+
+void TlstFrm::FormShow()
+{
+    // In the built-in look the toolbar strip wears the main window's background picture; the
+    // skinned look paints it itself. There is no system menu to empty on this platform.
+    const TmainFrm *main = m_windows.mainFrm;
+    if (main && main->SkinMode == 0) {
+        const QPixmap picture = main->controls().Image1->pixmap();
+        if (!picture.isNull()) {
+            QPalette palette = ui->ControlBar1->palette();
+            palette.setBrush(QPalette::Window,
+                             QBrush(picture.scaled(ui->ControlBar1->size(), Qt::IgnoreAspectRatio,
+                                                   Qt::SmoothTransformation)));
+            ui->ControlBar1->setPalette(palette);
+            ui->ControlBar1->setAutoFillBackground(true);
+        }
+    }
+    DockUnderMain();
 }
 
 void TlstFrm::SpeedButton10Click()

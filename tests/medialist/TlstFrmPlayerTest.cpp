@@ -10,6 +10,7 @@
 #include "ui_TlstFrm.h"
 #include "ui_TmainFrm.h"
 
+#include <QContextMenuEvent>
 #include <QDropEvent>
 #include <QMenu>
 #include <QMimeData>
@@ -183,6 +184,38 @@ private slots:
         list().controls().SpeedButton11->click();
         QVERIFY(!list().isVisible());
         QVERIFY(!main().controls().SpeedButton10->isChecked());
+    }
+
+    void rightClickOnTheStripsOpensTheMainMenu()
+    {
+        for (QWidget *strip : {static_cast<QWidget *>(list().controls().Panel2),
+                               static_cast<QWidget *>(list().controls().ControlBar1)}) {
+            popups.clear();
+            QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(3, 3), strip->mapToGlobal(QPoint(3, 3)));
+            QCoreApplication::sendEvent(strip, &click);
+            QCOMPARE(popups.size(), 1);
+            QCOMPARE(popups.first().menu, main().menus().PopupMenu1);
+        }
+    }
+
+    void toolbarStripWearsTheMainBackgroundInTheBuiltInLook_data()
+    {
+        QTest::addColumn<int>("skinMode");
+        QTest::addColumn<bool>("worn");
+        QTest::newRow("built-in look") << 0 << true;
+        QTest::newRow("skinned") << 1 << false;
+    }
+    void toolbarStripWearsTheMainBackgroundInTheBuiltInLook()
+    {
+        QFETCH(int, skinMode);
+        QFETCH(bool, worn);
+        QPixmap picture(8, 8);
+        picture.fill(Qt::red);
+        main().controls().Image1->setPixmap(picture);
+        main().SkinMode = skinMode;
+        list().show();
+        const QBrush brush = list().controls().ControlBar1->palette().brush(QPalette::Window);
+        QCOMPARE(!brush.texture().isNull(), worn);
     }
 
     void dropsGoToTheMainWindow()

@@ -487,6 +487,36 @@ private slots:
         QVERIFY(!QFile::exists(storedFile()));
     }
 
+    void popupKeysWorkInTheirView()
+    {
+        lstFrm->show();
+        QVERIFY(QTest::qWaitForWindowActive(lstFrm.get()));
+        list().replaceAll({"a", "b", "c"});
+        list().selectOnly(1);
+        ui().ListBox1->setFocus();
+        QTest::keyClick(ui().ListBox1, Qt::Key_Delete);
+        QCOMPARE(list().entries(), (QStringList{"a", "c"}));
+        QTest::keyClick(ui().ListBox1, Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(dialogs->calls.size(), 1);
+        QCOMPARE(dialogs->calls.last().kind, QStringLiteral("save"));
+        // Ctrl+J collects the current entry in the play list...
+        list().setCurrentIndex(0);
+        QTest::keyClick(ui().ListBox1, Qt::Key_J, Qt::ControlModifier);
+        QCOMPARE(dialogs->calls.last().kind, QStringLiteral("dialog"));
+        QCOMPARE(dialogs->calls.last().caption, QStringLiteral("收藏网络媒体"));
+
+        // ...and saves the favourites in their view.
+        showFavourites();
+        favourites().append("x", QStringLiteral("[本地媒体]"), "/x");
+        ui().ValueListEditor1->setFocus();
+        const int callsBefore = dialogs->calls.size();
+        QTest::keyClick(ui().ValueListEditor1, Qt::Key_J, Qt::ControlModifier);
+        QCOMPARE(dialogs->calls.size(), callsBefore);
+        QVERIFY(QFile::exists(storedFile()));
+        QTest::keyClick(ui().ValueListEditor1, Qt::Key_Delete);
+        QCOMPARE(favourites().count(), 0);
+    }
+
     void favouriteMovesOnlyTheMark()
     {
         showFavourites();
