@@ -28,8 +28,9 @@ QStringList makeEntries()
     QStringList entries;
     entries.reserve(EntryCount);
     for (int i = 0; i < EntryCount; ++i)
-        entries.append(i % 3 == 0 ? QStringLiteral("http://media.example.com/电台/节目%1.mp3").arg(i)
-                                  : QStringLiteral("/home/user/音乐/专辑%1/歌曲 %2.mp3").arg(i / 20).arg(i));
+        entries.append(
+            i % 3 == 0 ? QStringLiteral("http://media.example.com/电台/节目%1.mp3").arg(i)
+                       : QStringLiteral("/home/user/音乐/专辑%1/歌曲 %2.mp3").arg(i / 20).arg(i));
     return entries;
 }
 

@@ -5,7 +5,7 @@
 namespace {
 const QChar LeftMark(u'→');
 const QChar RightMark(u'←');
-}
+} // namespace
 
 Favourites::Favourites(QObject *parent)
     : QAbstractTableModel(parent), m_selection(new QItemSelectionModel(this, this))

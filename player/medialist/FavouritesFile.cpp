@@ -94,8 +94,8 @@ bool parse(const QByteArray &bytes, Content *content)
     const QByteArray displayBytes = text.left(separator);
     const QByteArray addressBytes = text.mid(separator + Separator.size());
     // Both parts are decided together, so a name reads the same in both lists.
-    const ListText::Encoding encoding = ListText::isUtf8(text) ? ListText::Encoding::Utf8
-                                                                : ListText::Encoding::Gb18030;
+    const ListText::Encoding encoding =
+        ListText::isUtf8(text) ? ListText::Encoding::Utf8 : ListText::Encoding::Gb18030;
     const auto decodePart = [encoding](const QByteArray &part) {
         return ListText::decode(part, encoding);
     };

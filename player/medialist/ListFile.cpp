@@ -45,9 +45,8 @@ QStringList plsEntries(const QStringList &lines)
         if (match.hasMatch())
             found.append({match.captured(1).toULongLong(), line.mid(match.capturedEnd())});
     }
-    std::stable_sort(found.begin(), found.end(), [](const Numbered &a, const Numbered &b) {
-        return a.number < b.number;
-    });
+    std::stable_sort(found.begin(), found.end(),
+                     [](const Numbered &a, const Numbered &b) { return a.number < b.number; });
     QStringList entries;
     entries.reserve(found.size());
     for (const Numbered &item : found)

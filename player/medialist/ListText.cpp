@@ -2,7 +2,6 @@
 
 #include "Gb18030.h"
 
-
 namespace ListText {
 namespace {
 const QByteArray Utf8Bom("\xEF\xBB\xBF");

@@ -12,8 +12,8 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QShowEvent>
-#include <QWindow>
 #include <QUrl>
+#include <QWindow>
 
 static void initMediaListResources()
 {
@@ -22,8 +22,7 @@ static void initMediaListResources()
 }
 
 TlstFrm::TlstFrm(QWidget *parent)
-    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint),
-      m_playList(new PlayList(this)),
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), m_playList(new PlayList(this)),
       m_favourites(new Favourites(this))
 {
     initMediaListResources();
@@ -79,8 +78,8 @@ void TlstFrm::setUpLook()
         "QFrame#Panel2 { background: #808080; }"
         "QLabel#Panel2Caption { color: white; }"
         "QToolButton#SpeedButton10, QToolButton#SpeedButton11 { border: none; }"));
-    for (QToolButton *button : {ui->ToolButton1, ui->ToolButton2, ui->ToolButton3,
-                                ui->ToolButton4, ui->ToolButton5, ui->ToolButton6})
+    for (QToolButton *button : {ui->ToolButton1, ui->ToolButton2, ui->ToolButton3, ui->ToolButton4,
+                                ui->ToolButton5, ui->ToolButton6})
         button->setFocusPolicy(Qt::NoFocus);
 }
 
@@ -146,8 +145,9 @@ void TlstFrm::connectCommands()
             &TlstFrm::ListBox1DblClick);
 
     const auto popupAt = [this](QWidget *widget) {
-        connect(widget, &QWidget::customContextMenuRequested, this,
-                [this, widget](const QPoint &pos) { m_popupMenu1->popup(widget->mapToGlobal(pos)); });
+        connect(
+            widget, &QWidget::customContextMenuRequested, this,
+            [this, widget](const QPoint &pos) { m_popupMenu1->popup(widget->mapToGlobal(pos)); });
     };
     popupAt(ui->ListBox1);
     popupAt(ui->ValueListEditor1);
@@ -156,8 +156,9 @@ void TlstFrm::connectCommands()
     connect(ui->SpeedButton11, &QToolButton::clicked, this, &TlstFrm::SpeedButton11Click);
     // A right click on the title strip, the toolbar strip or the menu button opens the main
     // window's menu.
-    for (QWidget *widget : {static_cast<QWidget *>(ui->Panel2), static_cast<QWidget *>(ui->ControlBar1),
-                            static_cast<QWidget *>(ui->SpeedButton10)}) {
+    for (QWidget *widget :
+         {static_cast<QWidget *>(ui->Panel2), static_cast<QWidget *>(ui->ControlBar1),
+          static_cast<QWidget *>(ui->SpeedButton10)}) {
         widget->setContextMenuPolicy(Qt::CustomContextMenu);
         connect(widget, &QWidget::customContextMenuRequested, this,
                 [this, widget](const QPoint &pos) { openMainMenu(widget->mapToGlobal(pos)); });
@@ -230,7 +231,8 @@ bool TlstFrm::eventFilter(QObject *watched, QEvent *event)
             return true;
         }
         break;
-    default: break;
+    default:
+        break;
     }
     return QWidget::eventFilter(watched, event);
 }

@@ -79,7 +79,10 @@ public:
     void SearchFavourites();
     void LoadFavourites();
     void SaveFavourites();
-    static QString StripLibraryMarks(const QString &name) { return Favourites::StripLibraryMarks(name); }
+    static QString StripLibraryMarks(const QString &name)
+    {
+        return Favourites::StripLibraryMarks(name);
+    }
     // Full path of the favourites file, in the data folder of the writable program folder.
     static QString favouritesFile();
 

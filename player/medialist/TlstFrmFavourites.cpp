@@ -13,8 +13,9 @@
 
 QString TlstFrm::favouritesFile()
 {
-    return AppPaths::joinPath(AppPaths::joinPath(AppPaths::writableFolder(), QStringLiteral("data")),
-                              QStringLiteral("Favr.dxb"));
+    return AppPaths::joinPath(
+        AppPaths::joinPath(AppPaths::writableFolder(), QStringLiteral("data")),
+        QStringLiteral("Favr.dxb"));
 }
 
 void TlstFrm::AddFavourite(const QString &name, const QString &address, FavouriteKind kind)
@@ -22,8 +23,12 @@ void TlstFrm::AddFavourite(const QString &name, const QString &address, Favourit
     QString shownName = name;
     QString label;
     switch (kind) {
-    case fkLocal: label = QStringLiteral("[本地媒体]"); break;
-    case fkCustom: label = QStringLiteral("[自定义媒体]"); break;
+    case fkLocal:
+        label = QStringLiteral("[本地媒体]");
+        break;
+    case fkCustom:
+        label = QStringLiteral("[自定义媒体]");
+        break;
     case fkLibrary: {
         const QTreeWidgetItem *node = ui->TreeView1->currentItem();
         if (node && node->parent() && node->parent()->parent())
@@ -100,12 +105,14 @@ void TlstFrm::LoadFavourites()
         m_favourites->replaceAll(content.display, content.addresses);
         m_badFavouritesReported = false;
         return;
-    case FavouritesFile::LoadResult::Missing: return;
+    case FavouritesFile::LoadResult::Missing:
+        return;
     case FavouritesFile::LoadResult::Unreadable:
         showError(QStringLiteral("无法读取收藏夹文件“%1”：%2")
                       .arg(QDir::toNativeSeparators(path), error));
         return;
-    case FavouritesFile::LoadResult::Malformed: break;
+    case FavouritesFile::LoadResult::Malformed:
+        break;
     }
 
     // A damaged file yields no favourites, and the next save replaces it: keep a copy of it
@@ -115,9 +122,10 @@ void TlstFrm::LoadFavourites()
     m_badFavouritesReported = true;
     const QString kept = path + QStringLiteral(".bad");
     QFile::remove(kept);
-    const QString note = QFile::copy(path, kept)
-                             ? QStringLiteral("原文件已另存为“%1”。").arg(QDir::toNativeSeparators(kept))
-                             : QString();
+    const QString note =
+        QFile::copy(path, kept)
+            ? QStringLiteral("原文件已另存为“%1”。").arg(QDir::toNativeSeparators(kept))
+            : QString();
     showError(QStringLiteral("收藏夹文件“%1”已损坏，无法读出其中的收藏。%2")
                   .arg(QDir::toNativeSeparators(path), note));
 }

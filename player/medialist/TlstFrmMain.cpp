@@ -45,7 +45,8 @@ bool TlstFrm::removeFromPlayMenu(const QList<int> &rows)
         return false;
     for (int i = 0; i < entries.size(); ++i) {
         const QAction *entry = entries.at(i);
-        if (entry->menu() || entry->parent() != menu || entry->data().toString() != m_playList->at(i))
+        if (entry->menu() || entry->parent() != menu ||
+            entry->data().toString() != m_playList->at(i))
             return false;
     }
     for (int row : rows)

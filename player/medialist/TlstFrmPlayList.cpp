@@ -43,8 +43,9 @@ void TlstFrm::showMessage(const QString &text)
 void TlstFrm::N1Click()
 {
     // The dialog opens on its fourth choice, "所有媒体文件".
-    const QStringList files = Dialogs::provider().openFiles(
-        this, QStringLiteral("添加媒体文件到列表中"), filterChoosing(openFilter(), 4), QString(), true);
+    const QStringList files =
+        Dialogs::provider().openFiles(this, QStringLiteral("添加媒体文件到列表中"),
+                                      filterChoosing(openFilter(), 4), QString(), true);
     if (files.isEmpty())
         return;
     if (ListMode == 1) {
@@ -137,8 +138,8 @@ void TlstFrm::N5Click()
 {
     if (m_playList->count() == 0)
         return;
-    const QString chosen = Dialogs::provider().saveFile(
-        this, QStringLiteral("保存媒体列表文件"), ListFileSaveFilter, QString());
+    const QString chosen = Dialogs::provider().saveFile(this, QStringLiteral("保存媒体列表文件"),
+                                                        ListFileSaveFilter, QString());
     if (chosen.isEmpty())
         return;
     SaveListFile(ListFile::withDefaultExtension(chosen));
@@ -149,14 +150,15 @@ bool TlstFrm::SaveListFile(const QString &path)
     QString error;
     if (ListFile::save(path, m_playList->entries(), &error))
         return true;
-    showError(QStringLiteral("无法保存媒体列表文件“%1”：%2")
-                  .arg(QDir::toNativeSeparators(path), error));
+    showError(
+        QStringLiteral("无法保存媒体列表文件“%1”：%2").arg(QDir::toNativeSeparators(path), error));
     return false;
 }
 
 void TlstFrm::N4Click()
 {
-    const QStringList files = askForListFile(QStringLiteral("载入媒体列表文件"), ListFileLoadFilter);
+    const QStringList files =
+        askForListFile(QStringLiteral("载入媒体列表文件"), ListFileLoadFilter);
     if (!files.isEmpty())
         LoadListFile(files.first());
     rebuildPlayMenu();

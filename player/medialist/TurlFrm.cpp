@@ -32,10 +32,18 @@ void TurlFrm::prepare(Use use)
     const bool search = use == Use::SearchFavourites;
 
     switch (use) {
-    case Use::Play: setWindowTitle(QStringLiteral("网上播放")); break;
-    case Use::AddToPlayList: setWindowTitle(QStringLiteral("添加网络媒体")); break;
-    case Use::AddToFavourites: setWindowTitle(QStringLiteral("收藏网络媒体")); break;
-    case Use::SearchFavourites: setWindowTitle(QStringLiteral("搜索收藏夹中的媒体")); break;
+    case Use::Play:
+        setWindowTitle(QStringLiteral("网上播放"));
+        break;
+    case Use::AddToPlayList:
+        setWindowTitle(QStringLiteral("添加网络媒体"));
+        break;
+    case Use::AddToFavourites:
+        setWindowTitle(QStringLiteral("收藏网络媒体"));
+        break;
+    case Use::SearchFavourites:
+        setWindowTitle(QStringLiteral("搜索收藏夹中的媒体"));
+        break;
     }
 
     ui->Label1->setText(search ? QStringLiteral("您可以输入") : m_designPrompt);

@@ -1,5 +1,5 @@
-#include "TempFolder.h"
 #include "medialist/Favourites.h"
+#include "TempFolder.h"
 #include "medialist/FavouritesFile.h"
 
 #include <gtest/gtest.h>
@@ -142,7 +142,8 @@ TEST(FavouritesModel, RemovingTheLastRowKeepsTheListsInStep)
 
 TEST(FavouritesModel, StripLibraryMarks)
 {
-    EXPECT_EQ(Favourites::StripLibraryMarks(QStringLiteral("→新闻联播←")), QStringLiteral("新闻联播"));
+    EXPECT_EQ(Favourites::StripLibraryMarks(QStringLiteral("→新闻联播←")),
+              QStringLiteral("新闻联播"));
     EXPECT_EQ(Favourites::StripLibraryMarks(QStringLiteral("a→b←c")), QStringLiteral("→b←"));
     EXPECT_EQ(Favourites::StripLibraryMarks(QStringLiteral("→only")), QString());
     EXPECT_EQ(Favourites::StripLibraryMarks("plain"), QString());

@@ -1,6 +1,6 @@
+#include "medialist/ListFile.h"
 #include "Gb18030.h"
 #include "TempFolder.h"
-#include "medialist/ListFile.h"
 #include "medialist/ListText.h"
 
 #include <gtest/gtest.h>
@@ -38,20 +38,28 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"PlsTakesFileValues",
                   "[playlist]\r\nNumberOfEntries=2\r\nFile1=http://h/a.mp3\r\nTitle1=A\r\n"
                   "File2=/x/b=c.mp3\r\nLength2=-1\r\nVersion=2\r\n",
-                  "pls", {"http://h/a.mp3", "/x/b=c.mp3"}},
-        ParseCase{"PlsOrderedByNumber", "[playlist]\nFile2=b\nFile1=a\nFile10=j\n", "PLS",
+                  "pls",
+                  {"http://h/a.mp3", "/x/b=c.mp3"}},
+        ParseCase{"PlsOrderedByNumber",
+                  "[playlist]\nFile2=b\nFile1=a\nFile10=j\n",
+                  "PLS",
                   {"a", "b", "j"}},
-        ParseCase{"PlsWrittenByUsIsRaw", "/m/a.mp3\r\n/m/b.mp3\r\n", "pls",
-                  {"/m/a.mp3", "/m/b.mp3"}},
-        ParseCase{"M3uSkipsComments", "#EXTM3U\n#EXTINF:10,A\n/m/a.mp3\n#EXTINF:5,B\nhttp://h/b\n",
-                  "m3u", {"/m/a.mp3", "http://h/b"}},
-        ParseCase{"MlsKeepsHashLines", "#EXTM3U\r\n[playlist]\r\n", "mls", {"#EXTM3U", "[playlist]"}},
+        ParseCase{
+            "PlsWrittenByUsIsRaw", "/m/a.mp3\r\n/m/b.mp3\r\n", "pls", {"/m/a.mp3", "/m/b.mp3"}},
+        ParseCase{"M3uSkipsComments",
+                  "#EXTM3U\n#EXTINF:10,A\n/m/a.mp3\n#EXTINF:5,B\nhttp://h/b\n",
+                  "m3u",
+                  {"/m/a.mp3", "http://h/b"}},
+        ParseCase{
+            "MlsKeepsHashLines", "#EXTM3U\r\n[playlist]\r\n", "mls", {"#EXTM3U", "[playlist]"}},
         ParseCase{"Gb18030Text", Gb18030::encode(Chinese + "\r\n"), "mls", {Chinese}},
         ParseCase{"Utf8Text", (Chinese + "\r\n").toUtf8(), "mls", {Chinese}},
-        ParseCase{"Utf8ByteOrderMarkDropped", "\xEF\xBB\xBF" + (Chinese + "\r\n").toUtf8(), "mls",
+        ParseCase{"Utf8ByteOrderMarkDropped",
+                  "\xEF\xBB\xBF" + (Chinese + "\r\n").toUtf8(),
+                  "mls",
                   {Chinese}},
-        ParseCase{"Utf8M3u8AndGbkM3uAgree", "#EXTM3U\n" + (Chinese + "\n").toUtf8(), "m3u8",
-                  {Chinese}},
+        ParseCase{
+            "Utf8M3u8AndGbkM3uAgree", "#EXTM3U\n" + (Chinese + "\n").toUtf8(), "m3u8", {Chinese}},
         ParseCase{"GbkM3u", "#EXTM3U\n" + Gb18030::encode(Chinese + "\n"), "m3u", {Chinese}}),
     [](const ::testing::TestParamInfo<ParseCase> &info) { return std::string(info.param.name); });
 
@@ -116,11 +124,11 @@ TEST(ListText, RecognisesUtf8)
         {"plain ascii", true},
         {QStringLiteral("稻香").toUtf8(), true},
         {QString::fromUcs4(U"\U00020BB7").toUtf8(), true},
-        {"\xB5\xBE\xCF\xE3", false},         // GBK
-        {"\xC0\xAF", false},                 // overlong "/"
-        {"\xED\xA0\x80", false},             // surrogate
-        {"\xF4\x90\x80\x80", false},         // above U+10FFFF
-        {"\xE7\xA8", false},                 // cut short
+        {"\xB5\xBE\xCF\xE3", false}, // GBK
+        {"\xC0\xAF", false},         // overlong "/"
+        {"\xED\xA0\x80", false},     // surrogate
+        {"\xF4\x90\x80\x80", false}, // above U+10FFFF
+        {"\xE7\xA8", false},         // cut short
     };
     for (const auto &c : cases)
         EXPECT_EQ(ListText::isUtf8(c.bytes), c.utf8) << c.bytes.toHex().constData();

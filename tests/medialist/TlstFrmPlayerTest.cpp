@@ -191,7 +191,8 @@ private slots:
         for (QWidget *strip : {static_cast<QWidget *>(list().controls().Panel2),
                                static_cast<QWidget *>(list().controls().ControlBar1)}) {
             popups.clear();
-            QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(3, 3), strip->mapToGlobal(QPoint(3, 3)));
+            QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(3, 3),
+                                    strip->mapToGlobal(QPoint(3, 3)));
             QCoreApplication::sendEvent(strip, &click);
             QCOMPARE(popups.size(), 1);
             QCOMPARE(popups.first().menu, main().menus().PopupMenu1);

@@ -1,9 +1,9 @@
+#include "medialist/TlstFrm.h"
 #include "AppPaths.h"
-#include "medialist/FavouritesFile.h"
 #include "ScriptedDialogs.h"
 #include "TempFolder.h"
+#include "medialist/FavouritesFile.h"
 #include "medialist/PlayList.h"
-#include "medialist/TlstFrm.h"
 #include "medialist/TurlFrm.h"
 #include "ui_TlstFrm.h"
 
@@ -14,8 +14,8 @@
 #include <memory>
 
 namespace {
-const QString Padding = QString(7, QLatin1Char(' ')) + QString(8, QChar(0x3000)) +
-                        QString(26, QLatin1Char(' '));
+const QString Padding =
+    QString(7, QLatin1Char(' ')) + QString(8, QChar(0x3000)) + QString(26, QLatin1Char(' '));
 const QByteArray ExampleFile =
     "a+b%2emp3%3d%5b%b1%be%b5%d8%c3%bd%cc%e5%5d%0d%0a%7c%5e%7ca+b%2emp3%3dC%3a%5ca+b%2emp3%0d%0a"
     "\r\n";
@@ -168,11 +168,11 @@ private slots:
         QVERIFY(menu);
         QStringList shown;
         for (QAction *action : menu->actions())
-            shown.append(action->isSeparator() ? QStringLiteral("-")
-                                               : action->text() + QLatin1Char('|') +
-                                                     action->shortcut().toString());
-        QCOMPARE(shown, (QStringList{"移去|Del", "清空|", "-", "添加文件...|Ins", "添加URL...|", "-",
-                                     "载入列表...|", "保存列表...|Ctrl+S", "收藏|Ctrl+J",
+            shown.append(action->isSeparator()
+                             ? QStringLiteral("-")
+                             : action->text() + QLatin1Char('|') + action->shortcut().toString());
+        QCOMPARE(shown, (QStringList{"移去|Del", "清空|", "-", "添加文件...|Ins", "添加URL...|",
+                                     "-", "载入列表...|", "保存列表...|Ctrl+S", "收藏|Ctrl+J",
                                      "保存收藏夹|Ctrl+J", "歌词/简介|"}));
     }
 
@@ -272,8 +272,10 @@ private slots:
     {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("written");
-        QTest::newRow("typed extension") << "list.mls" << "list.mls";
-        QTest::newRow("no extension") << "list" << "list.pls";
+        QTest::newRow("typed extension") << "list.mls"
+                                         << "list.mls";
+        QTest::newRow("no extension") << "list"
+                                      << "list.pls";
     }
     void savedListLoadsAgain()
     {
@@ -317,9 +319,10 @@ private slots:
         dialogs->openAnswers.enqueue({"/m/b c.mp3", "/m/a.wma"});
         lstFrm->N1Click();
         QCOMPARE(list().count(), 0);
-        QCOMPARE(favourites().displayLines(),
-                 (QStringList{QStringLiteral("b c.mp3=[本地媒体]"), QStringLiteral("a.wma=[本地媒体]")}));
-        QCOMPARE(favourites().addressLines(), (QStringList{"b c.mp3=/m/b c.mp3", "a.wma=/m/a.wma"}));
+        QCOMPARE(favourites().displayLines(), (QStringList{QStringLiteral("b c.mp3=[本地媒体]"),
+                                                           QStringLiteral("a.wma=[本地媒体]")}));
+        QCOMPARE(favourites().addressLines(),
+                 (QStringList{"b c.mp3=/m/b c.mp3", "a.wma=/m/a.wma"}));
     }
 
     void addsTypedAddressesAsFavourites_data()
@@ -329,9 +332,11 @@ private slots:
         QTest::addColumn<QStringList>("display");
         QTest::newRow("named") << QStringLiteral("电台") << "mms://h/r"
                                << QStringList{QStringLiteral("电台=[自定义媒体]")};
-        QTest::newRow("unnamed") << "" << "mms://h/r"
+        QTest::newRow("unnamed") << ""
+                                 << "mms://h/r"
                                  << QStringList{QStringLiteral("mms://h/r=[自定义媒体]")};
-        QTest::newRow("no address") << "x" << "" << QStringList{};
+        QTest::newRow("no address") << "x"
+                                    << "" << QStringList{};
     }
     void addsTypedAddressesAsFavourites()
     {
@@ -387,8 +392,8 @@ private slots:
         QString error;
         QCOMPARE(FavouritesFile::load(storedFile(), &stored, &error),
                  FavouritesFile::LoadResult::Loaded);
-        QCOMPARE(stored.addresses,
-                 (QStringList{QStringLiteral("a b.mp3=C:\\a b.mp3"), QStringLiteral("未命名=http://h/live")}));
+        QCOMPARE(stored.addresses, (QStringList{QStringLiteral("a b.mp3=C:\\a b.mp3"),
+                                                QStringLiteral("未命名=http://h/live")}));
     }
 
     void storedFavouritesComeBackAfterClearing()
@@ -425,8 +430,8 @@ private slots:
         QTest::addColumn<QStringList>("messages");
         QTest::newRow("in an address") << "rm" << 1 << QStringList{};
         QTest::newRow("in a label") << QStringLiteral("本地") << 0 << QStringList{};
-        QTest::newRow("not found") << "zzz" << 2
-                                   << QStringList{QStringLiteral("Sorry,没有找到您要的东西!")};
+        QTest::newRow("not found")
+            << "zzz" << 2 << QStringList{QStringLiteral("Sorry,没有找到您要的东西!")};
         QTest::newRow("empty text") << "" << 2 << QStringList{};
     }
     void searchesTheFavourites()

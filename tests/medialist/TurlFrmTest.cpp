@@ -1,5 +1,5 @@
-#include "ScriptedDialogs.h"
 #include "medialist/TurlFrm.h"
+#include "ScriptedDialogs.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -21,13 +21,14 @@ private slots:
     void layoutsOneAfterAnother()
     {
         const QString prompt = QStringLiteral("输入网络媒体所在的地址(URL):");
-        const QString searchHint =
-            QStringLiteral("媒体名称、采用协议(如mms)、媒体类型(如mp3、rm、wma)、\n媒体来源(如网络电影)等");
+        const QString searchHint = QStringLiteral(
+            "媒体名称、采用协议(如mms)、媒体类型(如mp3、rm、wma)、\n媒体来源(如网络电影)等");
         TurlFrm window;
         QLabel *label1 = child<QLabel>(window, "Label1");
         QLabel *label2 = child<QLabel>(window, "Label2");
         const QString example = label2->text();
-        QVERIFY(example.startsWith(QStringLiteral("[如:http")) && example.endsWith(QLatin1Char(']')));
+        QVERIFY(example.startsWith(QStringLiteral("[如:http")) &&
+                example.endsWith(QLatin1Char(']')));
         QVERIFY(example.contains(QLatin1String(".mp3")));
         QCOMPARE(window.size(), QSize(384, 165));
 
@@ -40,12 +41,17 @@ private slots:
             bool label2Shown, nameShown;
         };
         const QList<Expected> steps{
-            {TurlFrm::Use::SearchFavourites, QStringLiteral("搜索收藏夹中的媒体"), QStringLiteral("您可以输入"), 20, searchHint, true, false},
+            {TurlFrm::Use::SearchFavourites, QStringLiteral("搜索收藏夹中的媒体"),
+             QStringLiteral("您可以输入"), 20, searchHint, true, false},
             {TurlFrm::Use::Play, QStringLiteral("网上播放"), prompt, 20, example, true, false},
-            {TurlFrm::Use::AddToFavourites, QStringLiteral("收藏网络媒体"), prompt, 40, example, false, true},
-            {TurlFrm::Use::AddToPlayList, QStringLiteral("添加网络媒体"), prompt, 20, example, true, false},
-            {TurlFrm::Use::SearchFavourites, QStringLiteral("搜索收藏夹中的媒体"), QStringLiteral("您可以输入"), 20, searchHint, true, false},
-            {TurlFrm::Use::AddToFavourites, QStringLiteral("收藏网络媒体"), prompt, 40, example, false, true},
+            {TurlFrm::Use::AddToFavourites, QStringLiteral("收藏网络媒体"), prompt, 40, example,
+             false, true},
+            {TurlFrm::Use::AddToPlayList, QStringLiteral("添加网络媒体"), prompt, 20, example, true,
+             false},
+            {TurlFrm::Use::SearchFavourites, QStringLiteral("搜索收藏夹中的媒体"),
+             QStringLiteral("您可以输入"), 20, searchHint, true, false},
+            {TurlFrm::Use::AddToFavourites, QStringLiteral("收藏网络媒体"), prompt, 40, example,
+             false, true},
             {TurlFrm::Use::Play, QStringLiteral("网上播放"), prompt, 20, example, true, false},
         };
         for (const Expected &step : steps) {
@@ -59,7 +65,8 @@ private slots:
             QCOMPARE(child<QLabel>(window, "Label3")->isHidden(), !step.nameShown);
             QCOMPARE(child<QLineEdit>(window, "Edit2")->isHidden(), !step.nameShown);
             if (step.nameShown)
-                QCOMPARE(child<QLabel>(window, "Label3")->text(), QStringLiteral("*网络媒体收藏名称:"));
+                QCOMPARE(child<QLabel>(window, "Label3")->text(),
+                         QStringLiteral("*网络媒体收藏名称:"));
         }
     }
 
