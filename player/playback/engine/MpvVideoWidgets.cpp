@@ -7,13 +7,16 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QOpenGLContext>
-#include <QOpenGLWidget>
 #include <QPainter>
 #include <QPointer>
+#include <QWidget>
+#include <QWindow>
 
 #include <mpv/client.h>
 #include <mpv/render.h>
 #include <mpv/render_gl.h>
+
+#include <memory>
 
 namespace {
 
@@ -23,16 +26,17 @@ void *glProcAddress(void *, const char *name)
     return context ? reinterpret_cast<void *>(context->getProcAddress(name)) : nullptr;
 }
 
-bool openGlUsable()
+// An OpenGL context for the picture, or none where OpenGL cannot be had. Offscreen runs have
+// no OpenGL at all, and asking for it there only produces warnings.
+std::unique_ptr<QOpenGLContext> openGlContext()
 {
-    static const bool usable = [] {
-        const QString platform = QGuiApplication::platformName();
-        if (platform == QLatin1String("offscreen") || platform == QLatin1String("minimal"))
-            return false;
-        QOpenGLContext probe;
-        return probe.create();
-    }();
-    return usable;
+    const QString platform = QGuiApplication::platformName();
+    if (platform == QLatin1String("offscreen") || platform == QLatin1String("minimal"))
+        return nullptr;
+    auto context = std::make_unique<QOpenGLContext>();
+    if (!context->create())
+        return nullptr;
+    return context;
 }
 
 // Frames are announced on a libmpv thread; the widget repaints on the GUI thread.
@@ -42,15 +46,23 @@ void requestRepaint(void *context)
                               Qt::QueuedConnection);
 }
 
-class MpvGlWidget : public QOpenGLWidget, public MpvRenderSurface
+// The picture through OpenGL, drawn straight into a native child window. A QOpenGLWidget
+// would be simpler, but Qt then composes every frame once more into its top-level window:
+// measured under Xvfb with a software OpenGL, that alone cost as much CPU as drawing the
+// picture itself.
+class MpvGlWindow : public QWindow, public MpvRenderSurface
 {
 public:
-    MpvGlWidget(MpvBackend *backend, QWidget *parent) : QOpenGLWidget(parent), m_backend(backend)
+    MpvGlWindow(MpvBackend *backend, std::unique_ptr<QOpenGLContext> context)
+        : m_backend(backend), m_context(std::move(context))
     {
+        setSurfaceType(QSurface::OpenGLSurface);
+        // Clicks and keys belong to the widgets around the picture (menus, Esc).
+        setFlag(Qt::WindowTransparentForInput);
         backend->addSurface(this);
     }
 
-    ~MpvGlWidget() override
+    ~MpvGlWindow() override
     {
         releaseRenderer();
         if (m_backend)
@@ -63,17 +75,34 @@ public:
             return;
         if (m_backend)
             m_backend->setRendererActive(false);
-        makeCurrent();
+        m_context->makeCurrent(this);
         mpv_render_context_free(m_render);
         m_render = nullptr;
-        doneCurrent();
+        m_context->doneCurrent();
     }
 
 protected:
-    void initializeGL() override
+    void exposeEvent(QExposeEvent *) override
     {
-        if (!m_backend || m_render)
+        if (!isExposed()) {
+            if (m_backend && m_render)
+                m_backend->setRendererActive(false);
             return;
+        }
+        if (!m_render)
+            createRenderer();
+        if (m_backend && m_render)
+            m_backend->setRendererActive(true);
+        render();
+    }
+
+private:
+    void createRenderer()
+    {
+        if (!m_backend || !m_context->makeCurrent(this)) {
+            qCWarning(lcEngine) << "no OpenGL context for the picture";
+            return;
+        }
         mpv_opengl_init_params glInit{&glProcAddress, nullptr};
         int advanced = 0;
         mpv_render_param params[] = {
@@ -85,23 +114,25 @@ protected:
         if (mpv_render_context_create(&m_render, m_backend->handle(), params) < 0) {
             qCWarning(lcEngine) << "OpenGL render context refused";
             m_render = nullptr;
-            return;
+        } else {
+            mpv_render_context_set_update_callback(m_render, &MpvGlWindow::frameReady, this);
         }
-        mpv_render_context_set_update_callback(m_render, &requestRepaint, this);
-        // Qt destroys this context when the widget moves to another top-level window (full
-        // screen); the render context must go first, and comes back in initializeGL.
-        connect(context(), &QOpenGLContext::aboutToBeDestroyed, this,
-                [this] { releaseRenderer(); }, Qt::DirectConnection);
-        if (m_backend)
-            m_backend->setRendererActive(isVisible());
+        m_context->doneCurrent();
     }
 
-    void paintGL() override
+    // A frame is announced on a libmpv thread; it is drawn on the GUI thread.
+    static void frameReady(void *window)
     {
-        if (!m_render)
+        auto *self = static_cast<MpvGlWindow *>(window);
+        QMetaObject::invokeMethod(self, [self] { self->render(); }, Qt::QueuedConnection);
+    }
+
+    void render()
+    {
+        if (!m_render || !isExposed() || !m_context->makeCurrent(this))
             return;
-        const qreal ratio = devicePixelRatioF();
-        mpv_opengl_fbo fbo{int(defaultFramebufferObject()), int(width() * ratio),
+        const qreal ratio = devicePixelRatio();
+        mpv_opengl_fbo fbo{int(m_context->defaultFramebufferObject()), int(width() * ratio),
                            int(height() * ratio), 0};
         int flipY = 1;
         mpv_render_param params[] = {
@@ -110,24 +141,12 @@ protected:
             {MPV_RENDER_PARAM_INVALID, nullptr},
         };
         mpv_render_context_render(m_render, params);
+        m_context->swapBuffers(this);
+        mpv_render_context_report_swap(m_render);
     }
 
-    void showEvent(QShowEvent *event) override
-    {
-        QOpenGLWidget::showEvent(event);
-        if (m_backend && m_render)
-            m_backend->setRendererActive(true);
-    }
-
-    void hideEvent(QHideEvent *event) override
-    {
-        QOpenGLWidget::hideEvent(event);
-        if (m_backend && m_render)
-            m_backend->setRendererActive(false);
-    }
-
-private:
     QPointer<MpvBackend> m_backend;
+    std::unique_ptr<QOpenGLContext> m_context;
     mpv_render_context *m_render = nullptr;
 };
 
@@ -215,8 +234,12 @@ private:
 
 QWidget *createMpvVideoWidget(MpvBackend *backend, QWidget *parent)
 {
-    if (openGlUsable())
-        return new MpvGlWidget(backend, parent);
+    if (std::unique_ptr<QOpenGLContext> context = openGlContext()) {
+        QWidget *container = QWidget::createWindowContainer(
+            new MpvGlWindow(backend, std::move(context)), parent);
+        container->setAttribute(Qt::WA_NativeWindow);
+        return container;
+    }
     return new MpvSwWidget(backend, parent);
 }
 

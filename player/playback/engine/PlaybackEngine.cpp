@@ -19,10 +19,36 @@ bool PlaybackEngine::start(QString *error)
     if (!m_backend->start(error))
         return false;
     if (!m_view) {
-        m_view = m_backend->createVideoWidget(m_host);
+        m_view = new LazyVideoView(m_backend.get(), m_host);
         m_view->hide();
     }
     return true;
+}
+
+LazyVideoView::LazyVideoView(MediaBackend *backend, QWidget *parent)
+    : QWidget(parent), m_backend(backend)
+{
+    setAutoFillBackground(true);
+    QPalette black = palette();
+    black.setColor(QPalette::Window, Qt::black);
+    setPalette(black);
+}
+
+void LazyVideoView::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (!m_surface && m_backend) {
+        m_surface = m_backend->createVideoWidget(this);
+        m_surface->setGeometry(rect());
+        m_surface->show();
+    }
+}
+
+void LazyVideoView::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    if (m_surface)
+        m_surface->setGeometry(rect());
 }
 
 QString clockText(double seconds)

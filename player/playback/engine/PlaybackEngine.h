@@ -7,6 +7,23 @@
 
 #include <memory>
 
+// The window an engine's picture is shown in. The backend's drawing surface is made the first
+// time the window shows: a medium without a picture never loads OpenGL, which costs tens of
+// megabytes and a noticeable start.
+class LazyVideoView : public QWidget
+{
+public:
+    LazyVideoView(MediaBackend *backend, QWidget *parent);
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    QPointer<MediaBackend> m_backend;
+    QPointer<QWidget> m_surface;
+};
+
 // What the three engines share: a backend of their own, and the window the backend draws into,
 // a child of the window that hosts the engine. The picture window goes before the backend, as
 // libmpv wants its render contexts gone before the player.
