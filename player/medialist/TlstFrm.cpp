@@ -51,8 +51,7 @@ TlstFrm::TlstFrm(QWidget *parent)
     // the first switch of view.
     ui->TreeView1->topLevelItem(2)->setExpanded(true);
     selectPlayListNode();
-    setWindowTitle(QStringLiteral("当前媒体列表") + QString(7, QLatin1Char(' ')) +
-                   QString(8, QChar(0x3000)) + QString(26, QLatin1Char(' ')));
+    setWindowTitle(QStringLiteral("当前媒体列表") + captionPadding());
     rewireViewButtons();
     PopupMenu1Popup();
 

@@ -101,6 +101,9 @@ protected:
     void dropEvent(QDropEvent *event) override;
 
 private:
+    // What follows a view's title in the window caption: it keeps the title clear of the
+    // caption buttons of the framed look.
+    static QString captionPadding();
     void setUpLook();
     void setUpMenus();
     void connectCommands();
@@ -115,6 +118,8 @@ private:
     // Takes the entries of the given play-list rows out of a play-content menu that mirrors
     // the play list; false (and nothing changed) when it does not mirror it.
     bool removeFromPlayMenu(const QList<int> &rows);
+    bool playMenuMirrorsPlayList() const;
+    void uncheckPlayMenu();
     void updateButtons();
     bool playMedia(const QString &path, const QString &title);
     void openMainMenu(const QPoint &globalPos);

@@ -24,22 +24,14 @@ void TlstFrm::addToPlayMenu(const QString &path)
         main->AddPlayMenuItem(path, main->menus().playMenu);
 }
 
-void TlstFrm::rebuildPlayMenu()
+// A menu keeps its entries in a plain list, so emptying and refilling one of 100,000 entries
+// takes seconds. When the play-content menu already holds exactly the play list's flat
+// entries, in order, the commands change only what differs; the result is what a rebuild
+// gives, check marks cleared included.
+bool TlstFrm::playMenuMirrorsPlayList() const
 {
-    clearPlayMenu();
-    for (const QString &entry : m_playList->entries())
-        addToPlayMenu(entry);
-}
-
-bool TlstFrm::removeFromPlayMenu(const QList<int> &rows)
-{
-    // A menu keeps its entries in a plain list, so emptying and refilling one of 100,000
-    // entries takes seconds. When the menu holds exactly the play list's entries, in order,
-    // taking out the removed ones leaves what a rebuild would give, in a fraction of it.
-    TmainFrm *main = m_windows.mainFrm;
-    if (!main)
-        return true;
-    QMenu *menu = main->menus().playMenu;
+    const TmainFrm *main = m_windows.mainFrm;
+    const QMenu *menu = main->menus().playMenu;
     const QList<QAction *> entries = menu->actions();
     if (entries.size() != m_playList->count())
         return false;
@@ -49,11 +41,37 @@ bool TlstFrm::removeFromPlayMenu(const QList<int> &rows)
             entry->data().toString() != m_playList->at(i))
             return false;
     }
+    return true;
+}
+
+void TlstFrm::uncheckPlayMenu()
+{
+    for (QAction *entry : m_windows.mainFrm->menus().playMenu->actions())
+        entry->setChecked(false);
+}
+
+void TlstFrm::rebuildPlayMenu()
+{
+    if (m_windows.mainFrm && playMenuMirrorsPlayList()) {
+        uncheckPlayMenu();
+        return;
+    }
+    clearPlayMenu();
+    for (const QString &entry : m_playList->entries())
+        addToPlayMenu(entry);
+}
+
+bool TlstFrm::removeFromPlayMenu(const QList<int> &rows)
+{
+    TmainFrm *main = m_windows.mainFrm;
+    if (!main)
+        return true;
+    if (!playMenuMirrorsPlayList())
+        return false;
+    const QList<QAction *> entries = main->menus().playMenu->actions();
     for (int row : rows)
         delete entries.at(row);
-    // A rebuilt menu's entries carry no check mark.
-    for (QAction *entry : menu->actions())
-        entry->setChecked(false);
+    uncheckPlayMenu();
     return true;
 }
 

@@ -5,14 +5,10 @@
 
 #include <QMenu>
 
-namespace {
-// The window caption is the view's title followed by this padding, which keeps the title
-// clear of the caption buttons of the framed look.
-QString captionPadding()
+QString TlstFrm::captionPadding()
 {
     return QString(7, QLatin1Char(' ')) + QString(8, QChar(0x3000)) + QString(26, QLatin1Char(' '));
 }
-} // namespace
 
 int TlstFrm::nodeCode(const QTreeWidgetItem *node)
 {

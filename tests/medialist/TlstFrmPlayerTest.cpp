@@ -144,6 +144,15 @@ private slots:
         QCOMPARE(playMenuHints(), (QStringList{"/m/a.mp3", "/m/c.mp3"}));
         // The load dialog's filter is the main window's for that moment only.
         QVERIFY(main().OpenFilter.contains(QStringLiteral("所有媒体文件")));
+
+        // A cancelled load puts the menu in step with the play list all the same.
+        main().AddPlayMenuItem("/elsewhere/y.mp3", main().menus().playMenu);
+        list().N4Click();
+        QCOMPARE(playMenuHints(), (QStringList{"/m/a.mp3", "/m/c.mp3"}));
+        main().menus().playMenu->actions().constLast()->setChecked(true);
+        list().N4Click();
+        QCOMPARE(playMenuHints(), (QStringList{"/m/a.mp3", "/m/c.mp3"}));
+        QVERIFY(!main().menus().playMenu->actions().constLast()->isChecked());
     }
 
     void docksUnderTheMainWindowAndSnapsBack()
