@@ -116,6 +116,17 @@ private slots:
         QCOMPARE(display().CurrentFile, QStringLiteral("/media/1.mp3"));
     }
 
+    void favouritesNamedAlikePlayTheFirstAddress()
+    {
+        showNode(1);
+        list().favourites().append("Song", QStringLiteral("[本地媒体]"), "/media/first.mp3");
+        list().favourites().append("song", QStringLiteral("[自定义媒体]"), "http://h/second.mp3");
+        list().favourites().setCurrentRow(1);
+        list().ListBox1DblClick();
+        QCOMPARE(display().CurrentFile, QStringLiteral("/media/first.mp3"));
+        QCOMPARE(playedTitle(), QStringLiteral("song"));
+    }
+
     void commandsKeepThePlayMenu()
     {
         dialogs->openAnswers.enqueue({"/m/a.mp3", "/m/b.mp3", "/m/c.mp3"});
