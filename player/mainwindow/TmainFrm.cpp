@@ -59,7 +59,8 @@ TmainFrm::TmainFrm(QWidget *parent) : TmainFrm(nullptr, parent)
 {
     // The sound card's mixer may sit behind a sound server that takes its time to answer;
     // the window shows first.
-    QTimer::singleShot(0, this, [this] { attachMixer(std::make_unique<AlsaMixerDevice>()); });
+    // A quarter second keeps the mixer off the path from start to the first paint.
+    QTimer::singleShot(250, this, [this] { attachMixer(std::make_unique<AlsaMixerDevice>()); });
 }
 
 TmainFrm::TmainFrm(std::unique_ptr<MixerDevice> mixerDevice, QWidget *parent)
@@ -124,11 +125,15 @@ TmainFrm::~TmainFrm()
 void TmainFrm::setUpControls()
 {
     Ui::TmainFrm &ui = *m_ui;
-    QFont font({QStringLiteral("SimSun"), QStringLiteral("WenQuanYi Micro Hei")}, 9);
+    // 9 points in the desktop's own CJK face: naming absent faces (SimSun, Tahoma) would only
+    // send every label through a slow fallback search at start.
+    QFont font = this->font();
+    font.setPointSize(9);
     setFont(font);
 
     paint(ui.Panel2, Qt::black, QColor(0, 255, 0));
-    QFont titleFont({QStringLiteral("Tahoma"), QStringLiteral("DejaVu Sans")}, 8);
+    QFont titleFont = font;
+    titleFont.setPointSize(8);
     ui.Panel2->setFont(titleFont);
     ui.Panel2->installEventFilter(this);
 
@@ -137,6 +142,9 @@ void TmainFrm::setUpControls()
     digits.setPixelSize(16);
     digits.setBold(true);
     ui.Label2->setFont(digits);
+    // The digits are 16 px high with the font's own leading above and below; the label is
+    // four pixels taller than the 15 of the classic layout, around the same centre line, so
+    // the top segments are not cut off.
     ui.Label1->adjustSize();
     ui.Label1->setToolTip(QString());
     ui.Label1->setMouseTracking(true);
@@ -147,12 +155,24 @@ void TmainFrm::setUpControls()
     ui.LoopImage->setPixmap(m_images->image(MainImages::LoopSingle).pixmap(QSize(17, 16)));
     ui.videoImage->setPixmap(m_images->image(MainImages::VideoShown).pixmap(QSize(17, 16)));
     ui.ejectbtn->setIcon(m_images->image(MainImages::EjectOpen));
+    // No drive is known until the disc handling finds one.
+    ui.ejectbtn->setEnabled(!CdDrives.isEmpty());
 
     for (QToolButton *button : findChildren<QToolButton *>()) {
         if (button != ui.ejectbtn)
             button->setIcon(MainImages::buttonPicture(button->objectName()));
         button->setIconSize(button->size() - QSize(4, 4));
     }
+
+    // Thin bars with a 10 px thumb, as the 12 px high bars leave no room for the style's own.
+    const QString bar = QStringLiteral(
+        "QSlider::groove:horizontal { height: 4px; background: #303030;"
+        " border: 1px solid #101010; }"
+        "QSlider::sub-page:horizontal { background: #2e7d32; border: 1px solid #101010; }"
+        "QSlider::handle:horizontal { width: 10px; margin: -4px 0; background: #d8d8d8;"
+        " border: 1px solid #505050; border-radius: 1px; }");
+    ui.TrackBar1->setStyleSheet(bar);
+    ui.TrackBar2->setStyleSheet(bar);
 
     // Play, fast and stop: at most one down at a time.
     auto *transport = new QButtonGroup(this);

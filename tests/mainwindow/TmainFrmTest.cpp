@@ -701,7 +701,15 @@ void TmainFrmTest::updateButtonsStepAndBack()
 void TmainFrmTest::updateButtonsDoesNothingWhileStopped()
 {
     MainWindowFixture f;
+    QVERIFY(!f.main->controls().ejectbtn->isEnabled()); // no drive
+    f.main->UpdateButtons(); // nothing loaded: the transport is disabled
+    f.display->CurrentFile = QStringLiteral("/m/a.mp3");
+    f.display->MediaLength = 100;
     f.main->Stopped = true;
+    f.main->UpdateButtons();
+    QVERIFY(!f.main->controls().playbtn->isEnabled());
+    QVERIFY(!f.main->controls().stepbtn->isEnabled());
+    f.main->Stopped = false;
     f.main->UpdateButtons();
     QVERIFY(f.main->controls().playbtn->isEnabled());
     QVERIFY(f.main->controls().stepbtn->isEnabled());
