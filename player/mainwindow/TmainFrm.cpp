@@ -362,7 +362,10 @@ bool TmainFrm::eventFilter(QObject *watched, QEvent *event)
             TrayIcon1Restore();
             return true;
         }
-        if (event->type() == QEvent::MouseButtonPress) {
+        // Only the left button drags: a right press must stay free to open the main menu,
+        // which the window system's move loop would otherwise swallow with the release.
+        if (event->type() == QEvent::MouseButtonPress
+            && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
             Panel2MouseDown(static_cast<QMouseEvent *>(event)->globalPosition().toPoint());
             return false;
         }
@@ -371,7 +374,9 @@ bool TmainFrm::eventFilter(QObject *watched, QEvent *event)
                  - m_manualDragOffset);
             return true;
         }
-        if (event->type() == QEvent::MouseButtonRelease && m_manualDrag) {
+        // The end of a drag, ours or the window system's (Qt reports the release once the
+        // system move ends): later moves of the window leave the companion where it is.
+        if (event->type() == QEvent::MouseButtonRelease) {
             m_manualDrag = false;
             m_dragCompanion = nullptr;
             return false;

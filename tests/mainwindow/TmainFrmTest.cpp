@@ -53,6 +53,7 @@ private slots:
     void rightClickRouting_data();
     void rightClickRouting();
     void dragByTitleStripMovesCompanion();
+    void urlPlayUsesThePlayLayout();
 
     void dropFilter_data();
     void dropFilter();
@@ -506,11 +507,9 @@ void TmainFrmTest::keyReachesTheFocusedControlAndActsOnce()
 {
     MainWindowFixture f;
     f.main->show();
-    // The position bar ignores arrows (its steps are 0), so the key travels up to the window:
-    // the table acts once all the same, and the bar still received the key.
-    QSlider *bar = f.main->controls().TrackBar2;
-    bar->setFocusPolicy(Qt::StrongFocus);
-    bar->setFocus();
+    // A label ignores keys, so the press travels up through its parents to the window: the
+    // table acts once all the same, and the label still received the key.
+    QLabel *time = f.main->controls().Label2;
     struct KeySeen : QObject
     {
         int presses = 0;
@@ -520,11 +519,13 @@ void TmainFrmTest::keyReachesTheFocusedControlAndActsOnce()
             return false;
         }
     } seen;
-    bar->installEventFilter(&seen);
+    time->installEventFilter(&seen);
     QSignalSpy back(f.main->controls().backbtn, &QAbstractButton::clicked);
-    QTest::keyClick(bar, Qt::Key_Left);
-    QCOMPARE(back.size(), 1);
+    QTest::keyClick(time, Qt::Key_Left);
     QCOMPARE(seen.presses, 1);
+    QCOMPARE(back.size(), 1);
+    QTest::keyClick(time, Qt::Key_Left);
+    QCOMPARE(back.size(), 2);
 }
 
 void TmainFrmTest::pauseTogglesByUserStopped()
@@ -613,6 +614,24 @@ void TmainFrmTest::dragByTitleStripMovesCompanion()
     QTRY_COMPARE_WITH_TIMEOUT(f.main->pos(), QPoint(150, 130), 2000);
     QTRY_COMPARE_WITH_TIMEOUT(f.audio->pos(), QPoint(150, 350), 2000);
     QCOMPARE(f.video->pos(), QPoint(100, 210));
+
+    // After the drag the companion stays put when the window is moved otherwise.
+    f.main->move(10, 10);
+    QTRY_COMPARE_WITH_TIMEOUT(f.main->pos(), QPoint(10, 10), 2000);
+    QCOMPARE(f.audio->pos(), QPoint(150, 350));
+}
+
+void TmainFrmTest::urlPlayUsesThePlayLayout()
+{
+    MainWindowFixture f;
+    QString caption;
+    f.dialogs.dialogHandler = [&caption](QDialog *dialog) {
+        caption = dialog->windowTitle();
+        return int(QDialog::Rejected);
+    };
+    f.main->menus().N15->trigger();
+    QCOMPARE(caption, QStringLiteral("网上播放"));
+    QVERIFY(f.main->controls().Panel2->toolTip().isEmpty()); // cancelled: nothing played
 }
 
 void TmainFrmTest::dropFilter_data()
