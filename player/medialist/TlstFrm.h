@@ -143,4 +143,6 @@ private:
     bool m_dragging = false;
     QPoint m_dragOffset;
     bool m_badFavouritesReported = false;
+    // The stored favourites exist but could not be read: they are not replaced by a save.
+    bool m_storedUnreadable = false;
 };

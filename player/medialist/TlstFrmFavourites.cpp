@@ -104,14 +104,18 @@ void TlstFrm::LoadFavourites()
     case FavouritesFile::LoadResult::Loaded:
         m_favourites->replaceAll(content.display, content.addresses);
         m_badFavouritesReported = false;
+        m_storedUnreadable = false;
         return;
     case FavouritesFile::LoadResult::Missing:
+        m_storedUnreadable = false;
         return;
     case FavouritesFile::LoadResult::Unreadable:
+        m_storedUnreadable = true;
         showError(QStringLiteral("无法读取收藏夹文件“%1”：%2")
                       .arg(QDir::toNativeSeparators(path), error));
         return;
     case FavouritesFile::LoadResult::Malformed:
+        m_storedUnreadable = false;
         break;
     }
 
@@ -134,6 +138,12 @@ void TlstFrm::SaveFavourites()
 {
     if (!FavLoaded)
         return;
+    // Replacing a file that could not be read would lose every favourite stored in it.
+    if (m_storedUnreadable) {
+        showError(QStringLiteral("收藏夹文件“%1”无法读取，为免覆盖其中的收藏，收藏夹没有保存。")
+                      .arg(QDir::toNativeSeparators(favouritesFile())));
+        return;
+    }
     QString error;
     const FavouritesFile::Content content{m_favourites->displayLines(),
                                           m_favourites->addressLines()};

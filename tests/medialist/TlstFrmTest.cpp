@@ -486,6 +486,19 @@ private slots:
         QCOMPARE(dialogs->messages().size(), 1);
     }
 
+    void unreadableFileIsNotReplaced()
+    {
+        // A folder where the file should be: it exists, and cannot be read as a file.
+        QDir().mkpath(storedFile());
+        showFavourites();
+        QCOMPARE(dialogs->messages().size(), 1);
+        favourites().append("a", QStringLiteral("[本地媒体]"), "/a");
+        lstFrm->SaveFavourites();
+        QCOMPARE(dialogs->messages().size(), 2);
+        QVERIFY(dialogs->messages().last().contains(QStringLiteral("收藏夹没有保存")));
+        QVERIFY(QFileInfo(storedFile()).isDir());
+    }
+
     void favouritesNeverReadAreNeverWritten()
     {
         lstFrm.reset();
