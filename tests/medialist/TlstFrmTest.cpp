@@ -458,6 +458,14 @@ private slots:
         QCOMPARE(dialogs->messages(), messages);
     }
 
+    void localFavouriteIsStoredAsTheExampleLine()
+    {
+        showFavourites();
+        lstFrm->AddFavourite("a b.mp3", "C:\\a b.mp3", fkLocal);
+        lstFrm->SaveFavourites();
+        QCOMPARE(folder->read("data/Favr.dxb"), ExampleFile);
+    }
+
     void toolButtonSixSavesTheFavourites()
     {
         showFavourites();
