@@ -103,6 +103,9 @@ TmainFrm::TmainFrm(std::unique_ptr<MixerDevice> mixerDevice, QWidget *parent)
 
     openPopup = [](QMenu *menu, const QPoint &at) { menu->exec(at); };
     m_menus.build(this, this);
+    m_menus.P2->setIcon(m_images->image(MainImages::DiscMenu));
+    m_menus.N12->setIcon(m_images->image(MainImages::SearchMenu));
+    m_menus.N14->setIcon(m_images->image(MainImages::EjectOpen));
     setUpControls();
     connectCommands();
     m_playback = new PlaybackController(this);

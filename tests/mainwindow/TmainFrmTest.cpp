@@ -33,6 +33,9 @@ private slots:
     void entriesPressTheirButtons_data();
     void entriesPressTheirButtons();
     void laterCommandsAreDisabled();
+    void menuCaptionsAndAccelerators_data();
+    void menuCaptionsAndAccelerators();
+    void menuIconsComeFromTheImageList();
     void volumeBarSetsBothChannels();
     void muteEntryTogglesMixerAndAudioWindow();
     void channelButtonCyclesItsHints();
@@ -295,6 +298,73 @@ void TmainFrmTest::laterCommandsAreDisabled()
         QVERIFY2(!later->isEnabled(), qPrintable(later->objectName()));
     for (QAction *working : {m.O1, m.N15, m.L1, m.C1, m.S2, m.N10, m.X1, m.N6})
         QVERIFY2(working->isEnabled(), qPrintable(working->objectName()));
+}
+
+void TmainFrmTest::menuCaptionsAndAccelerators_data()
+{
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("keys");
+    auto row = [](const char *entry, const char *caption, const char *keys) {
+        QTest::newRow(entry) << QString::fromLatin1(entry) << QString::fromUtf8(caption)
+                             << QString::fromLatin1(keys);
+    };
+    row("P2", "播放光盘", "");
+    row("N12", "搜索并播放...", "Ctrl+T");
+    row("N14", "弹开光驱", "Ctrl+E");
+    row("O1", "打开...", "Ctrl+O");
+    row("N15", "网上播放...", "");
+    row("L1", "媒体列表", "Ctrl+L");
+    row("N21", "原始界面", "");
+    row("N41", "前次界面", "");
+    row("N23", "载入界面...", "");
+    row("C1", "播放设置", "Ctrl+R");
+    row("S2", "音频控制", "Ctrl+A");
+    row("N2", "系统设置(&B)...", "");
+    row("P1", "媒体属性(&P)...", "");
+    row("N10", "显示播放界面", "");
+    row("N13", "自动播放光盘", "");
+    row("P3", "在线升级(&P)...", "");
+    row("H1", "帮助(&H)", "");
+    row("M1", "关于&Velmaris...", "");
+    row("X1", "退出(&X)", "");
+    row("MenuItem1", "前进　　　 →", "");
+    row("MenuItem2", "后退　　　←", "");
+    row("N4", "下一首　　Page Down", "");
+    row("MenuItem3", "上一首　　Page Up", "");
+    row("N6", "静音", "Ctrl+M");
+    row("N7", "全屏", "Esc");
+    row("N24", "字幕...", "");
+    row("MenuItem4", "播放控制\tCtrl+R", "");
+    row("MenuItem5", "音频控制\tCtrl+A", "");
+    row("N17", "歌词...", "");
+}
+
+void TmainFrmTest::menuCaptionsAndAccelerators()
+{
+    QFETCH(QString, entry);
+    QFETCH(QString, caption);
+    QFETCH(QString, keys);
+    MainWindowFixture f;
+    auto *action = f.main->findChild<QAction *>(entry);
+    QVERIFY(action);
+    QCOMPARE(action->text(), caption);
+    QCOMPARE(action->shortcut().toString(), keys);
+}
+
+void TmainFrmTest::menuIconsComeFromTheImageList()
+{
+    MainWindowFixture f;
+    const MainImages &images = f.main->images();
+    QCOMPARE(f.main->menus().P2->icon().cacheKey(), images.image(MainImages::DiscMenu).cacheKey());
+    QCOMPARE(f.main->menus().N12->icon().cacheKey(),
+             images.image(MainImages::SearchMenu).cacheKey());
+    QCOMPARE(f.main->menus().N14->icon().cacheKey(), images.image(MainImages::EjectOpen).cacheKey());
+    for (int i = 0; i < images.imageCount(); ++i)
+        QVERIFY2(!images.image(i).pixmap(16, 16).isNull(), qPrintable(QString::number(i)));
+    QCOMPARE(images.trayImageCount(), 5);
+    for (int i = 0; i < images.trayImageCount(); ++i)
+        QVERIFY(!images.trayImage(i).pixmap(16, 16).isNull());
 }
 
 void TmainFrmTest::volumeBarSetsBothChannels()
