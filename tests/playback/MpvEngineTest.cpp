@@ -70,7 +70,7 @@ private slots:
         engine.controls().setCurrentPosition(1.5);
         QTRY_VERIFY_WITH_TIMEOUT(qAbs(engine.controls().currentPosition() - 1.5) < 0.1, 3000);
         QCOMPARE(engine.controls().currentPositionString(), QStringLiteral("0:01"));
-        QCOMPARE(engine.currentMedia().imageSourceWidth(), 320);
+        QTRY_COMPARE_WITH_TIMEOUT(engine.currentMedia().imageSourceWidth(), 320, 3000);
         QCOMPARE(engine.currentMedia().imageSourceHeight(), 240);
         engine.controls().stop();
         QTRY_COMPARE_WITH_TIMEOUT(engine.playState(), 1, 3000);
@@ -150,7 +150,7 @@ private slots:
         engine.DoPlay();
         QTRY_COMPARE_WITH_TIMEOUT(engine.GetPlayState(), 3, 5000);
         QTRY_VERIFY_WITH_TIMEOUT(qAbs(engine.GetLength() - 2000) < 150, 3000);
-        QCOMPARE(engine.GetClipWidth(), 320);
+        QTRY_COMPARE_WITH_TIMEOUT(engine.GetClipWidth(), 320, 3000);
         QTRY_VERIFY_WITH_TIMEOUT(engine.GetPosition() > 300, 3000);
         QTRY_VERIFY_WITH_TIMEOUT(!positions.isEmpty()
                                      && positions.last() == (QList<QVariant>{0, 0}),
