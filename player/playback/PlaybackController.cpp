@@ -12,6 +12,7 @@
 #include "medialist/TlstFrm.h"
 #include "ui_TmainFrm.h"
 
+#include <QAction>
 #include <QCoreApplication>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
@@ -38,6 +39,9 @@ PlaybackController::PlaybackController(TmainFrm *mainFrm) : QObject(mainFrm), m_
     ui.TrackBar2->installEventFilter(this);
     connect(m_main->Timer1, &QTimer::timeout, this, &PlaybackController::Timer1Timer);
     m_main->queryFullScreen = [this] { return GetFullScreen(); };
+    // The subtitle entry of the playback menu is served here, with the engine it feeds.
+    connect(m_main->menus().N24, &QAction::triggered, this, &PlaybackController::N24Click);
+    m_main->menus().N24->setEnabled(true);
 }
 
 TdisplayFrm *PlaybackController::display() const

@@ -640,7 +640,7 @@ private slots:
         QFETCH(bool, accepted);
         QVERIFY(main()->PlayMedia(QStringLiteral("/v/clip.mp4"), QString()));
         dialogs->openAnswers.enqueue({file});
-        pc().N24Click();
+        main()->menus().N24->trigger();
         QCOMPARE(fx->fake(ekWmp)->subtitleFile, accepted ? file : QString());
         QCOMPARE(dialogs->messages(),
                  accepted ? QStringList()
