@@ -25,6 +25,7 @@ void TScrFrm::showEvent(QShowEvent *event)
     // Cover whichever screen the window is on, also after the screen changed size.
     setGeometry(screen()->geometry());
     QWidget::showEvent(event);
+    raise();
     activateWindow();
 }
 
