@@ -13,8 +13,8 @@
 
 #include <QCheckBox>
 #include <QMenu>
-#include <QSlider>
 #include <QMoveEvent>
+#include <QSlider>
 #include <QSystemTrayIcon>
 #include <QWindow>
 

@@ -13,8 +13,8 @@ QIcon svg(const QString &name)
 
 MainImages::MainImages()
 {
-    for (const char *name : {"eject_close", "eject_open", "menu_disc", "menu_search",
-                             "loop_single", "loop_repeat", "video_shown", "video_hidden"})
+    for (const char *name : {"eject_close", "eject_open", "menu_disc", "menu_search", "loop_single",
+                             "loop_repeat", "video_shown", "video_hidden"})
         m_images.append(svg(QString::fromLatin1(name)));
     for (int frame = 0; frame < 5; ++frame)
         m_tray.append(svg(QStringLiteral("tray%1").arg(frame)));

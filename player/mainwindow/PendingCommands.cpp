@@ -1,6 +1,6 @@
 // Commands whose work belongs to parts of the player still to come: disc handling, media
-// search, skins, the settings dialog, media properties, online update, help, about,
-// subtitles and lyrics. Their buttons and menu entries are disabled (see connectCommands)
+// search, skins, the settings dialog, media properties, online update, help, about
+// and lyrics. Their buttons and menu entries are disabled (see connectCommands)
 // until these handlers are filled in, so none of them offers a command that does nothing.
 #include "TmainFrm.h"
 
@@ -17,5 +17,4 @@ void TmainFrm::N2Click() {}
 void TmainFrm::P1Click() {}
 void TmainFrm::P3Click() {}
 void TmainFrm::H1Click() {}
-void TmainFrm::N24Click() {}
 void TmainFrm::N17Click() {}

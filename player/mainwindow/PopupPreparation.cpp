@@ -30,7 +30,7 @@ void TmainFrm::PopupMenu1Popup()
     const QString eject = m_ui->ejectbtn->toolTip();
     m.N14->setText(eject);
     m.N14->setIcon(m_images->image(eject == QStringLiteral("弹开光驱") ? MainImages::EjectOpen
-                                                                    : MainImages::EjectClose));
+                                                                       : MainImages::EjectClose));
     m.L1->setChecked(visible(m_windows.lstFrm));
     m.C1->setChecked(visible(m_windows.videosetFrm));
     m.S2->setChecked(visible(m_windows.audiosetFrm));

@@ -24,8 +24,8 @@ bool ShortcutHooks::seenBefore(QObject *receiver, const QEvent *event, quint64 t
                                QPoint where)
 {
     bool propagated = false;
-    if (int(event->type()) == m_lastType && m_lastReceiver && receiver != m_lastReceiver
-        && (event == m_lastEvent || (timestamp == m_lastTimestamp && where == m_lastWhere))) {
+    if (int(event->type()) == m_lastType && m_lastReceiver && receiver != m_lastReceiver &&
+        (event == m_lastEvent || (timestamp == m_lastTimestamp && where == m_lastWhere))) {
         for (QObject *o = m_lastReceiver->parent(); o && !propagated; o = o->parent())
             propagated = o == receiver;
     }

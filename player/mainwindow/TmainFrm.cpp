@@ -36,8 +36,8 @@ const QString TrayHint = QStringLiteral("多功能媒体播放器 Velmaris");
 QString digitalFontFamily()
 {
     static const QString family = [] {
-        const int id = QFontDatabase::addApplicationFont(
-            QStringLiteral(":/mainwindow/DSEG7Classic-Bold.ttf"));
+        const int id =
+            QFontDatabase::addApplicationFont(QStringLiteral(":/mainwindow/DSEG7Classic-Bold.ttf"));
         const QStringList families = QFontDatabase::applicationFontFamilies(id);
         return families.isEmpty() ? QString() : families.first();
     }();
@@ -64,8 +64,7 @@ TmainFrm::TmainFrm(QWidget *parent) : TmainFrm(nullptr, parent)
 }
 
 TmainFrm::TmainFrm(std::unique_ptr<MixerDevice> mixerDevice, QWidget *parent)
-    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint),
-      m_ui(std::make_unique<Ui::TmainFrm>()),
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), m_ui(std::make_unique<Ui::TmainFrm>()),
       m_images((initMainWindowResources(), std::make_unique<MainImages>()))
 {
     m_ui->setupUi(this);
@@ -180,9 +179,9 @@ void TmainFrm::setUpControls()
     // Play, fast and stop: at most one down at a time.
     auto *transport = new QButtonGroup(this);
     transport->setExclusive(true);
-    for (QAbstractButton *button : {static_cast<QAbstractButton *>(ui.playbtn),
-                                    static_cast<QAbstractButton *>(ui.fastbtn),
-                                    static_cast<QAbstractButton *>(ui.stopbtn)})
+    for (QAbstractButton *button :
+         {static_cast<QAbstractButton *>(ui.playbtn), static_cast<QAbstractButton *>(ui.fastbtn),
+          static_cast<QAbstractButton *>(ui.stopbtn)})
         transport->addButton(button);
 
     // The three side-window buttons raise each other, but all may be up together; a
@@ -190,9 +189,8 @@ void TmainFrm::setUpControls()
 
     // Right-click menus: the transport row, full screen and about carry the playback menu;
     // every other part of the window the main menu (see popupMenuFor).
-    m_playbackMenuCarriers = {ui.playbtn, ui.fastbtn,  ui.stopbtn,     ui.prevbtn,
-                              ui.backbtn, ui.stepbtn,  ui.nextbtn,     ui.ejectbtn,
-                              ui.fullscrnbtn, ui.aboutbtn};
+    m_playbackMenuCarriers = {ui.playbtn, ui.fastbtn, ui.stopbtn,  ui.prevbtn,     ui.backbtn,
+                              ui.stepbtn, ui.nextbtn, ui.ejectbtn, ui.fullscrnbtn, ui.aboutbtn};
 
     // Accessible names follow the hints, and the hints change with the state.
     for (QWidget *widget : findChildren<QWidget *>()) {
@@ -256,16 +254,16 @@ void TmainFrm::connectCommands()
     pressOnEntry(m.MenuItem3, ui.prevbtn);
     onEntry(m.N6, &TmainFrm::N6Click);
     pressOnEntry(m.N7, ui.fullscrnbtn);
-    onEntry(m.N24, &TmainFrm::N24Click);
     onEntry(m.MenuItem4, &TmainFrm::C1Click);
     onEntry(m.MenuItem5, &TmainFrm::S2Click);
     onEntry(m.N17, &TmainFrm::N17Click);
 
-    // Disc, search, skins, settings, properties, update, help, about, subtitles and lyrics
-    // are not part of the player yet: their entries and buttons stay disabled until their
-    // handlers do something, rather than offering commands that do nothing.
-    for (QAction *later : {m.P2, m.N12, m.N14, m.N13, m.N21, m.N41, m.N23, m.N2, m.P1, m.P3,
-                           m.H1, m.M1, m.N24, m.N17})
+    // Disc, search, skins, settings, properties, update, help, about and lyrics are not part
+    // of the player yet: their entries and buttons stay disabled until their handlers do
+    // something, rather than offering commands that do nothing. The subtitle entry N24 is the
+    // playback controller's.
+    for (QAction *later :
+         {m.P2, m.N12, m.N14, m.N13, m.N21, m.N41, m.N23, m.N2, m.P1, m.P3, m.H1, m.M1, m.N17})
         later->setEnabled(false);
     for (QAbstractButton *later : {static_cast<QAbstractButton *>(ui.SpeedButton4),
                                    static_cast<QAbstractButton *>(ui.SpeedButton6),
@@ -367,14 +365,14 @@ bool TmainFrm::eventFilter(QObject *watched, QEvent *event)
         }
         // Only the left button drags: a right press must stay free to open the main menu,
         // which the window system's move loop would otherwise swallow with the release.
-        if (event->type() == QEvent::MouseButtonPress
-            && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
+        if (event->type() == QEvent::MouseButtonPress &&
+            static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
             Panel2MouseDown(static_cast<QMouseEvent *>(event)->globalPosition().toPoint());
             return false;
         }
         if (event->type() == QEvent::MouseMove && m_manualDrag) {
-            move(static_cast<QMouseEvent *>(event)->globalPosition().toPoint()
-                 - m_manualDragOffset);
+            move(static_cast<QMouseEvent *>(event)->globalPosition().toPoint() -
+                 m_manualDragOffset);
             return true;
         }
         // The end of a drag, ours or the window system's (Qt reports the release once the
@@ -384,8 +382,8 @@ bool TmainFrm::eventFilter(QObject *watched, QEvent *event)
             m_dragCompanion = nullptr;
             return false;
         }
-    } else if ((watched == ui.Label1 || watched == ui.Label2)
-               && event->type() == QEvent::MouseMove) {
+    } else if ((watched == ui.Label1 || watched == ui.Label2) &&
+               event->type() == QEvent::MouseMove) {
         Label1MouseMove();
     }
     return QWidget::eventFilter(watched, event);

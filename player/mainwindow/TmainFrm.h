@@ -11,8 +11,8 @@
 #include <QWidget>
 
 #include <functional>
-#include <utility>
 #include <memory>
+#include <utility>
 
 class MainImages;
 class PlaybackController;
@@ -169,7 +169,6 @@ public:
     void P1Click();
     void P3Click();
     void H1Click();
-    void N24Click();
     void N17Click();
 
     // Runs the command of a button as a click would, whatever its enabled state; a button of

@@ -1,7 +1,7 @@
 #include "TmainFrm.h"
 
-#include "medialist/PlayList.h"
 #include "medialist/Favourites.h"
+#include "medialist/PlayList.h"
 #include "medialist/TlstFrm.h"
 #include "playback/TdisplayFrm.h"
 #include "ui_TmainFrm.h"
@@ -46,11 +46,10 @@ void TmainFrm::UpdateButtons()
     }
 
     if (!display || display->CurrentFile.isEmpty()) {
-        for (QWidget *button : {static_cast<QWidget *>(ui.playbtn),
-                                static_cast<QWidget *>(ui.fastbtn),
-                                static_cast<QWidget *>(ui.stopbtn),
-                                static_cast<QWidget *>(ui.stepbtn),
-                                static_cast<QWidget *>(ui.backbtn)})
+        for (QWidget *button :
+             {static_cast<QWidget *>(ui.playbtn), static_cast<QWidget *>(ui.fastbtn),
+              static_cast<QWidget *>(ui.stopbtn), static_cast<QWidget *>(ui.stepbtn),
+              static_cast<QWidget *>(ui.backbtn)})
             enable(button, false);
     } else {
         enable(ui.playbtn, true);

@@ -12,9 +12,9 @@ struct NamedLine
 
 // The element names ALSA drivers give the lines the player knows.
 const NamedLine SourceLines[] = {
-    {"PCM", MixerDevice::SrcWaveOut},      {"CD", MixerDevice::SrcCompactDisc},
-    {"Mic", MixerDevice::SrcMicrophone},   {"Synth", MixerDevice::SrcSynthesizer},
-    {"Line", MixerDevice::SrcLine},        {"Phone", MixerDevice::SrcTelephone},
+    {"PCM", MixerDevice::SrcWaveOut},    {"CD", MixerDevice::SrcCompactDisc},
+    {"Mic", MixerDevice::SrcMicrophone}, {"Synth", MixerDevice::SrcSynthesizer},
+    {"Line", MixerDevice::SrcLine},      {"Phone", MixerDevice::SrcTelephone},
 };
 
 snd_mixer_elem_t *findElement(snd_mixer_t *mixer, const char *name)
@@ -56,9 +56,8 @@ bool AlsaMixerDevice::open()
         m_mixer = nullptr;
         return false;
     }
-    if (snd_mixer_attach(m_mixer, m_card.constData()) < 0
-        || snd_mixer_selem_register(m_mixer, nullptr, nullptr) < 0
-        || snd_mixer_load(m_mixer) < 0) {
+    if (snd_mixer_attach(m_mixer, m_card.constData()) < 0 ||
+        snd_mixer_selem_register(m_mixer, nullptr, nullptr) < 0 || snd_mixer_load(m_mixer) < 0) {
         close();
         return false;
     }
@@ -162,10 +161,9 @@ bool AlsaMixerDevice::readControl(const Line &line, Control control, QVector<qui
     // Another program may have changed the mixer since it was loaded.
     snd_mixer_handle_events(m_mixer);
     long min = 0, max = 0;
-    if (control == Control::Volume
-        && (e->capture ? snd_mixer_selem_get_capture_volume_range(e->elem, &min, &max)
-                       : snd_mixer_selem_get_playback_volume_range(e->elem, &min, &max))
-               < 0)
+    if (control == Control::Volume &&
+        (e->capture ? snd_mixer_selem_get_capture_volume_range(e->elem, &min, &max)
+                    : snd_mixer_selem_get_playback_volume_range(e->elem, &min, &max)) < 0)
         return false;
     int filled = 0;
     for (int c = 0; c <= SND_MIXER_SCHN_LAST && filled < values->size(); ++c) {
@@ -203,19 +201,16 @@ bool AlsaMixerDevice::writeControl(const Line &line, Control control,
     if (control == Control::Mute) {
         const int on = values[0] ? 0 : 1;
         return (e->capture ? snd_mixer_selem_set_capture_switch_all(e->elem, on)
-                           : snd_mixer_selem_set_playback_switch_all(e->elem, on))
-               >= 0;
+                           : snd_mixer_selem_set_playback_switch_all(e->elem, on)) >= 0;
     }
     long min = 0, max = 0;
     if ((e->capture ? snd_mixer_selem_get_capture_volume_range(e->elem, &min, &max)
-                    : snd_mixer_selem_get_playback_volume_range(e->elem, &min, &max))
-        < 0)
+                    : snd_mixer_selem_get_playback_volume_range(e->elem, &min, &max)) < 0)
         return false;
     if (values.size() == 1) {
         const long raw = toElementRange(values[0], min, max);
         return (e->capture ? snd_mixer_selem_set_capture_volume_all(e->elem, raw)
-                           : snd_mixer_selem_set_playback_volume_all(e->elem, raw))
-               >= 0;
+                           : snd_mixer_selem_set_playback_volume_all(e->elem, raw)) >= 0;
     }
     int written = 0;
     for (int c = 0; c <= SND_MIXER_SCHN_LAST && written < values.size(); ++c) {
@@ -226,8 +221,7 @@ bool AlsaMixerDevice::writeControl(const Line &line, Control control,
             continue;
         const long raw = toElementRange(values[written], min, max);
         if ((e->capture ? snd_mixer_selem_set_capture_volume(e->elem, channel, raw)
-                        : snd_mixer_selem_set_playback_volume(e->elem, channel, raw))
-            < 0)
+                        : snd_mixer_selem_set_playback_volume(e->elem, channel, raw)) < 0)
             return false;
         ++written;
     }

@@ -73,8 +73,8 @@ bool TMixer::GetLineInfo(Line *line, quint32 destinationType, quint32 componentT
     Line destination;
     bool found = false;
     for (int d = 0; d < destinations && !found; ++d)
-        found = m_device->destination(d, &destination)
-                && destination.componentType == destinationType;
+        found =
+            m_device->destination(d, &destination) && destination.componentType == destinationType;
     if (!found)
         return false;
     if (componentType == destinationType) {
@@ -83,8 +83,8 @@ bool TMixer::GetLineInfo(Line *line, quint32 destinationType, quint32 componentT
     }
     for (int s = 0; s < destination.connections; ++s) {
         Line source;
-        if (m_device->source(destination.destination, s, &source)
-            && source.componentType == componentType) {
+        if (m_device->source(destination.destination, s, &source) &&
+            source.componentType == componentType) {
             *line = source;
             return true;
         }
@@ -101,8 +101,8 @@ bool TMixer::writeVolume(quint32 destinationType, quint32 componentType, quint32
                          quint32 right, bool mono)
 {
     Line line;
-    if (!GetLineInfo(&line, destinationType, componentType)
-        || !GetLineControl(line, Control::Volume))
+    if (!GetLineInfo(&line, destinationType, componentType) ||
+        !GetLineControl(line, Control::Volume))
         return false;
     QVector<quint32> values;
     if (mono) {
@@ -120,8 +120,8 @@ bool TMixer::readVolume(quint32 destinationType, quint32 componentType, quint32 
                         quint32 *right, bool mono)
 {
     Line line;
-    if (!GetLineInfo(&line, destinationType, componentType)
-        || !GetLineControl(line, Control::Volume))
+    if (!GetLineInfo(&line, destinationType, componentType) ||
+        !GetLineControl(line, Control::Volume))
         return false;
     QVector<quint32> values(qMax(line.channels, 1), 0);
     if (!m_device->readControl(line, Control::Volume, &values) || values.isEmpty())
@@ -155,8 +155,8 @@ bool TMixer::GetRecordVolume(quint32 componentType, quint32 *left, quint32 *righ
 bool TMixer::SetMute(quint32 componentType, quint32 value)
 {
     Line line;
-    if (!GetLineInfo(&line, MixerDevice::DstSpeakers, componentType)
-        || !GetLineControl(line, Control::Mute))
+    if (!GetLineInfo(&line, MixerDevice::DstSpeakers, componentType) ||
+        !GetLineControl(line, Control::Mute))
         return false;
     return m_device->writeControl(line, Control::Mute, {value});
 }
@@ -164,8 +164,8 @@ bool TMixer::SetMute(quint32 componentType, quint32 value)
 bool TMixer::GetMute(quint32 componentType, quint32 *value)
 {
     Line line;
-    if (!GetLineInfo(&line, MixerDevice::DstSpeakers, componentType)
-        || !GetLineControl(line, Control::Mute))
+    if (!GetLineInfo(&line, MixerDevice::DstSpeakers, componentType) ||
+        !GetLineControl(line, Control::Mute))
         return false;
     QVector<quint32> values(1, 0);
     if (!m_device->readControl(line, Control::Mute, &values) || values.isEmpty())

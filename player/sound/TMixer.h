@@ -63,10 +63,10 @@ public:
     TControlDevices FControlDevice = cdWave;
 
 private:
-    bool writeVolume(quint32 destinationType, quint32 componentType, quint32 left,
-                     quint32 right, bool mono);
-    bool readVolume(quint32 destinationType, quint32 componentType, quint32 *left,
-                    quint32 *right, bool mono);
+    bool writeVolume(quint32 destinationType, quint32 componentType, quint32 left, quint32 right,
+                     bool mono);
+    bool readVolume(quint32 destinationType, quint32 componentType, quint32 *left, quint32 *right,
+                    bool mono);
 
     std::unique_ptr<MixerDevice> m_device;
     bool m_open = false;

@@ -49,8 +49,8 @@ struct MainWindowFixture
         screen = std::make_unique<TScrFrm>();
         audio = std::make_unique<TaudiosetFrm>();
         video = std::make_unique<TvideosetFrm>();
-        windows = {main.get(), display.get(), list.get(), url.get(),
-                   screen.get(), audio.get(), video.get()};
+        windows = {main.get(),   display.get(), list.get(), url.get(),
+                   screen.get(), audio.get(),   video.get()};
         main->wire(windows);
         display->wire(windows);
         list->wire(windows);

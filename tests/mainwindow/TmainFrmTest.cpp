@@ -232,11 +232,16 @@ void TmainFrmTest::sideWindowMenuEntriesToggle_data()
 {
     QTest::addColumn<QString>("entry");
     QTest::addColumn<QString>("window");
-    QTest::newRow("L1") << "L1" << "lstFrm";
-    QTest::newRow("C1") << "C1" << "videosetFrm";
-    QTest::newRow("MenuItem4") << "MenuItem4" << "videosetFrm";
-    QTest::newRow("S2") << "S2" << "audiosetFrm";
-    QTest::newRow("MenuItem5") << "MenuItem5" << "audiosetFrm";
+    QTest::newRow("L1") << "L1"
+                        << "lstFrm";
+    QTest::newRow("C1") << "C1"
+                        << "videosetFrm";
+    QTest::newRow("MenuItem4") << "MenuItem4"
+                               << "videosetFrm";
+    QTest::newRow("S2") << "S2"
+                        << "audiosetFrm";
+    QTest::newRow("MenuItem5") << "MenuItem5"
+                               << "audiosetFrm";
 }
 
 void TmainFrmTest::sideWindowMenuEntriesToggle()
@@ -266,12 +271,18 @@ void TmainFrmTest::entriesPressTheirButtons_data()
 {
     QTest::addColumn<QString>("entry");
     QTest::addColumn<QString>("button");
-    QTest::newRow("MenuItem1") << "MenuItem1" << "stepbtn";
-    QTest::newRow("MenuItem2") << "MenuItem2" << "backbtn";
-    QTest::newRow("N4") << "N4" << "nextbtn";
-    QTest::newRow("MenuItem3") << "MenuItem3" << "prevbtn";
-    QTest::newRow("N7") << "N7" << "fullscrnbtn";
-    QTest::newRow("O1") << "O1" << "SpeedButton3";
+    QTest::newRow("MenuItem1") << "MenuItem1"
+                               << "stepbtn";
+    QTest::newRow("MenuItem2") << "MenuItem2"
+                               << "backbtn";
+    QTest::newRow("N4") << "N4"
+                        << "nextbtn";
+    QTest::newRow("MenuItem3") << "MenuItem3"
+                               << "prevbtn";
+    QTest::newRow("N7") << "N7"
+                        << "fullscrnbtn";
+    QTest::newRow("O1") << "O1"
+                        << "SpeedButton3";
 }
 
 void TmainFrmTest::entriesPressTheirButtons()
@@ -293,10 +304,10 @@ void TmainFrmTest::laterCommandsAreDisabled()
 {
     MainWindowFixture f;
     const MainMenus &m = f.main->menus();
-    for (QAction *later : {m.P2, m.N12, m.N14, m.N13, m.N21, m.N41, m.N23, m.N2, m.P1, m.P3,
-                           m.H1, m.M1, m.N24, m.N17})
+    for (QAction *later :
+         {m.P2, m.N12, m.N14, m.N13, m.N21, m.N41, m.N23, m.N2, m.P1, m.P3, m.H1, m.M1, m.N17})
         QVERIFY2(!later->isEnabled(), qPrintable(later->objectName()));
-    for (QAction *working : {m.O1, m.N15, m.L1, m.C1, m.S2, m.N10, m.X1, m.N6})
+    for (QAction *working : {m.O1, m.N15, m.L1, m.C1, m.S2, m.N10, m.X1, m.N6, m.N24})
         QVERIFY2(working->isEnabled(), qPrintable(working->objectName()));
 }
 
@@ -359,7 +370,8 @@ void TmainFrmTest::menuIconsComeFromTheImageList()
     QCOMPARE(f.main->menus().P2->icon().cacheKey(), images.image(MainImages::DiscMenu).cacheKey());
     QCOMPARE(f.main->menus().N12->icon().cacheKey(),
              images.image(MainImages::SearchMenu).cacheKey());
-    QCOMPARE(f.main->menus().N14->icon().cacheKey(), images.image(MainImages::EjectOpen).cacheKey());
+    QCOMPARE(f.main->menus().N14->icon().cacheKey(),
+             images.image(MainImages::EjectOpen).cacheKey());
     for (int i = 0; i < images.imageCount(); ++i)
         QVERIFY2(!images.image(i).pixmap(16, 16).isNull(), qPrintable(QString::number(i)));
     QCOMPARE(images.trayImageCount(), 5);
@@ -633,7 +645,8 @@ void TmainFrmTest::rightClickRouting_data()
     QTest::newRow("body, outside the video area") << "Panel3" << false << false << main;
     QTest::newRow("body, over the video area") << "Panel3" << true << false << both;
     QTest::newRow("play button, outside") << "playbtn" << false << false << playback;
-    QTest::newRow("play button, over the video area") << "playbtn" << true << false << playbackTwice;
+    QTest::newRow("play button, over the video area")
+        << "playbtn" << true << false << playbackTwice;
     QTest::newRow("title strip, full screen") << "Panel2" << false << true << both;
 }
 
@@ -727,8 +740,8 @@ void TmainFrmTest::droppedFilesGoToThePlayList()
 {
     MainWindowFixture f;
     f.list->ListMode = 22;
-    const QString longPath = QStringLiteral("/media/") + QString(200, QLatin1Char('x'))
-                             + QStringLiteral(".mp3");
+    const QString longPath =
+        QStringLiteral("/media/") + QString(200, QLatin1Char('x')) + QStringLiteral(".mp3");
     f.main->AcceptDroppedFiles({QStringLiteral("/m/a.MP3"), QStringLiteral("/m/c.Mp3"),
                                 QStringLiteral("/m/b.mpeg"), QStringLiteral("/m/readme"),
                                 QStringLiteral("/m/d.m"), longPath});
@@ -791,7 +804,7 @@ void TmainFrmTest::updateButtonsDoesNothingWhileStopped()
 {
     MainWindowFixture f;
     QVERIFY(!f.main->controls().ejectbtn->isEnabled()); // no drive
-    f.main->UpdateButtons(); // nothing loaded: the transport is disabled
+    f.main->UpdateButtons();                            // nothing loaded: the transport is disabled
     f.display->CurrentFile = QStringLiteral("/m/a.mp3");
     f.display->MediaLength = 100;
     f.main->Stopped = true;

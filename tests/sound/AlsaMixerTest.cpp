@@ -32,18 +32,17 @@ protected:
         env.insert(QStringLiteral("HOME"), m_dir.path());
         m_daemon.setProcessEnvironment(env);
         m_daemon.setProcessChannelMode(QProcess::MergedChannels);
-        m_daemon.start(program, {QStringLiteral("-n"), QStringLiteral("--daemonize=no"),
-                                 QStringLiteral("--exit-idle-time=-1"),
-                                 QStringLiteral("--use-pid-file=no"),
-                                 QStringLiteral("--disable-shm=yes"),
-                                 QStringLiteral("-L"), QStringLiteral("module-null-sink"),
-                                 QStringLiteral("-L"),
-                                 QStringLiteral("module-native-protocol-unix socket=") + socket});
+        m_daemon.start(program,
+                       {QStringLiteral("-n"), QStringLiteral("--daemonize=no"),
+                        QStringLiteral("--exit-idle-time=-1"), QStringLiteral("--use-pid-file=no"),
+                        QStringLiteral("--disable-shm=yes"), QStringLiteral("-L"),
+                        QStringLiteral("module-null-sink"), QStringLiteral("-L"),
+                        QStringLiteral("module-native-protocol-unix socket=") + socket});
         if (!m_daemon.waitForStarted(3000))
             GTEST_SKIP() << "pulseaudio did not start: " << m_daemon.errorString().toStdString();
         const QDeadlineTimer deadline(5000);
-        while (!QFileInfo::exists(socket) && !deadline.hasExpired()
-               && m_daemon.state() == QProcess::Running)
+        while (!QFileInfo::exists(socket) && !deadline.hasExpired() &&
+               m_daemon.state() == QProcess::Running)
             QThread::msleep(10);
         if (!QFileInfo::exists(socket)) {
             const QByteArray output = m_daemon.readAll();

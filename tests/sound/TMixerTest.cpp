@@ -1,5 +1,5 @@
-#include "FakeMixerDevice.h"
 #include "sound/TMixer.h"
+#include "FakeMixerDevice.h"
 
 #include <gtest/gtest.h>
 
