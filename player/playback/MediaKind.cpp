@@ -17,9 +17,9 @@ QString MediaExtension(const QString &path)
 
 int GetMediaKind(const QString &path)
 {
-    static const QStringList realExtensions = {
-        QStringLiteral(".RM"), QStringLiteral(".RAM"), QStringLiteral(".RA"),
-        QStringLiteral(".RMVB"), QStringLiteral(".VQF")};
+    static const QStringList realExtensions = {QStringLiteral(".RM"), QStringLiteral(".RAM"),
+                                               QStringLiteral(".RA"), QStringLiteral(".RMVB"),
+                                               QStringLiteral(".VQF")};
     const QString extension = MediaExtension(path).toUpper();
     const QString whole = path.toUpper();
     if (extension == QLatin1String(".CDA"))

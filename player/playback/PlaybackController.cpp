@@ -33,7 +33,8 @@ PlaybackController::PlaybackController(TmainFrm *mainFrm) : QObject(mainFrm), m_
     onClick(ui.backbtn, &PlaybackController::backbtnClick);
     onClick(ui.stepbtn, &PlaybackController::stepbtnClick);
     onClick(ui.fullscrnbtn, &PlaybackController::fullscrnbtnClick);
-    connect(ui.LoopImage, &ClickImage::clicked, this, [this] { LoopImageClick(m_main->controls().LoopImage); });
+    connect(ui.LoopImage, &ClickImage::clicked, this,
+            [this] { LoopImageClick(m_main->controls().LoopImage); });
     connect(ui.videoImage, &ClickImage::clicked, this, &PlaybackController::videoImageClick);
     connect(ui.TrackBar2, &QSlider::valueChanged, this, &PlaybackController::TrackBar2Change);
     ui.TrackBar2->installEventFilter(this);
@@ -206,7 +207,8 @@ void PlaybackController::StopPlayback()
     }
     MciEngine *mci = video->MediaPlayer1;
     // A paused or stopped MCI medium stays open.
-    if (mci && kind == ekMci && (mci->Mode() == MciEngine::mpOpen || mci->Mode() == MciEngine::mpPlaying)) {
+    if (mci && kind == ekMci &&
+        (mci->Mode() == MciEngine::mpOpen || mci->Mode() == MciEngine::mpPlaying)) {
         mci->setNotify(false);
         mci->setDisplay(nullptr);
         mci->Stop();
@@ -237,8 +239,8 @@ bool PlaybackController::IsPlaying() const
 
 void PlaybackController::SpeedButton3Click()
 {
-    const QStringList files = Dialogs::provider().openFiles(
-        m_main, QStringLiteral("打开并播放"), m_main->OpenFilter, QString(), true);
+    const QStringList files = Dialogs::provider().openFiles(m_main, QStringLiteral("打开并播放"),
+                                                            m_main->OpenFilter, QString(), true);
     if (files.isEmpty())
         return;
     PlayList &playList = list()->playList();
@@ -278,8 +280,8 @@ void PlaybackController::SetMciSpeed(int thousandths)
 
 void PlaybackController::N24Click()
 {
-    const QStringList chosen = Dialogs::provider().openFiles(
-        m_main, QStringLiteral("选择字幕文件"), QString(), QString(), false);
+    const QStringList chosen = Dialogs::provider().openFiles(m_main, QStringLiteral("选择字幕文件"),
+                                                             QString(), QString(), false);
     if (chosen.isEmpty())
         return;
     const QString path = chosen.first();

@@ -31,8 +31,8 @@ void PlaybackController::readPositionAndLength(qint64 *position, qint64 *length,
             *position = qint64(engine->controls().currentPosition());
             *length = qint64(engine->currentMedia().duration());
             const QString now = engine->controls().currentPositionString();
-            *timeText = (now.isEmpty() ? QStringLiteral("0:00") : now) + QLatin1Char('/')
-                + engine->currentMedia().durationString();
+            *timeText = (now.isEmpty() ? QStringLiteral("0:00") : now) + QLatin1Char('/') +
+                        engine->currentMedia().durationString();
         }
         break;
     case ekReal:
@@ -86,9 +86,9 @@ void PlaybackController::Timer1Timer()
         SetPositionBar(position, length);
 
     const QString trayHint = m_main->MainFormShown
-        ? QStringLiteral("多功能媒体播放器 Velmaris")
-        : QStringLiteral("Velmaris[") + timeText + QStringLiteral("]<") + video->currentTitle()
-            + QLatin1Char('>');
+                                 ? QStringLiteral("多功能媒体播放器 Velmaris")
+                                 : QStringLiteral("Velmaris[") + timeText + QStringLiteral("]<") +
+                                       video->currentTitle() + QLatin1Char('>');
     if (m_main->TrayIcon1->toolTip() != trayHint)
         m_main->TrayIcon1->setToolTip(trayHint);
 }
@@ -160,8 +160,8 @@ void PlaybackController::TrackBar2Change()
 
 void PlaybackController::TrackBar2KeyDown()
 {
-    if ((QApplication::mouseButtons() & Qt::LeftButton) && m_main->EngineKind == ekMci
-        && display()->MediaPlayer1)
+    if ((QApplication::mouseButtons() & Qt::LeftButton) && m_main->EngineKind == ekMci &&
+        display()->MediaPlayer1)
         display()->MediaPlayer1->Pause();
     SeekKeyHeld = true;
 }

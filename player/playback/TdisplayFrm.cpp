@@ -22,7 +22,7 @@ const QStringList TdisplayFrm::RealStateTexts = {
 };
 
 const QStringList TdisplayFrm::MciModeTexts = {
-    QStringLiteral("等待"),     QStringLiteral("已停止"),      QStringLiteral("正在播放"),
+    QStringLiteral("等待"),        QStringLiteral("已停止"),      QStringLiteral("正在播放"),
     QStringLiteral("正在录制..."), QStringLiteral("正在搜索..."), QStringLiteral("已暂停"),
     QStringLiteral("正在连接..."),
 };
@@ -92,8 +92,8 @@ bool TdisplayFrm::CreateWmpEngine()
 {
     auto engine = std::make_unique<WmpEngine>(makeBackend(ekWmp), this);
     if (!engine->start(nullptr)) {
-        showCreationError(QStringLiteral(
-            "创建WindowsMedia播放线程时出错，你可能未安装WindowsMedia解码器。"));
+        showCreationError(
+            QStringLiteral("创建WindowsMedia播放线程时出错，你可能未安装WindowsMedia解码器。"));
         return false;
     }
     connect(engine.get(), &WmpEngine::StatusChange, this, &TdisplayFrm::Velmaris1StatusChange);
@@ -109,8 +109,8 @@ bool TdisplayFrm::CreateRealEngine()
 {
     auto engine = std::make_unique<RealEngine>(makeBackend(ekReal), this);
     if (!engine->start(nullptr)) {
-        showCreationError(QStringLiteral(
-            "创建RealMedia播放线程时出错，你可能未安装RealMedia解码器。"));
+        showCreationError(
+            QStringLiteral("创建RealMedia播放线程时出错，你可能未安装RealMedia解码器。"));
         return false;
     }
     connect(engine.get(), &RealEngine::OnPositionChange, this,
@@ -139,8 +139,8 @@ bool TdisplayFrm::CreateMciEngine()
 void TdisplayFrm::Velmaris1StatusChange()
 {
     QString text = Velmaris1->status();
-    if (Velmaris1->playState() == WmpEngine::psReady
-        && Velmaris1->openState() == WmpEngine::osNoMedia && !stopped())
+    if (Velmaris1->playState() == WmpEngine::psReady &&
+        Velmaris1->openState() == WmpEngine::osNoMedia && !stopped())
         text = QStringLiteral("连接媒体失败");
     setStatusText(text);
 }
@@ -215,8 +215,8 @@ void TdisplayFrm::resizeEvent(QResizeEvent *event)
     if (kind == ekMci && MediaPlayer1 && MediaPlayer1->Display() == this)
         MediaPlayer1->setDisplayRect(rect());
     // The RealPlayer picture fills the window as the Windows Media picture does.
-    for (QWidget *view : {Velmaris1 ? Velmaris1->view() : nullptr,
-                          RealPlayer1 ? RealPlayer1->view() : nullptr})
+    for (QWidget *view :
+         {Velmaris1 ? Velmaris1->view() : nullptr, RealPlayer1 ? RealPlayer1->view() : nullptr})
         if (view && view->parentWidget() == this)
             view->setGeometry(rect());
 }
@@ -225,10 +225,11 @@ void TdisplayFrm::changeEvent(QEvent *event)
 {
     QWidget::changeEvent(event);
     // Maximizing the video window means full screen.
-    if (event->type() == QEvent::WindowStateChange && (windowState() & Qt::WindowMaximized)
-        && m_windows.mainFrm) {
+    if (event->type() == QEvent::WindowStateChange && (windowState() & Qt::WindowMaximized) &&
+        m_windows.mainFrm) {
         setWindowState(windowState() & ~Qt::WindowMaximized);
-        QMetaObject::invokeMethod(this, [this] { m_windows.mainFrm->playback().fullscrnbtnClick(); },
-                                  Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { m_windows.mainFrm->playback().fullscrnbtnClick(); },
+            Qt::QueuedConnection);
     }
 }

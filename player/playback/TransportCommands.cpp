@@ -1,12 +1,12 @@
 // The transport commands of the main window and the step through the list in view.
 #include "PlaybackController.h"
 
-#include "mainwindow/MainImages.h"
 #include "MciEngine.h"
 #include "MediaKind.h"
 #include "RealEngine.h"
 #include "TdisplayFrm.h"
 #include "WmpEngine.h"
+#include "mainwindow/MainImages.h"
 #include "mainwindow/TmainFrm.h"
 #include "medialist/PlayList.h"
 #include "medialist/TlstFrm.h"
@@ -272,11 +272,11 @@ void PlaybackController::LoopImageClick(QObject *sender)
         emit playSettingsChanged();
     }
     const bool single = m_main->LoopCount == 1;
-    ui.LoopImage->setPixmap(
-        m_main->images()
-            .image(single ? MainImages::LoopSingle : MainImages::LoopRepeat)
-            .pixmap(ui.LoopImage->size()));
-    TmainFrm::setHint(ui.LoopImage, single ? QStringLiteral("单次播放") : QStringLiteral("重复播放"));
+    ui.LoopImage->setPixmap(m_main->images()
+                                .image(single ? MainImages::LoopSingle : MainImages::LoopRepeat)
+                                .pixmap(ui.LoopImage->size()));
+    TmainFrm::setHint(ui.LoopImage,
+                      single ? QStringLiteral("单次播放") : QStringLiteral("重复播放"));
     SetLoopCount(m_main->LoopCount);
 }
 
@@ -297,9 +297,9 @@ void PlaybackController::videoImageClick()
     video->setVisible(!video->isVisible());
     Ui::TmainFrm &ui = m_main->controls();
     const bool shown = video->isVisible();
-    ui.videoImage->setPixmap(
-        m_main->images()
-            .image(shown ? MainImages::VideoShown : MainImages::VideoHidden)
-            .pixmap(ui.videoImage->size()));
-    TmainFrm::setHint(ui.videoImage, shown ? QStringLiteral("显示视频") : QStringLiteral("隐藏视频"));
+    ui.videoImage->setPixmap(m_main->images()
+                                 .image(shown ? MainImages::VideoShown : MainImages::VideoHidden)
+                                 .pixmap(ui.videoImage->size()));
+    TmainFrm::setHint(ui.videoImage,
+                      shown ? QStringLiteral("显示视频") : QStringLiteral("隐藏视频"));
 }

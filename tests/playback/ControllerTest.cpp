@@ -18,8 +18,8 @@
 
 #include <QApplication>
 #include <QMenu>
-#include <QSystemTrayIcon>
 #include <QSignalSpy>
+#include <QSystemTrayIcon>
 #include <QTest>
 #include <QTimer>
 
@@ -71,15 +71,33 @@ private slots:
     {
         QTest::addColumn<QString>("path");
         QTest::addColumn<int>("kind");
-        const struct { const char *path; int kind; } rows[] = {
-            {"song.mp3", ekWmp}, {"clip.avi", ekWmp}, {"film.swf", ekWmp},
-            {"Track01.cda", ekWmp}, {"movie.wmv", ekWmp}, {"clip.rm", ekReal},
-            {"CLIP.RMVB", ekReal}, {"list.ram", ekReal}, {"x.ra", ekReal}, {"tune.vqf", ekReal},
-            {"RTSP://host/live", ekReal}, {"pnm://host/a.mp3", ekReal},
-            {"rtsp://host/track.cda", ekWmp}, {"/media/cdrom/MPEGAV/AVSEQ01.DAT", ekMci},
-            {"rtsp://host/x.dat", ekReal}, {"file.rm2", ekWmp}, {"/my.music/song", ekWmp},
-            {"C:\\my.music\\song", ekWmp}, {"noextension", ekWmp}, {"", ekWmp},
-            {"http://host/a.rm", ekReal}, {"mms://host/stream", ekWmp},
+        const struct
+        {
+            const char *path;
+            int kind;
+        } rows[] = {
+            {"song.mp3", ekWmp},
+            {"clip.avi", ekWmp},
+            {"film.swf", ekWmp},
+            {"Track01.cda", ekWmp},
+            {"movie.wmv", ekWmp},
+            {"clip.rm", ekReal},
+            {"CLIP.RMVB", ekReal},
+            {"list.ram", ekReal},
+            {"x.ra", ekReal},
+            {"tune.vqf", ekReal},
+            {"RTSP://host/live", ekReal},
+            {"pnm://host/a.mp3", ekReal},
+            {"rtsp://host/track.cda", ekWmp},
+            {"/media/cdrom/MPEGAV/AVSEQ01.DAT", ekMci},
+            {"rtsp://host/x.dat", ekReal},
+            {"file.rm2", ekWmp},
+            {"/my.music/song", ekWmp},
+            {"C:\\my.music\\song", ekWmp},
+            {"noextension", ekWmp},
+            {"", ekWmp},
+            {"http://host/a.rm", ekReal},
+            {"mms://host/stream", ekWmp},
         };
         for (const auto &row : rows)
             QTest::newRow(row.path) << QString::fromUtf8(row.path) << row.kind;
@@ -153,8 +171,10 @@ private slots:
 
         const QStringList abc{"/v/a.mp3", "/v/b.mp3", "/v/c.mp3"};
         QTest::newRow("next") << abc << "/v/a.mp3" << false << true << "/v/b.mp3";
-        QTest::newRow("next wraps with LoopPlay") << abc << "/v/c.mp3" << true << true << "/v/a.mp3";
-        QTest::newRow("next at the end without LoopPlay") << abc << "/v/c.mp3" << false << true << "";
+        QTest::newRow("next wraps with LoopPlay")
+            << abc << "/v/c.mp3" << true << true << "/v/a.mp3";
+        QTest::newRow("next at the end without LoopPlay")
+            << abc << "/v/c.mp3" << false << true << "";
         QTest::newRow("one entry does not wrap")
             << QStringList{"/v/a.mp3"} << "/v/a.mp3" << true << true << "";
         QTest::newRow("first occurrence decides")
@@ -402,8 +422,8 @@ private slots:
     {
         QTest::addColumn<int>("state");
         QTest::addColumn<QString>("text");
-        const char *texts[] = {"已停止", "已停止", "正在缓冲...", "正在播放", "已暂停",
-                               "正在搜索...", "暂停", "已停止"};
+        const char *texts[] = {"已停止", "已停止",      "正在缓冲...", "正在播放",
+                               "已暂停", "正在搜索...", "暂停",        "已停止"};
         for (int state = 0; state <= 7; ++state)
             QTest::addRow("%d", state) << state << QString::fromUtf8(texts[state]);
     }
@@ -643,8 +663,9 @@ private slots:
         main()->menus().N24->trigger();
         QCOMPARE(fx->fake(ekWmp)->subtitleFile, accepted ? file : QString());
         QCOMPARE(dialogs->messages(),
-                 accepted ? QStringList()
-                          : QStringList{QStringLiteral("非通用字幕文件,请使用该媒体的专用字幕软件!")});
+                 accepted
+                     ? QStringList()
+                     : QStringList{QStringLiteral("非通用字幕文件,请使用该媒体的专用字幕软件!")});
     }
 };
 

@@ -152,9 +152,8 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(qAbs(engine.GetLength() - 2000) < 150, 3000);
         QTRY_COMPARE_WITH_TIMEOUT(engine.GetClipWidth(), 320, 3000);
         QTRY_VERIFY_WITH_TIMEOUT(engine.GetPosition() > 300, 3000);
-        QTRY_VERIFY_WITH_TIMEOUT(!positions.isEmpty()
-                                     && positions.last() == (QList<QVariant>{0, 0}),
-                                 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            !positions.isEmpty() && positions.last() == (QList<QVariant>{0, 0}), 5000);
         QCOMPARE(engine.GetPlayState(), 0);
         QCOMPARE(states.last(), (QList<QVariant>{3, 0}));
     }

@@ -11,8 +11,15 @@ class MciEngine : public PlaybackEngine
 {
     Q_OBJECT
 public:
-    enum Mode { mpNotReady = 0, mpStopped = 1, mpPlaying = 2, mpRecording = 3, mpSeeking = 4,
-                mpPaused = 5, mpOpen = 6 };
+    enum Mode {
+        mpNotReady = 0,
+        mpStopped = 1,
+        mpPlaying = 2,
+        mpRecording = 3,
+        mpSeeking = 4,
+        mpPaused = 5,
+        mpOpen = 6
+    };
 
     MciEngine(std::unique_ptr<MediaBackend> backend, QWidget *host);
 

@@ -256,13 +256,14 @@ void MpvBackend::setChannelMix(ChannelSource source, double leftGain, double rig
         return;
     QString filter;
     if (source != ChannelSource::Stereo || leftGain != 1.0 || rightGain != 1.0) {
-        const QString left = source == ChannelSource::RightOnly ? QStringLiteral("c1")
-                                                                : QStringLiteral("c0");
-        const QString right = source == ChannelSource::LeftOnly ? QStringLiteral("c0")
-                                                                : QStringLiteral("c1");
+        const QString left =
+            source == ChannelSource::RightOnly ? QStringLiteral("c1") : QStringLiteral("c0");
+        const QString right =
+            source == ChannelSource::LeftOnly ? QStringLiteral("c0") : QStringLiteral("c1");
         // aformat first: a mono medium has no c1 until it is made stereo.
-        filter = QStringLiteral("lavfi=[aformat=channel_layouts=stereo,pan=stereo|c0=%1*%2|c1=%3*%4]")
-                     .arg(numberText(leftGain), left, numberText(rightGain), right);
+        filter =
+            QStringLiteral("lavfi=[aformat=channel_layouts=stereo,pan=stereo|c0=%1*%2|c1=%3*%4]")
+                .arg(numberText(leftGain), left, numberText(rightGain), right);
     }
     const int rc = mpv_set_property_string(m_mpv, "af", filter.toUtf8().constData());
     if (rc < 0)
@@ -375,8 +376,8 @@ void MpvBackend::handleEvent(const mpv_event &event)
             if (result->result.format == MPV_FORMAT_NODE_MAP) {
                 const mpv_node_list *map = result->result.u.list;
                 for (int i = 0; i < map->num; ++i)
-                    if (qstrcmp(map->keys[i], "playlist_entry_id") == 0
-                        && map->values[i].format == MPV_FORMAT_INT64)
+                    if (qstrcmp(map->keys[i], "playlist_entry_id") == 0 &&
+                        map->values[i].format == MPV_FORMAT_INT64)
                         m_currentEntry = map->values[i].u.int64;
             }
         }
@@ -406,7 +407,8 @@ void MpvBackend::handleEvent(const mpv_event &event)
     }
     case MPV_EVENT_LOG_MESSAGE: {
         const auto *message = static_cast<const mpv_event_log_message *>(event.data);
-        qCWarning(lcEngine).noquote() << message->prefix << QString::fromUtf8(message->text).trimmed();
+        qCWarning(lcEngine).noquote()
+            << message->prefix << QString::fromUtf8(message->text).trimmed();
         break;
     }
     default:

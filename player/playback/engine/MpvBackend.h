@@ -71,8 +71,8 @@ private:
     QList<MpvRenderSurface *> m_surfaces;
 
     Phase m_phase = Phase::Empty;
-    quint64 m_loadRequest = 0;   // reply id of the latest load command
-    qint64 m_currentEntry = -1;  // playlist entry of the medium we asked for
+    quint64 m_loadRequest = 0;  // reply id of the latest load command
+    qint64 m_currentEntry = -1; // playlist entry of the medium we asked for
     bool m_halted = false;
     bool m_paused = false;
     bool m_eofReached = false;

@@ -124,7 +124,8 @@ private:
     static void frameReady(void *window)
     {
         auto *self = static_cast<MpvGlWindow *>(window);
-        QMetaObject::invokeMethod(self, [self] { self->render(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            self, [self] { self->render(); }, Qt::QueuedConnection);
     }
 
     void render()
@@ -235,8 +236,8 @@ private:
 QWidget *createMpvVideoWidget(MpvBackend *backend, QWidget *parent)
 {
     if (std::unique_ptr<QOpenGLContext> context = openGlContext()) {
-        QWidget *container = QWidget::createWindowContainer(
-            new MpvGlWindow(backend, std::move(context)), parent);
+        QWidget *container =
+            QWidget::createWindowContainer(new MpvGlWindow(backend, std::move(context)), parent);
         container->setAttribute(Qt::WA_NativeWindow);
         return container;
     }

@@ -9,8 +9,15 @@ class WmpEngine : public PlaybackEngine
 {
     Q_OBJECT
 public:
-    enum PlayState { psUndefined = 0, psStopped = 1, psPaused = 2, psPlaying = 3,
-                     psTransitioning = 9, psBuffering = 6, psReady = 10 };
+    enum PlayState {
+        psUndefined = 0,
+        psStopped = 1,
+        psPaused = 2,
+        psPlaying = 3,
+        psTransitioning = 9,
+        psBuffering = 6,
+        psReady = 10
+    };
     enum OpenState { osUndefined = 0, osNoMedia = 6, osMediaOpening = 12, osMediaOpen = 13 };
 
     WmpEngine(std::unique_ptr<MediaBackend> backend, QWidget *host);

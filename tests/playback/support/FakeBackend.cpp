@@ -17,7 +17,8 @@ bool FakeBackend::hasMedium() const
 
 bool FakeBackend::load(const QString &address, bool paused)
 {
-    requests.append(QStringLiteral("load ") + address + (paused ? QStringLiteral(" paused") : QString()));
+    requests.append(QStringLiteral("load ") + address +
+                    (paused ? QStringLiteral(" paused") : QString()));
     if (refused.contains(address))
         return false;
     publishPosition(0);

@@ -48,7 +48,8 @@ PlaybackController &PlayerFixture::playback() const
     return windows.mainFrm->playback();
 }
 
-std::unique_ptr<PlayerFixture> PlayerFixture::withFakes(std::function<void(FakeBackend &)> configure)
+std::unique_ptr<PlayerFixture>
+PlayerFixture::withFakes(std::function<void(FakeBackend &)> configure)
 {
     auto fixture = std::make_unique<PlayerFixture>(nullptr);
     PlayerFixture *self = fixture.get();

@@ -22,7 +22,8 @@ public:
     ~PlayerFixture();
 
     // A fixture whose backends are FakeBackends, set up by configure when made.
-    static std::unique_ptr<PlayerFixture> withFakes(std::function<void(FakeBackend &)> configure = {});
+    static std::unique_ptr<PlayerFixture>
+    withFakes(std::function<void(FakeBackend &)> configure = {});
 
     PlayerWindows windows;
     PlaybackController &playback() const;

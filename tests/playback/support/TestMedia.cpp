@@ -14,8 +14,8 @@ bool TestMedia::make(const QString &name, const QStringList &arguments)
 {
     QProcess ffmpeg;
     ffmpeg.start(QStringLiteral("ffmpeg"),
-                 QStringList{QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-y")}
-                     + arguments + QStringList{file(name)});
+                 QStringList{QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-y")} +
+                     arguments + QStringList{file(name)});
     if (!ffmpeg.waitForFinished(30000) || ffmpeg.exitCode() != 0) {
         m_error = QStringLiteral("ffmpeg could not make %1: %2")
                       .arg(name, QString::fromUtf8(ffmpeg.readAllStandardError()));
@@ -30,17 +30,16 @@ TestMedia::TestMedia()
     const QString picture = QStringLiteral("testsrc=size=320x240:rate=25");
     const QString vcd = QStringLiteral("testsrc=size=352x240:rate=25");
     const bool made =
-        make(QStringLiteral("tone.mp3"), {"-f", "lavfi", "-i", sine, "-t", "2"})
-        && make(QStringLiteral("short.mp3"), {"-f", "lavfi", "-i", sine, "-t", "1"})
-        && make(QStringLiteral("clip.mp4"),
-                {"-f", "lavfi", "-i", picture, "-f", "lavfi", "-i", sine, "-t", "2", "-c:v",
-                 "libx264", "-pix_fmt", "yuv420p", "-c:a", "aac"})
-        && make(QStringLiteral("AVSEQ01.DAT"),
-                {"-f", "lavfi", "-i", vcd, "-f", "lavfi", "-i", sine, "-t", "2", "-c:v",
-                 "mpeg1video", "-c:a", "mp2", "-f", "mpeg"})
-        && make(QStringLiteral("clip.rm"),
-                {"-f", "lavfi", "-i", picture, "-f", "lavfi", "-i", sine, "-t", "2", "-c:v",
-                 "rv10", "-c:a", "ac3", "-f", "rm"});
+        make(QStringLiteral("tone.mp3"), {"-f", "lavfi", "-i", sine, "-t", "2"}) &&
+        make(QStringLiteral("short.mp3"), {"-f", "lavfi", "-i", sine, "-t", "1"}) &&
+        make(QStringLiteral("clip.mp4"),
+             {"-f", "lavfi", "-i", picture, "-f", "lavfi", "-i", sine, "-t", "2", "-c:v", "libx264",
+              "-pix_fmt", "yuv420p", "-c:a", "aac"}) &&
+        make(QStringLiteral("AVSEQ01.DAT"),
+             {"-f", "lavfi", "-i", vcd, "-f", "lavfi", "-i", sine, "-t", "2", "-c:v", "mpeg1video",
+              "-c:a", "mp2", "-f", "mpeg"}) &&
+        make(QStringLiteral("clip.rm"), {"-f", "lavfi", "-i", picture, "-f", "lavfi", "-i", sine,
+                                         "-t", "2", "-c:v", "rv10", "-c:a", "ac3", "-f", "rm"});
     if (!made)
         return;
 

@@ -13,13 +13,13 @@ public:
     bool ready() const { return m_error.isEmpty(); }
     QString error() const { return m_error; }
 
-    QString mp3() const { return file(QStringLiteral("tone.mp3")); }           // audio only
-    QString shortMp3() const { return file(QStringLiteral("short.mp3")); }     // 1 s
-    QString mp4() const { return file(QStringLiteral("clip.mp4")); }           // 320x240 picture
-    QString dat() const { return file(QStringLiteral("AVSEQ01.DAT")); }        // MPEG-1, 352x240
-    QString rm() const { return file(QStringLiteral("clip.rm")); }             // RealMedia
-    QString broken() const { return file(QStringLiteral("broken.mp3")); }      // garbage
-    QString sami() const { return file(QStringLiteral("clip.smi")); }          // GBK, "你好" 0.5-1.5 s
+    QString mp3() const { return file(QStringLiteral("tone.mp3")); }       // audio only
+    QString shortMp3() const { return file(QStringLiteral("short.mp3")); } // 1 s
+    QString mp4() const { return file(QStringLiteral("clip.mp4")); }       // 320x240 picture
+    QString dat() const { return file(QStringLiteral("AVSEQ01.DAT")); }    // MPEG-1, 352x240
+    QString rm() const { return file(QStringLiteral("clip.rm")); }         // RealMedia
+    QString broken() const { return file(QStringLiteral("broken.mp3")); }  // garbage
+    QString sami() const { return file(QStringLiteral("clip.smi")); } // GBK, "你好" 0.5-1.5 s
 
     QString file(const QString &name) const { return m_dir.filePath(name); }
 
