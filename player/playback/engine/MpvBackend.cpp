@@ -68,6 +68,9 @@ bool MpvBackend::start(QString *error)
     // The picture goes to a render surface only while one can show it (setRendererActive).
     set("vo", QStringLiteral("null"));
     set("ao", m_options.audioOutput);
+    // Without a sound device a medium still plays, silently, and ends in its time: an audio
+    // file would otherwise fail at once and the list would race through its entries.
+    set("audio-fallback-to-null", QStringLiteral("yes"));
     set("hwdec", m_options.hardwareDecoding ? QStringLiteral("auto-safe") : QStringLiteral("no"));
     // A medium stays open at its end: that is the "stopped, medium open" state the engines
     // report, and the end of a medium the automatic advance waits for.
