@@ -7,6 +7,9 @@ clock when a window whose name starts with "Velmaris" is mapped. Then waits for 
 to settle and reads its resident set size from /proc.
 
 Usage: startup_bench.py PLAYER [RUNS]   (DISPLAY must name a running X server)
+
+Anything that ends processes named "velmaris" meanwhile (a test of the instance hand-over)
+ends the measured player too; such a run is reported and its memory reads as 0.
 """
 import ctypes
 import ctypes.util
@@ -31,6 +34,14 @@ x11.XNextEvent.argtypes = [ctypes.c_void_p, ctypes.c_void_p]
 x11.XFlush.argtypes = [ctypes.c_void_p]
 x11.XFetchName.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.POINTER(ctypes.c_char_p)]
 x11.XFree.argtypes = [ctypes.c_void_p]
+x11.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
+
+# A window may be gone again before its name is asked for; Xlib's default handler would end
+# the benchmark on that error, so errors are ignored.
+ERROR_HANDLER = ctypes.CFUNCTYPE(ctypes.c_int, ctypes.c_void_p, ctypes.c_void_p)
+ignore_errors = ERROR_HANDLER(lambda display, error: 0)
+x11.XSetErrorHandler.argtypes = [ERROR_HANDLER]
+x11.XSetErrorHandler(ignore_errors)
 
 MAP_NOTIFY = 19
 SUBSTRUCTURE_NOTIFY_MASK = 1 << 19
@@ -75,6 +86,7 @@ def one_run(player, display):
     os.mkdir(folder)
     program = os.path.join(folder, "velmaris")
     shutil.copy2(player, program)
+    x11.XSync(display, 1)  # forget the events of earlier runs
     start = time.perf_counter()
     process = subprocess.Popen([program], env=env, stdout=subprocess.DEVNULL,
                                stderr=subprocess.DEVNULL)
@@ -91,6 +103,8 @@ def one_run(player, display):
             select.select([fd], [], [], 0.005)
     time.sleep(2.0)  # idle: the deferred mixer has opened, the first paints are done
     rss = rss_kib(process.pid)
+    if process.poll() is not None:
+        print(f"the player ended early with {process.returncode}", file=sys.stderr)
     process.terminate()
     process.wait(5)
     shutil.rmtree(home, ignore_errors=True)
