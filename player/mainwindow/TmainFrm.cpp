@@ -57,9 +57,8 @@ void paint(QWidget *widget, const QColor &background, const QColor &text)
 
 TmainFrm::TmainFrm(QWidget *parent) : TmainFrm(nullptr, parent)
 {
-    // The sound card's mixer may sit behind a sound server that takes its time to answer;
-    // the window shows first.
-    // A quarter second keeps the mixer off the path from start to the first paint.
+    // The sound card's mixer may sit behind a sound server that takes its time to answer:
+    // a quarter second keeps it off the path from start to the window's first paint.
     QTimer::singleShot(250, this, [this] { attachMixer(std::make_unique<AlsaMixerDevice>()); });
 }
 
