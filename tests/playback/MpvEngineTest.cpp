@@ -127,6 +127,21 @@ private slots:
         QCOMPARE(states.last().first().toInt(), 10);
     }
 
+    void aMediumReplacedWhileOpeningDoesNotSpeakForTheNext()
+    {
+        QWidget host;
+        WmpEngine engine(silentBackend(), &host);
+        QVERIFY(engine.start(nullptr));
+        QSignalSpy states(&engine, &WmpEngine::PlayStateChange);
+        QVERIFY(engine.setURL(TestMedia::get().broken()));
+        QVERIFY(engine.setURL(TestMedia::get().mp3()));
+        QTRY_COMPARE_WITH_TIMEOUT(engine.playState(), 3, 5000);
+        QTest::qWait(200);
+        QCOMPARE(engine.playState(), 3);
+        for (const QList<QVariant> &change : states)
+            QVERIFY(change.first().toInt() != 10);
+    }
+
     void wmpShowsTheSamiCaptionAtItsTime()
     {
         QWidget host;

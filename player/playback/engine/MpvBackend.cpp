@@ -139,6 +139,7 @@ bool MpvBackend::load(const QString &address, bool paused)
     m_halted = false;
     m_phase = Phase::Opening;
     m_currentEntry = -1;
+    m_currentStarted = false;
     m_paused = paused;
     int flag = paused ? 1 : 0;
     mpv_set_property(m_mpv, "pause", MPV_FORMAT_FLAG, &flag);
@@ -170,6 +171,7 @@ void MpvBackend::unload()
     ++m_loadRequest;
     m_phase = Phase::Empty;
     m_currentEntry = -1;
+    m_currentStarted = false;
     m_halted = false;
     clearMedium();
     command({"stop"});
@@ -385,8 +387,18 @@ void MpvBackend::handleEvent(const mpv_event &event)
             }
         }
         break;
+    case MPV_EVENT_START_FILE: {
+        const auto *start = static_cast<const mpv_event_start_file *>(event.data);
+        if (m_phase == Phase::Opening &&
+            (start->playlist_entry_id == m_currentEntry || m_currentEntry < 0)) {
+            m_currentEntry = start->playlist_entry_id;
+            m_currentStarted = true;
+        }
+        break;
+    }
     case MPV_EVENT_FILE_LOADED:
-        if (m_phase == Phase::Opening) {
+        // Only the medium asked for last: one replaced while opening may still report.
+        if (m_phase == Phase::Opening && m_currentStarted) {
             m_phase = Phase::Loaded;
             if (!m_pendingSubtitle.isEmpty()) {
                 command({"sub-add", m_pendingSubtitle.toUtf8(), "select"});

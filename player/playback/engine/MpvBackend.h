@@ -73,6 +73,7 @@ private:
     Phase m_phase = Phase::Empty;
     quint64 m_loadRequest = 0;  // reply id of the latest load command
     qint64 m_currentEntry = -1; // playlist entry of the medium we asked for
+    bool m_currentStarted = false;
     bool m_halted = false;
     bool m_paused = false;
     bool m_eofReached = false;
