@@ -476,6 +476,17 @@ private slots:
         QCOMPARE(ui().TrackBar2->value(), 65400);
     }
 
+    void aWmpMediumWithoutPositionTextShowsZero()
+    {
+        QVERIFY(main()->PlayMedia(QStringLiteral("/v/a.mp3"), QString()));
+        fx->fake(ekWmp)->setPositionTo(42);
+        pc().Timer1Timer();
+        QCOMPARE(ui().Label2->text(), QStringLiteral("0:42/1:40"));
+        video()->Velmaris1->controls().stop();
+        pc().Timer1Timer();
+        QCOMPARE(ui().Label2->text(), QStringLiteral("0:00/1:40"));
+    }
+
     void theBarSeeksOnlyWhenTheUserWorksIt()
     {
         main()->show();
