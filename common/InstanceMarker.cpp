@@ -41,7 +41,21 @@ bool InstanceMarker::tryTake()
     if (m_fd < 0)
         return false;
     m_held = ::flock(m_fd, LOCK_EX | LOCK_NB) == 0;
+    if (m_held) {
+        const QByteArray pid = QByteArray::number(qint64(::getpid()));
+        if (::ftruncate(m_fd, 0) == 0) {
+            [[maybe_unused]] const ssize_t written = ::pwrite(m_fd, pid.constData(), pid.size(), 0);
+        }
+    }
     return m_held;
+}
+
+qint64 InstanceMarker::holderPid() const
+{
+    char text[32] = {};
+    if (m_fd < 0 || ::pread(m_fd, text, sizeof text - 1, 0) <= 0)
+        return 0;
+    return QByteArray(text).trimmed().toLongLong();
 }
 
 bool InstanceMarker::waitAndTake(int timeoutMs)

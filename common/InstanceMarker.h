@@ -4,7 +4,8 @@
 
 // The single-instance marker: an exclusive lock on a file in the user's runtime folder, held
 // for the life of the process and released by the system when the process ends, however it
-// ends. A marker left by a process that is gone is simply taken.
+// ends. A marker left by a process that is gone is simply taken. The holder writes its process
+// id into the marker, so a newer instance can end exactly the one that holds it.
 class InstanceMarker
 {
 public:
@@ -19,6 +20,8 @@ public:
     bool waitAndTake(int timeoutMs);
 
     bool isHeld() const { return m_held; }
+    // Process id the current holder wrote into the marker; 0 when unknown.
+    qint64 holderPid() const;
     QString path() const { return m_path; }
 
 private:

@@ -31,7 +31,25 @@ bool ownedByThisUser(const QString &procEntry)
     return info.st_uid == ::getuid();
 }
 
+bool matches(pid_t pid, const QString &fileName)
+{
+    if (pid <= 0 || pid == ::getpid())
+        return false;
+    const QString entry = QStringLiteral("/proc/%1").arg(pid);
+    // Never reach into another user's processes, even when running as root.
+    return ownedByThisUser(entry) &&
+           programFileName(entry).compare(fileName, Qt::CaseInsensitive) == 0;
+}
+
 } // namespace
+
+bool KillProcessWithId(qint64 pid, const QString &fileName)
+{
+    if (!matches(pid_t(pid), fileName))
+        return false;
+    ::kill(pid_t(pid), SIGKILL);
+    return true;
+}
 
 bool KillProcess(const QString &fileName)
 {
@@ -45,18 +63,11 @@ bool KillProcess(const QString &fileName)
     }
     std::sort(pids.begin(), pids.end());
 
-    const pid_t self = ::getpid();
     for (const pid_t pid : std::as_const(pids)) {
-        if (pid == self)
-            continue;
-        const QString entry = QStringLiteral("/proc/%1").arg(pid);
-        // Never reach into another user's processes, even when running as root.
-        if (!ownedByThisUser(entry))
-            continue;
-        if (programFileName(entry).compare(fileName, Qt::CaseInsensitive) != 0)
-            continue;
-        ::kill(pid, SIGKILL);
-        return true;
+        if (matches(pid, fileName)) {
+            ::kill(pid, SIGKILL);
+            return true;
+        }
     }
     return false;
 }

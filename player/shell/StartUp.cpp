@@ -119,21 +119,25 @@ int PlayerSession::run(const QStringList &arguments)
     QApplication::setApplicationName(QStringLiteral("Velmaris"));
     QApplication::setStyle(new ToolTipStyle);
 
+    // Caught from here on: a request to end that comes during start-up waits for the loop.
+    TerminationSignals termination;
     PlayerSession session;
     const bool started = runTrapped([&] {
         session.createWindows();
+        TmainFrm *mainFrm = session.windows().mainFrm;
+        QObject::connect(&termination, &TerminationSignals::terminationRequested, mainFrm, [=] {
+            mainFrm->close();
+            // A request handled before the loop runs would be lost by a plain quit().
+            QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+        });
+        // The end of the desktop session is a normal end too: the main window closes and saves.
+        QObject::connect(qApp, &QGuiApplication::commitDataRequest, session.windows().mainFrm,
+                         &QWidget::close);
         session.start(arguments);
         QCoreApplication::processEvents();
     });
     if (!started)
         return 0;
-
-    TerminationSignals termination;
-    QObject::connect(&termination, &TerminationSignals::terminationRequested,
-                     session.windows().mainFrm, &QWidget::close);
-    // The end of the desktop session is a normal end too: the main window closes and saves.
-    QObject::connect(qApp, &QGuiApplication::commitDataRequest, session.windows().mainFrm,
-                     &QWidget::close);
 
     QApplication::exec();
     return 0;

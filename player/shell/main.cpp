@@ -9,10 +9,13 @@
 int main(int argc, char *argv[])
 {
     // A second start replaces the running player: the older one is ended, without saving,
-    // and this one takes the marker over once the older is gone.
+    // and this one takes the marker over once the older is gone. The holder named in the
+    // marker goes first; only when it cannot be named, the first player found by name.
     InstanceMarker marker;
     if (!marker.tryTake()) {
-        KillProcess(QStringLiteral("velmaris"));
+        const QString programName = QStringLiteral("velmaris");
+        if (!KillProcessWithId(marker.holderPid(), programName))
+            KillProcess(programName);
         marker.waitAndTake(2000);
     }
 

@@ -1,5 +1,6 @@
 #include "InstanceMarker.h"
 
+#include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QProcess>
 #include <QThread>
@@ -15,6 +16,7 @@ TEST(InstanceMarker, SecondHolderIsRefusedUntilTheFirstLetsGo)
     InstanceMarker second(QStringLiteral("marker_test"));
     EXPECT_FALSE(second.tryTake());
     EXPECT_FALSE(second.waitAndTake(50));
+    EXPECT_EQ(second.holderPid(), QCoreApplication::applicationPid());
     first.reset();
     EXPECT_TRUE(second.waitAndTake(1000));
 }

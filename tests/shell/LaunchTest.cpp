@@ -34,7 +34,8 @@ private Q_SLOTS:
 
         QTRY_VERIFY_WITH_TIMEOUT(markerIsHeld(), 10000);
         QCOMPARE(second.state(), QProcess::Running);
-        QTest::qWait(300); // let it reach its message loop
+        // Ending it before it handles SIGTERM would be a kill, not a normal end.
+        QTRY_VERIFY_WITH_TIMEOUT(catchesTerminate(second.processId()), 10000);
         ::kill(second.processId(), SIGTERM);
         QVERIFY(second.waitForFinished(10000));
         QCOMPARE(second.exitStatus(), QProcess::NormalExit);
@@ -46,6 +47,17 @@ private Q_SLOTS:
     }
 
 private:
+    static bool catchesTerminate(qint64 pid)
+    {
+        QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+        if (!status.open(QIODevice::ReadOnly))
+            return false;
+        for (const QByteArray &line : status.readAll().split('\n'))
+            if (line.startsWith("SigCgt:"))
+                return line.mid(7).trimmed().toULongLong(nullptr, 16) & (1ULL << (SIGTERM - 1));
+        return false;
+    }
+
     static bool markerIsHeld()
     {
         InstanceMarker probe;
