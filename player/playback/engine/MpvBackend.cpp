@@ -2,12 +2,11 @@
 
 #include "EngineLog.h"
 #include "MediaAddress.h"
+#include "MpvLibrary.h"
 #include "MpvRenderSurface.h"
 #include "MpvVideoWidgets.h"
 
 #include <QMetaObject>
-
-#include <mpv/client.h>
 
 namespace {
 
@@ -46,8 +45,8 @@ MpvBackend::~MpvBackend()
     if (m_mpv) {
         // After this returns libmpv no longer calls us; a drain already queued is dropped
         // with this object.
-        mpv_set_wakeup_callback(m_mpv, nullptr, nullptr);
-        mpv_terminate_destroy(m_mpv);
+        m_api->set_wakeup_callback(m_mpv, nullptr, nullptr);
+        m_api->terminate_destroy(m_mpv);
     }
 }
 
@@ -55,7 +54,10 @@ bool MpvBackend::start(QString *error)
 {
     if (m_mpv)
         return true;
-    m_mpv = mpv_create();
+    m_api = MpvLibrary::get(error);
+    if (!m_api)
+        return false;
+    m_mpv = m_api->create();
     if (!m_mpv) {
         if (error)
             *error = QStringLiteral("libmpv could not be created");
@@ -63,7 +65,7 @@ bool MpvBackend::start(QString *error)
     }
     auto set = [this](const char *name, const QString &value) {
         if (!value.isEmpty())
-            mpv_set_option_string(m_mpv, name, value.toUtf8().constData());
+            m_api->set_option_string(m_mpv, name, value.toUtf8().constData());
     };
     // The picture goes to a render surface only while one can show it (setRendererActive).
     set("vo", QStringLiteral("null"));
@@ -88,23 +90,23 @@ bool MpvBackend::start(QString *error)
     // Subtitle files written on Chinese desktops are mostly GBK; UTF-8 files still read as such.
     set("sub-codepage", QStringLiteral("gb18030"));
 
-    if (mpv_initialize(m_mpv) < 0) {
-        mpv_terminate_destroy(m_mpv);
+    if (m_api->initialize(m_mpv) < 0) {
+        m_api->terminate_destroy(m_mpv);
         m_mpv = nullptr;
         if (error)
             *error = QStringLiteral("libmpv could not be initialised");
         return false;
     }
-    mpv_request_log_messages(m_mpv, "warn");
-    mpv_observe_property(m_mpv, ObsPause, "pause", MPV_FORMAT_FLAG);
-    mpv_observe_property(m_mpv, ObsEofReached, "eof-reached", MPV_FORMAT_FLAG);
-    mpv_observe_property(m_mpv, ObsPausedForCache, "paused-for-cache", MPV_FORMAT_FLAG);
-    mpv_observe_property(m_mpv, ObsTimePos, "time-pos", MPV_FORMAT_DOUBLE);
-    mpv_observe_property(m_mpv, ObsDuration, "duration", MPV_FORMAT_DOUBLE);
-    mpv_observe_property(m_mpv, ObsWidth, "dwidth", MPV_FORMAT_INT64);
-    mpv_observe_property(m_mpv, ObsHeight, "dheight", MPV_FORMAT_INT64);
-    mpv_observe_property(m_mpv, ObsSubText, "sub-text", MPV_FORMAT_STRING);
-    mpv_set_wakeup_callback(m_mpv, &MpvBackend::wakeup, this);
+    m_api->request_log_messages(m_mpv, "warn");
+    m_api->observe_property(m_mpv, ObsPause, "pause", MPV_FORMAT_FLAG);
+    m_api->observe_property(m_mpv, ObsEofReached, "eof-reached", MPV_FORMAT_FLAG);
+    m_api->observe_property(m_mpv, ObsPausedForCache, "paused-for-cache", MPV_FORMAT_FLAG);
+    m_api->observe_property(m_mpv, ObsTimePos, "time-pos", MPV_FORMAT_DOUBLE);
+    m_api->observe_property(m_mpv, ObsDuration, "duration", MPV_FORMAT_DOUBLE);
+    m_api->observe_property(m_mpv, ObsWidth, "dwidth", MPV_FORMAT_INT64);
+    m_api->observe_property(m_mpv, ObsHeight, "dheight", MPV_FORMAT_INT64);
+    m_api->observe_property(m_mpv, ObsSubText, "sub-text", MPV_FORMAT_STRING);
+    m_api->set_wakeup_callback(m_mpv, &MpvBackend::wakeup, this);
     return true;
 }
 
@@ -116,9 +118,9 @@ bool MpvBackend::command(const QList<QByteArray> &arguments)
     for (const QByteArray &argument : arguments)
         argv.append(argument.constData());
     argv.append(nullptr);
-    const int rc = mpv_command_async(m_mpv, 0, argv.data());
+    const int rc = m_api->command_async(m_mpv, 0, argv.data());
     if (rc < 0)
-        qCWarning(lcEngine) << "mpv command" << arguments.first() << mpv_error_string(rc);
+        qCWarning(lcEngine) << "mpv command" << arguments.first() << m_api->error_string(rc);
     return rc >= 0;
 }
 
@@ -127,7 +129,7 @@ void MpvBackend::setFlag(const char *name, bool value)
     if (!m_mpv)
         return;
     int flag = value ? 1 : 0;
-    mpv_set_property_async(m_mpv, 0, name, MPV_FORMAT_FLAG, &flag);
+    m_api->set_property_async(m_mpv, 0, name, MPV_FORMAT_FLAG, &flag);
 }
 
 bool MpvBackend::load(const QString &address, bool paused)
@@ -142,7 +144,7 @@ bool MpvBackend::load(const QString &address, bool paused)
     m_currentStarted = false;
     m_paused = paused;
     int flag = paused ? 1 : 0;
-    mpv_set_property(m_mpv, "pause", MPV_FORMAT_FLAG, &flag);
+    m_api->set_property(m_mpv, "pause", MPV_FORMAT_FLAG, &flag);
 
     QVector<const char *> argv{"loadfile"};
     const QByteArray url = target.url.toUtf8();
@@ -153,9 +155,9 @@ bool MpvBackend::load(const QString &address, bool paused)
         argv.append(options.constData());
     argv.append(nullptr);
     ++m_loadRequest;
-    const int rc = mpv_command_async(m_mpv, FirstLoadRequest + m_loadRequest, argv.data());
+    const int rc = m_api->command_async(m_mpv, FirstLoadRequest + m_loadRequest, argv.data());
     if (rc < 0) {
-        qCWarning(lcEngine) << "loadfile refused:" << mpv_error_string(rc);
+        qCWarning(lcEngine) << "loadfile refused:" << m_api->error_string(rc);
         m_phase = Phase::Failed;
         publishDerivedState();
         return false;
@@ -239,7 +241,7 @@ bool MpvBackend::setSpeed(double factor)
     if (!m_mpv)
         return false;
     double value = factor;
-    const int rc = mpv_set_property(m_mpv, "speed", MPV_FORMAT_DOUBLE, &value);
+    const int rc = m_api->set_property(m_mpv, "speed", MPV_FORMAT_DOUBLE, &value);
     if (rc < 0)
         return false;
     publishSpeed(factor);
@@ -252,7 +254,7 @@ void MpvBackend::setPlayCount(int count)
         return;
     // loop-file counts the repeats after the first play.
     const QByteArray value = count > 1 ? QByteArray::number(count - 1) : QByteArray("no");
-    mpv_set_property_string(m_mpv, "loop-file", value.constData());
+    m_api->set_property_string(m_mpv, "loop-file", value.constData());
 }
 
 void MpvBackend::setChannelMix(ChannelSource source, double leftGain, double rightGain)
@@ -270,9 +272,9 @@ void MpvBackend::setChannelMix(ChannelSource source, double leftGain, double rig
             QStringLiteral("lavfi=[aformat=channel_layouts=stereo,pan=stereo|c0=%1*%2|c1=%3*%4]")
                 .arg(numberText(leftGain), left, numberText(rightGain), right);
     }
-    const int rc = mpv_set_property_string(m_mpv, "af", filter.toUtf8().constData());
+    const int rc = m_api->set_property_string(m_mpv, "af", filter.toUtf8().constData());
     if (rc < 0)
-        qCWarning(lcEngine) << "audio filter refused:" << filter << mpv_error_string(rc);
+        qCWarning(lcEngine) << "audio filter refused:" << filter << m_api->error_string(rc);
 }
 
 void MpvBackend::setSubtitleFile(const QString &path)
@@ -299,7 +301,7 @@ void MpvBackend::setRendererActive(bool active)
     m_rendererActive = active;
     // Synchronous on purpose: the old output must be gone before a render context is freed,
     // or libmpv drops the picture track of the medium for good.
-    mpv_set_property_string(m_mpv, "vo", active ? "libmpv" : "null");
+    m_api->set_property_string(m_mpv, "vo", active ? "libmpv" : "null");
 }
 
 void MpvBackend::wakeup(void *context)
@@ -318,7 +320,7 @@ void MpvBackend::drainEvents()
     // Cleared before reading, so a wakeup during the drain queues another one.
     m_wakeupQueued = false;
     while (true) {
-        mpv_event *event = mpv_wait_event(m_mpv, 0);
+        mpv_event *event = m_api->wait_event(m_mpv, 0);
         if (event->event_id == MPV_EVENT_NONE)
             break;
         handleEvent(*event);
@@ -411,7 +413,7 @@ void MpvBackend::handleEvent(const mpv_event &event)
         if (end->playlist_entry_id != m_currentEntry || m_currentEntry < 0)
             break; // an older medium, replaced or unloaded on purpose
         if (end->reason == MPV_END_FILE_REASON_ERROR) {
-            qCInfo(lcEngine) << "medium failed:" << mpv_error_string(end->error);
+            qCInfo(lcEngine) << "medium failed:" << m_api->error_string(end->error);
             m_phase = Phase::Failed;
             clearMedium();
         } else if (end->reason == MPV_END_FILE_REASON_EOF) {

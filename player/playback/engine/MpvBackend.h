@@ -8,6 +8,7 @@
 
 struct mpv_handle;
 struct mpv_event;
+struct MpvLibrary;
 class MpvRenderSurface;
 
 // How a backend shows and sounds. Empty values leave the choice to the library; "null" turns
@@ -46,6 +47,7 @@ public:
 
     // For the render surfaces.
     mpv_handle *handle() const { return m_mpv; }
+    const MpvLibrary &api() const { return *m_api; }
     void addSurface(MpvRenderSurface *surface) { m_surfaces.append(surface); }
     void removeSurface(MpvRenderSurface *surface) { m_surfaces.removeAll(surface); }
     // A surface that can show frames now routes the picture into it; without one the picture
@@ -66,6 +68,7 @@ private:
     void setFlag(const char *name, bool value);
 
     MpvOptions m_options;
+    const MpvLibrary *m_api = nullptr;
     mpv_handle *m_mpv = nullptr;
     std::atomic_bool m_wakeupQueued{false};
     QList<MpvRenderSurface *> m_surfaces;

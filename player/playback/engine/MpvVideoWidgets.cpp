@@ -2,6 +2,7 @@
 
 #include "EngineLog.h"
 #include "MpvBackend.h"
+#include "MpvLibrary.h"
 #include "MpvRenderSurface.h"
 
 #include <QGuiApplication>
@@ -12,8 +13,6 @@
 #include <QWidget>
 #include <QWindow>
 
-#include <mpv/client.h>
-#include <mpv/render.h>
 #include <mpv/render_gl.h>
 
 #include <memory>
@@ -54,7 +53,7 @@ class MpvGlWindow : public QWindow, public MpvRenderSurface
 {
 public:
     MpvGlWindow(MpvBackend *backend, std::unique_ptr<QOpenGLContext> context)
-        : m_backend(backend), m_context(std::move(context))
+        : m_backend(backend), m_api(backend->api()), m_context(std::move(context))
     {
         setSurfaceType(QSurface::OpenGLSurface);
         // Clicks and keys belong to the widgets around the picture (menus, Esc).
@@ -76,7 +75,7 @@ public:
         if (m_backend)
             m_backend->setRendererActive(false);
         m_context->makeCurrent(this);
-        mpv_render_context_free(m_render);
+        m_api.render_context_free(m_render);
         m_render = nullptr;
         m_context->doneCurrent();
     }
@@ -111,11 +110,11 @@ private:
             {MPV_RENDER_PARAM_ADVANCED_CONTROL, &advanced},
             {MPV_RENDER_PARAM_INVALID, nullptr},
         };
-        if (mpv_render_context_create(&m_render, m_backend->handle(), params) < 0) {
+        if (m_api.render_context_create(&m_render, m_backend->handle(), params) < 0) {
             qCWarning(lcEngine) << "OpenGL render context refused";
             m_render = nullptr;
         } else {
-            mpv_render_context_set_update_callback(m_render, &MpvGlWindow::frameReady, this);
+            m_api.render_context_set_update_callback(m_render, &MpvGlWindow::frameReady, this);
         }
         m_context->doneCurrent();
     }
@@ -141,12 +140,13 @@ private:
             {MPV_RENDER_PARAM_FLIP_Y, &flipY},
             {MPV_RENDER_PARAM_INVALID, nullptr},
         };
-        mpv_render_context_render(m_render, params);
+        m_api.render_context_render(m_render, params);
         m_context->swapBuffers(this);
-        mpv_render_context_report_swap(m_render);
+        m_api.render_context_report_swap(m_render);
     }
 
     QPointer<MpvBackend> m_backend;
+    const MpvLibrary &m_api;
     std::unique_ptr<QOpenGLContext> m_context;
     mpv_render_context *m_render = nullptr;
 };
@@ -154,7 +154,8 @@ private:
 class MpvSwWidget : public QWidget, public MpvRenderSurface
 {
 public:
-    MpvSwWidget(MpvBackend *backend, QWidget *parent) : QWidget(parent), m_backend(backend)
+    MpvSwWidget(MpvBackend *backend, QWidget *parent)
+        : QWidget(parent), m_backend(backend), m_api(backend->api())
     {
         setAttribute(Qt::WA_OpaquePaintEvent);
         backend->addSurface(this);
@@ -162,12 +163,12 @@ public:
             {MPV_RENDER_PARAM_API_TYPE, const_cast<char *>(MPV_RENDER_API_TYPE_SW)},
             {MPV_RENDER_PARAM_INVALID, nullptr},
         };
-        if (mpv_render_context_create(&m_render, backend->handle(), params) < 0) {
+        if (m_api.render_context_create(&m_render, backend->handle(), params) < 0) {
             qCWarning(lcEngine) << "software render context refused";
             m_render = nullptr;
             return;
         }
-        mpv_render_context_set_update_callback(m_render, &requestRepaint, this);
+        m_api.render_context_set_update_callback(m_render, &requestRepaint, this);
     }
 
     ~MpvSwWidget() override
@@ -183,7 +184,7 @@ public:
             return;
         if (m_backend)
             m_backend->setRendererActive(false);
-        mpv_render_context_free(m_render);
+        m_api.render_context_free(m_render);
         m_render = nullptr;
     }
 
@@ -206,7 +207,7 @@ protected:
             {MPV_RENDER_PARAM_SW_POINTER, m_frame.bits()},
             {MPV_RENDER_PARAM_INVALID, nullptr},
         };
-        if (mpv_render_context_render(m_render, params) < 0)
+        if (m_api.render_context_render(m_render, params) < 0)
             m_frame.fill(Qt::black);
         painter.drawImage(0, 0, m_frame);
     }
@@ -227,6 +228,7 @@ protected:
 
 private:
     QPointer<MpvBackend> m_backend;
+    const MpvLibrary &m_api;
     mpv_render_context *m_render = nullptr;
     QImage m_frame;
 };
