@@ -1,106 +1,144 @@
-// The two "播放内容" menus: flat entries (one per path) and entries grouped under folder
-// entries, and playing a chosen entry.
 #include "PlayContentMenus.h"
 
-#include "TmainFrm.h"
-
 #include <QAction>
-#include <QDir>
 #include <QMenu>
-#include <QPointer>
-
-QString PlayContentMenus::fileNamePart(const QString &path)
-{
-    const int cut = qMax(path.lastIndexOf(QDir::separator()), path.lastIndexOf(QLatin1Char(':')));
-    return path.mid(cut + 1);
-}
 
 namespace {
 
-QAction *fileEntry(QMenu *menu, const QString &caption, const QString &path)
+// Captions are file and folder names, not commands: an "&" in a name must show, not underline.
+QString menuCaption(QString text)
 {
-    // Captions are file names, not commands: an "&" in a name must show, not underline.
-    QString text = caption;
-    text.replace(QLatin1Char('&'), QStringLiteral("&&"));
-    auto *entry = new QAction(text, menu);
-    entry->setToolTip(path);
-    entry->setStatusTip(path);
-    entry->setData(path);
+    return text.replace(QLatin1Char('&'), QStringLiteral("&&"));
+}
+
+// Inserts from the last action to the first, each in front of the one inserted before it: the
+// menu then finds the insertion point at the front instead of scanning to the end for it.
+void insertInOrder(QMenu *menu, const QList<QAction *> &actions)
+{
+    QAction *before = nullptr;
+    for (auto it = actions.crbegin(); it != actions.crend(); ++it) {
+        menu->insertAction(before, *it);
+        before = *it;
+    }
+}
+
+} // namespace
+
+PlayContentMenu::PlayContentMenu(QMenu *menu) : QObject(menu), m_menu(menu)
+{
+    connect(menu, &QMenu::aboutToShow, this, &PlayContentMenu::bringUpToDate);
+}
+
+void PlayContentMenu::appendFlat(const QString &path)
+{
+    m_model.appendFlat(path);
+    refreshIfOpen();
+}
+
+void PlayContentMenu::appendGrouped(const QString &folder, const QString &fileName,
+                                    QString &menuFolder)
+{
+    m_model.appendGrouped(folder, fileName, menuFolder);
+    refreshIfOpen();
+}
+
+void PlayContentMenu::clear()
+{
+    m_model.clear();
+    discardActions();
+    m_builtRevision = m_model.revision();
+}
+
+void PlayContentMenu::removeRows(const QList<int> &ascendingRows)
+{
+    m_model.removeRows(ascendingRows);
+    refreshIfOpen();
+}
+
+void PlayContentMenu::uncheckAll()
+{
+    m_model.uncheckAll();
+    if (!builtIsCurrent())
+        return;
+    for (QAction *top : std::as_const(m_built)) {
+        if (QMenu *group = top->menu()) {
+            for (QAction *entry : group->actions())
+                entry->setChecked(false);
+        } else {
+            top->setChecked(false);
+        }
+    }
+}
+
+void PlayContentMenu::bringUpToDate()
+{
+    m_refreshQueued = false;
+    if (builtIsCurrent())
+        return;
+    discardActions();
+    const QList<PlayMenuModel::Item> &items = m_model.items();
+    m_built.reserve(items.size());
+    for (int i = 0; i < items.size(); ++i) {
+        const PlayMenuModel::Item &item = items.at(i);
+        if (!item.isFolder) {
+            m_built.append(makeFileEntry(m_menu, item.files.constFirst(), i, 0));
+            continue;
+        }
+        auto *group = new QMenu(menuCaption(item.folder), m_menu);
+        group->setToolTipsVisible(true);
+        QList<QAction *> files;
+        files.reserve(item.files.size());
+        for (int f = 0; f < item.files.size(); ++f)
+            files.append(makeFileEntry(group, item.files.at(f), i, f));
+        insertInOrder(group, files);
+        m_built.append(group->menuAction());
+    }
+    insertInOrder(m_menu, m_built);
+    m_builtRevision = m_model.revision();
+}
+
+QAction *PlayContentMenu::makeFileEntry(QMenu *host, const PlayMenuModel::File &file, int item,
+                                        int index)
+{
+    auto *entry = new QAction(menuCaption(file.caption), host);
+    entry->setToolTip(file.path);
+    entry->setStatusTip(file.path);
+    entry->setData(file.path);
     entry->setCheckable(true);
+    entry->setChecked(file.checked);
+    connect(entry, &QAction::triggered, this, [this, entry] {
+        // A checkable entry has turned its mark already; the handler of a chosen entry
+        // turns it itself, as it does when it is called directly.
+        entry->setChecked(!entry->isChecked());
+        emit chosen(entry);
+    });
+    // Once the entries have changed the action stands for nothing any more: its position
+    // may belong to another entry by now.
+    connect(entry, &QAction::toggled, this,
+            [this, item, index, revision = m_model.revision()](bool checked) {
+                if (revision == m_model.revision())
+                    m_model.setChecked(item, index, checked);
+            });
     return entry;
 }
 
-} // namespace
-
-void TmainFrm::connectPlayMenuEntry(QAction *entry)
+void PlayContentMenu::discardActions()
 {
-    connect(entry, &QAction::triggered, this, [this, entry] {
-        // A checkable entry has turned its mark already; PlayMenuItemClick turns it itself,
-        // as it does when it is called directly.
-        entry->setChecked(!entry->isChecked());
-        PlayMenuItemClick(entry);
-    });
-}
-
-namespace {
-
-} // namespace
-
-void TmainFrm::AddPlayMenuItem(const QString &path, QMenu *menu)
-{
-    QAction *entry = fileEntry(menu, PlayContentMenus::fileNamePart(path), path);
-    connectPlayMenuEntry(entry);
-    menu->addAction(entry);
-}
-
-void TmainFrm::AddPlayMenuItem(const QString &path)
-{
-    AddPlayMenuItem(path, m_menus.playMenu);
-}
-
-void TmainFrm::AddGroupedPlayMenuItem(const QString &folder, const QString &fileName, QMenu *menu)
-{
-    auto addFolderEntry = [this, menu, &folder] {
-        MenuFolder = folder;
-        QString text = folder;
-        text.replace(QLatin1Char('&'), QStringLiteral("&&"));
-        QMenu *group = menu->addMenu(text);
-        group->setToolTipsVisible(true);
-        return group;
-    };
-    QMenu *group = nullptr;
-    if (menu->actions().isEmpty())
-        group = addFolderEntry();
-    else if (MenuFolder == folder)
-        group = menu->actions().constLast()->menu();
-    // The last entry may be a flat one when both shapes were mixed; it then gets a folder.
-    if (!group)
-        group = addFolderEntry();
-    const QString path = folder + fileName;
-    QAction *entry = fileEntry(group, fileName, path);
-    connectPlayMenuEntry(entry);
-    group->addAction(entry);
-}
-
-void TmainFrm::PlayMenuItemClick(QAction *entry)
-{
-    // The entry may be freed while the medium starts (a new search empties the menus).
-    QPointer<QAction> guard(entry);
-    PlayMedia(entry->data().toString(), QString());
-    if (guard)
-        guard->setChecked(!guard->isChecked());
-    UpdateButtons();
-}
-
-void TmainFrm::ClearPlayMenu(QMenu *menu)
-{
-    const QList<QAction *> entries = menu->actions();
-    for (QAction *entry : entries) {
-        menu->removeAction(entry);
-        // A folder entry is a submenu, which owns its entry and its file entries.
-        if (QMenu *group = entry->menu(); group && group->parent() == menu)
-            delete group;
-        else if (entry->parent() == menu)
-            delete entry;
+    // Every action leaves the menu's own list with a scan of it; freeing the actions of a
+    // long menu that was opened once still takes that time.
+    const QList<QAction *> built = std::exchange(m_built, {});
+    for (QAction *top : built) {
+        if (QMenu *group = top->menu(); group && group->parent() == m_menu)
+            delete group; // frees its files and its folder entry
+        else
+            delete top;
     }
+}
+
+void PlayContentMenu::refreshIfOpen()
+{
+    if (!m_menu->isVisible() || m_refreshQueued)
+        return;
+    m_refreshQueued = true;
+    QMetaObject::invokeMethod(this, &PlayContentMenu::bringUpToDate, Qt::QueuedConnection);
 }

@@ -2,6 +2,7 @@
 #include "TmainFrm.h"
 
 #include "MainImages.h"
+#include "PlayContentMenus.h"
 #include "medialist/TlstFrm.h"
 #include "playback/TScrFrm.h"
 #include "playback/TdisplayFrm.h"
@@ -34,7 +35,7 @@ void TmainFrm::PopupMenu1Popup()
     m.L1->setChecked(visible(m_windows.lstFrm));
     m.C1->setChecked(visible(m_windows.videosetFrm));
     m.S2->setChecked(visible(m_windows.audiosetFrm));
-    m.mplayMenu->menuAction()->setVisible(!m.mplayMenu->actions().isEmpty());
+    m.mplayMenu->menuAction()->setVisible(!playContent(m.mplayMenu).model().isEmpty());
 }
 
 void TmainFrm::SpeedButton5Click()

@@ -101,6 +101,7 @@ TmainFrm::TmainFrm(std::unique_ptr<MixerDevice> mixerDevice, QWidget *parent)
 
     openPopup = [](QMenu *menu, const QPoint &at) { menu->exec(at); };
     m_menus.build(this, this);
+    setUpPlayContentMenus();
     m_menus.P2->setIcon(m_images->image(MainImages::DiscMenu));
     m_menus.N12->setIcon(m_images->image(MainImages::SearchMenu));
     m_menus.N14->setIcon(m_images->image(MainImages::EjectOpen));

@@ -16,6 +16,7 @@
 
 class MainImages;
 class PlaybackController;
+class PlayContentMenu;
 class MixerDevice;
 class QAbstractButton;
 class QMenu;
@@ -154,6 +155,8 @@ public:
     void PlayMenuItemClick(QAction *entry);
     // Frees every entry of a play-content menu.
     void ClearPlayMenu(QMenu *menu);
+    // The entries of playMenu or mplayMenu; the menu makes its actions from them as it opens.
+    PlayContentMenu &playContent(QMenu *menu) const;
 
     // Commands of later work: their entries stay disabled until these do something.
     void SpeedButton4Click();
@@ -191,7 +194,7 @@ private:
     QList<QWidget *> sideWindows() const;
     void Panel2MouseDown(const QPoint &globalPos);
     void stepTrayAnimation();
-    void connectPlayMenuEntry(QAction *entry);
+    void setUpPlayContentMenus();
 
     std::unique_ptr<Ui::TmainFrm> m_ui;
     std::unique_ptr<MainImages> m_images;
@@ -199,6 +202,8 @@ private:
     std::unique_ptr<ShortcutHooks> m_hooks;
     PlaybackController *m_playback = nullptr; // a child of this window
     MainMenus m_menus;
+    PlayContentMenu *m_playContent = nullptr;  // a child of playMenu
+    PlayContentMenu *m_mplayContent = nullptr; // a child of mplayMenu
     QSet<QWidget *> m_playbackMenuCarriers;
     PlayerWindows m_windows;
     QTimer *m_trayAnimation = nullptr;

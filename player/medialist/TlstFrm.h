@@ -115,8 +115,8 @@ private:
     void clearPlayMenu();
     void addToPlayMenu(const QString &path);
     void rebuildPlayMenu();
-    // Takes the entries of the given play-list rows out of a play-content menu that mirrors
-    // the play list; false (and nothing changed) when it does not mirror it.
+    // Takes the entries of the given play-list rows (ascending) out of a play-content menu
+    // that mirrors the play list; false (and nothing changed) when it does not mirror it.
     bool removeFromPlayMenu(const QList<int> &rows);
     bool playMenuMirrorsPlayList() const;
     void uncheckPlayMenu();

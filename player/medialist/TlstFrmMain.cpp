@@ -6,6 +6,7 @@
 #include "Dialogs.h"
 #include "PlayList.h"
 #include "mainwindow/DroppedFiles.h"
+#include "mainwindow/PlayContentMenus.h"
 #include "mainwindow/TmainFrm.h"
 #include "ui_TlstFrm.h"
 #include "ui_TmainFrm.h"
@@ -24,21 +25,20 @@ void TlstFrm::addToPlayMenu(const QString &path)
         main->AddPlayMenuItem(path, main->menus().playMenu);
 }
 
-// A menu keeps its entries in a plain list, so emptying and refilling one of 100,000 entries
-// takes seconds. When the play-content menu already holds exactly the play list's flat
-// entries, in order, the commands change only what differs; the result is what a rebuild
-// gives, check marks cleared included.
+// When the play-content menu already holds exactly the play list's flat entries, in order,
+// the commands change only what differs, so the actions of a menu opened before are kept
+// (freeing many thousands of them is slow); the result is what a rebuild gives, check marks
+// cleared included.
 bool TlstFrm::playMenuMirrorsPlayList() const
 {
     const TmainFrm *main = m_windows.mainFrm;
-    const QMenu *menu = main->menus().playMenu;
-    const QList<QAction *> entries = menu->actions();
-    if (entries.size() != m_playList->count())
+    const PlayMenuModel &entries = main->playContent(main->menus().playMenu).model();
+    const QList<PlayMenuModel::Item> &items = entries.items();
+    if (items.size() != m_playList->count())
         return false;
-    for (int i = 0; i < entries.size(); ++i) {
-        const QAction *entry = entries.at(i);
-        if (entry->menu() || entry->parent() != menu ||
-            entry->data().toString() != m_playList->at(i))
+    for (int i = 0; i < items.size(); ++i) {
+        const PlayMenuModel::Item &item = items.at(i);
+        if (item.isFolder || item.files.constFirst().path != m_playList->at(i))
             return false;
     }
     return true;
@@ -46,8 +46,8 @@ bool TlstFrm::playMenuMirrorsPlayList() const
 
 void TlstFrm::uncheckPlayMenu()
 {
-    for (QAction *entry : m_windows.mainFrm->menus().playMenu->actions())
-        entry->setChecked(false);
+    TmainFrm *main = m_windows.mainFrm;
+    main->playContent(main->menus().playMenu).uncheckAll();
 }
 
 void TlstFrm::rebuildPlayMenu()
@@ -68,9 +68,7 @@ bool TlstFrm::removeFromPlayMenu(const QList<int> &rows)
         return true;
     if (!playMenuMirrorsPlayList())
         return false;
-    const QList<QAction *> entries = main->menus().playMenu->actions();
-    for (int row : rows)
-        delete entries.at(row);
+    main->playContent(main->menus().playMenu).removeRows(rows);
     uncheckPlayMenu();
     return true;
 }

@@ -76,6 +76,13 @@ struct MainWindowFixture
         main.reset();
     }
 
+    // What a play-content menu shows once it opens: it makes its entries' actions then.
+    static QList<QAction *> openedEntries(QMenu *menu)
+    {
+        emit menu->aboutToShow();
+        return menu->actions();
+    }
+
     QList<QMenu *> openedMenus() const
     {
         QList<QMenu *> menus;

@@ -751,7 +751,7 @@ void TmainFrmTest::droppedFilesGoToThePlayList()
     QVERIFY(f.list->isVisible());
     QCOMPARE(f.list->ListMode, 0);
     // Dropping plays nothing and adds nothing to the play-content menus.
-    QVERIFY(f.main->menus().playMenu->actions().isEmpty());
+    QVERIFY(MainWindowFixture::openedEntries(f.main->menus().playMenu).isEmpty());
 }
 
 void TmainFrmTest::updateButtonsWithoutMedium()
@@ -824,12 +824,13 @@ void TmainFrmTest::flatEntries()
     f.main->AddPlayMenuItem(QStringLiteral("/music/song.mp3"));
     f.main->AddPlayMenuItem(QStringLiteral("mms://radio.example/live"));
     f.main->AddPlayMenuItem(QStringLiteral("/music/Tom & Jerry.mp3"));
-    QCOMPARE(menu->actions().size(), 3);
-    QCOMPARE(menu->actions()[0]->text(), QStringLiteral("song.mp3"));
-    QCOMPARE(menu->actions()[0]->toolTip(), QStringLiteral("/music/song.mp3"));
-    QCOMPARE(menu->actions()[1]->text(), QStringLiteral("live"));
-    QCOMPARE(menu->actions()[2]->text(), QStringLiteral("Tom && Jerry.mp3"));
-    QVERIFY(f.main->menus().mplayMenu->actions().isEmpty());
+    const QList<QAction *> entries = MainWindowFixture::openedEntries(menu);
+    QCOMPARE(entries.size(), 3);
+    QCOMPARE(entries[0]->text(), QStringLiteral("song.mp3"));
+    QCOMPARE(entries[0]->toolTip(), QStringLiteral("/music/song.mp3"));
+    QCOMPARE(entries[1]->text(), QStringLiteral("live"));
+    QCOMPARE(entries[2]->text(), QStringLiteral("Tom && Jerry.mp3"));
+    QVERIFY(MainWindowFixture::openedEntries(f.main->menus().mplayMenu).isEmpty());
 }
 
 void TmainFrmTest::groupedEntriesOpenANewFolderWhenTheFolderChanges()
@@ -842,7 +843,7 @@ void TmainFrmTest::groupedEntriesOpenANewFolderWhenTheFolderChanges()
     f.main->AddGroupedPlayMenuItem(a, QStringLiteral("y.mp3"), menu);
     f.main->AddGroupedPlayMenuItem(b, QStringLiteral("z.mp3"), menu);
     f.main->AddGroupedPlayMenuItem(a, QStringLiteral("w.mp3"), menu);
-    const QList<QAction *> folders = menu->actions();
+    const QList<QAction *> folders = MainWindowFixture::openedEntries(menu);
     QCOMPARE(folders.size(), 3);
     const QStringList captions{a, b, a};
     const QList<QStringList> files{{QStringLiteral("x.mp3"), QStringLiteral("y.mp3")},
@@ -865,7 +866,7 @@ void TmainFrmTest::choosingAnEntryInvertsItsCheckMark()
 {
     MainWindowFixture f;
     f.main->AddPlayMenuItem(QStringLiteral("/nowhere/missing.mp3"));
-    QAction *entry = f.main->menus().playMenu->actions().first();
+    QAction *entry = MainWindowFixture::openedEntries(f.main->menus().playMenu).first();
     QVERIFY(!entry->isChecked());
     entry->trigger();
     QVERIFY(entry->isChecked());
@@ -881,10 +882,13 @@ void TmainFrmTest::clearingAMenuFreesItsEntries()
     QMenu *menu = f.main->menus().mplayMenu;
     f.main->AddGroupedPlayMenuItem(QStringLiteral("/a/"), QStringLiteral("x.mp3"), menu);
     f.main->AddPlayMenuItem(QStringLiteral("/b/y.mp3"), menu);
-    QPointer<QMenu> folder = menu->actions().first()->menu();
-    QPointer<QAction> flat = menu->actions().last();
+    const QList<QAction *> entries = MainWindowFixture::openedEntries(menu);
+    QCOMPARE(entries.size(), 2);
+    QPointer<QMenu> folder = entries.first()->menu();
+    QPointer<QAction> flat = entries.last();
     f.main->ClearPlayMenu(menu);
     QVERIFY(menu->actions().isEmpty());
+    QVERIFY(MainWindowFixture::openedEntries(menu).isEmpty());
     QVERIFY(folder.isNull());
     QVERIFY(flat.isNull());
 }

@@ -40,10 +40,16 @@ private:
     TlstFrm &list() { return *session->windows().lstFrm; }
     TdisplayFrm &display() { return *session->windows().displayFrm; }
     QString playedTitle() { return display().windowTitle().trimmed(); }
+    // The play-content menu makes its entries' actions as it opens.
+    QList<QAction *> openedPlayMenu()
+    {
+        emit main().menus().playMenu->aboutToShow();
+        return main().menus().playMenu->actions();
+    }
     QStringList playMenuHints()
     {
         QStringList hints;
-        for (QAction *entry : main().menus().playMenu->actions())
+        for (QAction *entry : openedPlayMenu())
             hints.append(entry->data().toString());
         return hints;
     }
@@ -134,10 +140,10 @@ private slots:
         QCOMPARE(playMenuHints(), (QStringList{"/m/a.mp3", "/m/b.mp3", "/m/c.mp3"}));
         list().playList().selection()->select(list().playList().index(1),
                                               QItemSelectionModel::Select);
-        main().menus().playMenu->actions().constFirst()->setChecked(true);
+        openedPlayMenu().constFirst()->setChecked(true);
         list().N2Click();
         QCOMPARE(playMenuHints(), (QStringList{"/m/a.mp3", "/m/c.mp3"}));
-        QVERIFY(!main().menus().playMenu->actions().constFirst()->isChecked());
+        QVERIFY(!openedPlayMenu().constFirst()->isChecked());
 
         // A menu that holds more than the play list is rebuilt from it.
         main().AddPlayMenuItem("/elsewhere/x.mp3", main().menus().playMenu);
@@ -160,10 +166,10 @@ private slots:
         main().AddPlayMenuItem("/elsewhere/y.mp3", main().menus().playMenu);
         list().N4Click();
         QCOMPARE(playMenuHints(), (QStringList{"/m/a.mp3", "/m/c.mp3"}));
-        main().menus().playMenu->actions().constLast()->setChecked(true);
+        openedPlayMenu().constLast()->setChecked(true);
         list().N4Click();
         QCOMPARE(playMenuHints(), (QStringList{"/m/a.mp3", "/m/c.mp3"}));
-        QVERIFY(!main().menus().playMenu->actions().constLast()->isChecked());
+        QVERIFY(!openedPlayMenu().constLast()->isChecked());
     }
 
     void docksUnderTheMainWindowAndSnapsBack()

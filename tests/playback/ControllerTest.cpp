@@ -618,8 +618,11 @@ private slots:
         QCOMPARE(dialogs->calls.first().caption, QStringLiteral("打开并播放"));
         QCOMPARE(playList().entries(), (QStringList{"/v/a.mp3", "/v/b.mp3", "/v/c.mp3"}));
         QCOMPARE(video()->CurrentFile, QStringLiteral("/v/a.mp3"));
-        QCOMPARE(main()->menus().playMenu->actions().size(), 3);
-        QCOMPARE(main()->menus().mplayMenu->actions().size(), 3);
+        // Each play-content menu makes its entries as it opens.
+        for (QMenu *menu : {main()->menus().playMenu, main()->menus().mplayMenu}) {
+            emit menu->aboutToShow();
+            QCOMPARE(menu->actions().size(), 3);
+        }
     }
 
     void playWithNothingLoadedStartsTheCurrentEntry()

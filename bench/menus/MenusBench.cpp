@@ -1,0 +1,125 @@
+// Times the main window's two play-content menus with 100,000 entries: filling them (flat
+// entries, as the list window does, and grouped ones, as the media search does), thinning
+// and emptying them while closed, each of which should take at most 0.2 s, and opening the
+// filled menu, which makes all its actions and has no such goal. Run with a display (Xvfb)
+// or QT_QPA_PLATFORM=offscreen.
+#include "AppPaths.h"
+#include "mainwindow/PlayContentMenus.h"
+#include "mainwindow/TmainFrm.h"
+#include "shell/StartUp.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QMenu>
+#include <QTemporaryDir>
+
+#include <cstdio>
+
+namespace {
+const int EntryCount = 100000;
+const int FilesPerFolder = 20;
+const double GoalSeconds = 0.2;
+
+QStringList makePaths()
+{
+    QStringList paths;
+    paths.reserve(EntryCount);
+    for (int i = 0; i < EntryCount; ++i)
+        paths.append(
+            QStringLiteral("/home/user/音乐/专辑%1/歌曲 %2.mp3").arg(i / FilesPerFolder).arg(i));
+    return paths;
+}
+
+// Steps with a goal report against it; the others only report their time.
+bool report(const char *step, qint64 nanoseconds, bool hasGoal = true)
+{
+    const double seconds = nanoseconds / 1e9;
+    const bool met = !hasGoal || seconds <= GoalSeconds;
+    std::printf("%-52s %8.3f s  %s\n", step, seconds,
+                !hasGoal ? "(no goal)"
+                : met    ? "ok"
+                         : "OVER GOAL");
+    return met;
+}
+
+// Opens the menu as the user does and lets it lay out and paint, then closes it.
+qint64 openAndClose(QMenu *menu)
+{
+    QElapsedTimer timer;
+    timer.start();
+    menu->popup(QPoint(0, 0));
+    QCoreApplication::processEvents();
+    menu->repaint();
+    const qint64 elapsed = timer.nsecsElapsed();
+    menu->hide();
+    QCoreApplication::processEvents();
+    return elapsed;
+}
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    QTemporaryDir folder;
+    AppPaths::setProgramFolderForTesting(folder.path());
+    PlayerSession session;
+    session.createWindows();
+    TmainFrm &main = *session.windows().mainFrm;
+    QMenu *playMenu = main.menus().playMenu;
+    QMenu *mplayMenu = main.menus().mplayMenu;
+    const QStringList paths = makePaths();
+    bool allMet = true;
+    QElapsedTimer timer;
+
+    timer.start();
+    for (const QString &path : paths)
+        main.AddPlayMenuItem(path, playMenu);
+    allMet &= report("fill playMenu with 100,000 flat entries", timer.nsecsElapsed());
+
+    QList<int> everyHundredth;
+    for (int row = 7; row < EntryCount; row += 100)
+        everyHundredth.append(row);
+    timer.start();
+    main.playContent(playMenu).removeRows(everyHundredth);
+    main.playContent(playMenu).uncheckAll();
+    allMet &= report("remove 1,000 scattered entries, clear marks", timer.nsecsElapsed());
+
+    timer.start();
+    main.ClearPlayMenu(playMenu);
+    allMet &= report("empty playMenu (never opened)", timer.nsecsElapsed());
+
+    timer.start();
+    for (const QString &path : paths) {
+        const int cut = path.lastIndexOf(QLatin1Char('/')) + 1;
+        const QString before = main.MenuFolder;
+        main.AddGroupedPlayMenuItem(path.left(cut), path.mid(cut), playMenu);
+        main.MenuFolder = before;
+        main.AddGroupedPlayMenuItem(path.left(cut), path.mid(cut), mplayMenu);
+    }
+    allMet &= report("fill both menus with 100,000 grouped entries", timer.nsecsElapsed());
+    if (main.playContent(mplayMenu).model().items().size() != EntryCount / FilesPerFolder)
+        return 2;
+
+    timer.start();
+    main.PopupMenu1Popup();
+    allMet &= report("prepare the main menu (mplayMenu shown)", timer.nsecsElapsed());
+    if (!mplayMenu->menuAction()->isVisible())
+        return 2;
+
+    timer.start();
+    main.ClearPlayMenu(playMenu);
+    main.ClearPlayMenu(mplayMenu);
+    allMet &= report("empty both menus (never opened)", timer.nsecsElapsed());
+
+    for (const QString &path : paths)
+        main.AddPlayMenuItem(path, playMenu);
+    report("open playMenu of 100,000 flat entries", openAndClose(playMenu), false);
+    if (playMenu->actions().size() != EntryCount)
+        return 2;
+    report("open it again, unchanged", openAndClose(playMenu), false);
+    timer.start();
+    main.ClearPlayMenu(playMenu);
+    report("empty playMenu after it was opened", timer.nsecsElapsed(), false);
+
+    return allMet ? 0 : 1;
+}
