@@ -8,6 +8,8 @@
 
 #include <QMetaObject>
 
+#include <mpv/client.h>
+
 namespace {
 
 // Reply ids of observed properties.
@@ -17,13 +19,45 @@ enum Observed : quint64 {
     ObsPausedForCache,
     ObsTimePos,
     ObsDuration,
-    ObsWidth,
-    ObsHeight,
+    ObsTracks,
     ObsSubText,
 };
 
 // Load commands are told apart from other asynchronous commands by their reply ids.
 constexpr quint64 FirstLoadRequest = 1000;
+
+const mpv_node *nodeValue(const mpv_node &map, const char *key)
+{
+    if (map.format != MPV_FORMAT_NODE_MAP)
+        return nullptr;
+    for (int i = 0; i < map.u.list->num; ++i)
+        if (qstrcmp(map.u.list->keys[i], key) == 0)
+            return &map.u.list->values[i];
+    return nullptr;
+}
+
+// The size of the medium's first picture track, from what the demuxer read; cover art of an
+// audio file does not count.
+QSize pictureSizeOf(const mpv_node &tracks)
+{
+    if (tracks.format != MPV_FORMAT_NODE_ARRAY)
+        return QSize(0, 0);
+    for (int i = 0; i < tracks.u.list->num; ++i) {
+        const mpv_node &track = tracks.u.list->values[i];
+        const mpv_node *type = nodeValue(track, "type");
+        const mpv_node *albumArt = nodeValue(track, "albumart");
+        const mpv_node *width = nodeValue(track, "demux-w");
+        const mpv_node *height = nodeValue(track, "demux-h");
+        if (!type || type->format != MPV_FORMAT_STRING || qstrcmp(type->u.string, "video") != 0)
+            continue;
+        if (albumArt && albumArt->format == MPV_FORMAT_FLAG && albumArt->u.flag)
+            continue;
+        if (width && height && width->format == MPV_FORMAT_INT64 &&
+            height->format == MPV_FORMAT_INT64 && width->u.int64 > 0 && height->u.int64 > 0)
+            return QSize(int(width->u.int64), int(height->u.int64));
+    }
+    return QSize(0, 0);
+}
 
 QString numberText(double value)
 {
@@ -67,8 +101,11 @@ bool MpvBackend::start(QString *error)
         if (!value.isEmpty())
             m_api->set_option_string(m_mpv, name, value.toUtf8().constData());
     };
-    // The picture goes to a render surface only while one can show it (setRendererActive).
-    set("vo", QStringLiteral("null"));
+    // The picture is decoded only while a render surface can show it (setRendererActive); its
+    // size comes from the medium's track list either way. Without an output nothing shows.
+    const bool drawn = m_options.videoOutput != QLatin1String("null");
+    set("vo", drawn ? QStringLiteral("libmpv") : QStringLiteral("null"));
+    set("vid", drawn ? QStringLiteral("no") : QStringLiteral("auto"));
     set("ao", m_options.audioOutput);
     // Without a sound device a medium still plays, silently, and ends in its time: an audio
     // file would otherwise fail at once and the list would race through its entries.
@@ -103,8 +140,7 @@ bool MpvBackend::start(QString *error)
     m_api->observe_property(m_mpv, ObsPausedForCache, "paused-for-cache", MPV_FORMAT_FLAG);
     m_api->observe_property(m_mpv, ObsTimePos, "time-pos", MPV_FORMAT_DOUBLE);
     m_api->observe_property(m_mpv, ObsDuration, "duration", MPV_FORMAT_DOUBLE);
-    m_api->observe_property(m_mpv, ObsWidth, "dwidth", MPV_FORMAT_INT64);
-    m_api->observe_property(m_mpv, ObsHeight, "dheight", MPV_FORMAT_INT64);
+    m_api->observe_property(m_mpv, ObsTracks, "track-list", MPV_FORMAT_NODE);
     m_api->observe_property(m_mpv, ObsSubText, "sub-text", MPV_FORMAT_STRING);
     m_api->set_wakeup_callback(m_mpv, &MpvBackend::wakeup, this);
     return true;
@@ -184,7 +220,6 @@ void MpvBackend::clearMedium()
 {
     m_eofReached = false;
     m_buffering = false;
-    m_pictureWidth = m_pictureHeight = 0;
     m_pendingSubtitle.clear();
     publishLength(0);
     publishPosition(0);
@@ -299,9 +334,10 @@ void MpvBackend::setRendererActive(bool active)
     if (!m_mpv || active == m_rendererActive)
         return;
     m_rendererActive = active;
-    // Synchronous on purpose: the old output must be gone before a render context is freed,
-    // or libmpv drops the picture track of the medium for good.
-    m_api->set_property_string(m_mpv, "vo", active ? "libmpv" : "null");
+    // Synchronous on purpose: the picture must be off before a render context is freed, or
+    // libmpv drops the picture track of the medium for good. Switching the track rather than
+    // the output also spares decoding a picture nobody sees.
+    m_api->set_property_string(m_mpv, "vid", active ? "auto" : "no");
 }
 
 void MpvBackend::wakeup(void *context)
@@ -354,18 +390,10 @@ void MpvBackend::handleEvent(const mpv_event &event)
             if (m_phase == Phase::Loaded || m_phase == Phase::Opening)
                 publishLength(has ? *static_cast<double *>(property->data) : 0.0);
             break;
-        case ObsWidth:
-        case ObsHeight: {
-            // The size of a picture belongs to the medium: a moment without one (the output
-            // being switched) does not take it away.
-            const qint64 value = has ? *static_cast<qint64 *>(property->data) : 0;
-            if (value <= 0 || m_phase != Phase::Loaded)
-                break;
-            (event.reply_userdata == ObsWidth ? m_pictureWidth : m_pictureHeight) = value;
-            if (m_pictureWidth > 0 && m_pictureHeight > 0)
-                publishPictureSize(QSize(int(m_pictureWidth), int(m_pictureHeight)));
+        case ObsTracks:
+            if (has && property->format == MPV_FORMAT_NODE && m_phase != Phase::Empty)
+                publishPictureSize(pictureSizeOf(*static_cast<mpv_node *>(property->data)));
             break;
-        }
         case ObsSubText:
             publishSubtitleText(has ? QString::fromUtf8(*static_cast<char **>(property->data))
                                     : QString());

@@ -50,8 +50,8 @@ public:
     const MpvLibrary &api() const { return *m_api; }
     void addSurface(MpvRenderSurface *surface) { m_surfaces.append(surface); }
     void removeSurface(MpvRenderSurface *surface) { m_surfaces.removeAll(surface); }
-    // A surface that can show frames now routes the picture into it; without one the picture
-    // is still decoded (its size stays known) but goes nowhere, so an unseen window never
+    // A surface that can show frames now turns the picture on; without one the picture is not
+    // decoded at all (its size stays known from the track list), so an unseen window never
     // stalls playback waiting for frames to be drawn.
     void setRendererActive(bool active);
 
@@ -81,8 +81,6 @@ private:
     bool m_paused = false;
     bool m_eofReached = false;
     bool m_buffering = false;
-    qint64 m_pictureWidth = 0;
-    qint64 m_pictureHeight = 0;
     QString m_pendingSubtitle;
     bool m_rendererActive = false;
 };
