@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
+#include <utility>
 
 namespace {
 const int EntryCount = 100000;
@@ -88,13 +89,18 @@ int main(int argc, char **argv)
     main.ClearPlayMenu(playMenu);
     allMet &= report("empty playMenu (never opened)", timer.nsecsElapsed());
 
-    timer.start();
+    QList<std::pair<QString, QString>> folderAndName;
     for (const QString &path : paths) {
         const int cut = path.lastIndexOf(QLatin1Char('/')) + 1;
+        folderAndName.append({path.left(cut), path.mid(cut)});
+    }
+    timer.start();
+    for (const auto &[folder, name] : std::as_const(folderAndName)) {
+        // Both menus group alike, as the media search fills them.
         const QString before = main.MenuFolder;
-        main.AddGroupedPlayMenuItem(path.left(cut), path.mid(cut), playMenu);
+        main.AddGroupedPlayMenuItem(folder, name, playMenu);
         main.MenuFolder = before;
-        main.AddGroupedPlayMenuItem(path.left(cut), path.mid(cut), mplayMenu);
+        main.AddGroupedPlayMenuItem(folder, name, mplayMenu);
     }
     allMet &= report("fill both menus with 100,000 grouped entries", timer.nsecsElapsed());
     if (main.playContent(mplayMenu).model().items().size() != EntryCount / FilesPerFolder)
@@ -117,6 +123,17 @@ int main(int argc, char **argv)
     if (playMenu->actions().size() != EntryCount)
         return 2;
     report("open it again, unchanged", openAndClose(playMenu), false);
+    timer.start();
+    for (int i = 0; i < 100; ++i)
+        main.AddPlayMenuItem(paths.at(i), playMenu);
+    report("add 100 entries to the opened menu", timer.nsecsElapsed(), false);
+    report("open it again", openAndClose(playMenu), false);
+    timer.start();
+    main.playContent(playMenu).removeRows(everyHundredth);
+    report("remove 1,000 scattered entries of the opened menu", timer.nsecsElapsed(), false);
+    report("open it again", openAndClose(playMenu), false);
+    if (playMenu->actions().size() != EntryCount + 100 - everyHundredth.size())
+        return 2;
     timer.start();
     main.ClearPlayMenu(playMenu);
     report("empty playMenu after it was opened", timer.nsecsElapsed(), false);

@@ -3,6 +3,8 @@
 #include <QAction>
 #include <QMenu>
 
+#include <utility>
+
 namespace {
 
 // Captions are file and folder names, not commands: an "&" in a name must show, not underline.
@@ -11,9 +13,9 @@ QString menuCaption(QString text)
     return text.replace(QLatin1Char('&'), QStringLiteral("&&"));
 }
 
-// Inserts from the last action to the first, each in front of the one inserted before it: the
-// menu then finds the insertion point at the front instead of scanning to the end for it.
-void insertInOrder(QMenu *menu, const QList<QAction *> &actions)
+// Appends the actions from the last to the first, each in front of the one inserted before
+// it: the menu then finds each insertion point at once instead of scanning to its end.
+void appendInOrder(QMenu *menu, const QList<QAction *> &actions)
 {
     QAction *before = nullptr;
     for (auto it = actions.crbegin(); it != actions.crend(); ++it) {
@@ -45,21 +47,40 @@ void PlayContentMenu::appendGrouped(const QString &folder, const QString &fileNa
 void PlayContentMenu::clear()
 {
     m_model.clear();
-    discardActions();
-    m_builtRevision = m_model.revision();
+    // Each action leaves the menu's list with a scan of it: freeing the actions of a long
+    // menu that was opened still takes that time.
+    const QList<QAction *> built = std::exchange(m_built, {});
+    for (QAction *top : built) {
+        if (QMenu *group = top->menu())
+            delete group; // frees its file entries and its folder entry
+        else
+            delete top;
+    }
 }
 
 void PlayContentMenu::removeRows(const QList<int> &ascendingRows)
 {
     m_model.removeRows(ascendingRows);
+    int taken = -1;
+    for (auto row = ascendingRows.crbegin(); row != ascendingRows.crend(); ++row) {
+        if (*row < 0 || *row >= m_built.size() || *row == taken)
+            continue;
+        taken = *row;
+        QAction *top = m_built.takeAt(*row);
+        if (QMenu *group = top->menu())
+            delete group;
+        else
+            delete top;
+    }
     refreshIfOpen();
 }
 
 void PlayContentMenu::uncheckAll()
 {
     m_model.uncheckAll();
-    if (!builtIsCurrent())
-        return;
+    // The entries are unmarked already; writing each action's mark back would look each one
+    // up again.
+    m_unchecking = true;
     for (QAction *top : std::as_const(m_built)) {
         if (QMenu *group = top->menu()) {
             for (QAction *entry : group->actions())
@@ -68,37 +89,44 @@ void PlayContentMenu::uncheckAll()
             top->setChecked(false);
         }
     }
+    m_unchecking = false;
 }
 
 void PlayContentMenu::bringUpToDate()
 {
     m_refreshQueued = false;
-    if (builtIsCurrent())
-        return;
-    discardActions();
     const QList<PlayMenuModel::Item> &items = m_model.items();
-    m_built.reserve(items.size());
-    for (int i = 0; i < items.size(); ++i) {
+    if (!m_built.isEmpty()) {
+        if (QMenu *group = m_built.constLast()->menu())
+            appendFileEntries(group, items.at(m_built.size() - 1));
+    }
+    QList<QAction *> added;
+    added.reserve(items.size() - m_built.size());
+    for (qsizetype i = m_built.size(); i < items.size(); ++i) {
         const PlayMenuModel::Item &item = items.at(i);
         if (!item.isFolder) {
-            m_built.append(makeFileEntry(m_menu, item.files.constFirst(), i, 0));
+            added.append(makeFileEntry(m_menu, item.files.constFirst()));
             continue;
         }
         auto *group = new QMenu(menuCaption(item.folder), m_menu);
         group->setToolTipsVisible(true);
-        QList<QAction *> files;
-        files.reserve(item.files.size());
-        for (int f = 0; f < item.files.size(); ++f)
-            files.append(makeFileEntry(group, item.files.at(f), i, f));
-        insertInOrder(group, files);
-        m_built.append(group->menuAction());
+        appendFileEntries(group, item);
+        added.append(group->menuAction());
     }
-    insertInOrder(m_menu, m_built);
-    m_builtRevision = m_model.revision();
+    appendInOrder(m_menu, added);
+    m_built.append(added);
 }
 
-QAction *PlayContentMenu::makeFileEntry(QMenu *host, const PlayMenuModel::File &file, int item,
-                                        int index)
+void PlayContentMenu::appendFileEntries(QMenu *group, const PlayMenuModel::Item &item)
+{
+    const QList<QAction *> made = group->actions();
+    QList<QAction *> added;
+    for (qsizetype f = made.size(); f < item.files.size(); ++f)
+        added.append(makeFileEntry(group, item.files.at(f)));
+    appendInOrder(group, added);
+}
+
+QAction *PlayContentMenu::makeFileEntry(QMenu *host, const PlayMenuModel::File &file)
 {
     auto *entry = new QAction(menuCaption(file.caption), host);
     entry->setToolTip(file.path);
@@ -112,26 +140,21 @@ QAction *PlayContentMenu::makeFileEntry(QMenu *host, const PlayMenuModel::File &
         entry->setChecked(!entry->isChecked());
         emit chosen(entry);
     });
-    // Once the entries have changed the action stands for nothing any more: its position
-    // may belong to another entry by now.
     connect(entry, &QAction::toggled, this,
-            [this, item, index, revision = m_model.revision()](bool checked) {
-                if (revision == m_model.revision())
-                    m_model.setChecked(item, index, checked);
-            });
+            [this, entry](bool checked) { keepMark(entry, checked); });
     return entry;
 }
 
-void PlayContentMenu::discardActions()
+void PlayContentMenu::keepMark(QAction *entry, bool checked)
 {
-    // Every action leaves the menu's own list with a scan of it; freeing the actions of a
-    // long menu that was opened once still takes that time.
-    const QList<QAction *> built = std::exchange(m_built, {});
-    for (QAction *top : built) {
-        if (QMenu *group = top->menu(); group && group->parent() == m_menu)
-            delete group; // frees its files and its folder entry
-        else
-            delete top;
+    if (m_unchecking)
+        return;
+    auto *host = qobject_cast<QMenu *>(entry->parent());
+    if (host == m_menu) {
+        m_model.setChecked(m_built.indexOf(entry), 0, checked);
+    } else if (host) {
+        m_model.setChecked(m_built.indexOf(host->menuAction()), host->actions().indexOf(entry),
+                           checked);
     }
 }
 

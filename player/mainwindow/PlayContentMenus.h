@@ -8,10 +8,11 @@
 class QAction;
 class QMenu;
 
-// One "播放内容" menu. Its entries live in a PlayMenuModel; the menu's actions are made from
-// the model as the menu is about to open, and made again only when the entries changed
-// since. A menu widget files each added action with a scan of all its actions, so adding
-// actions one by one as the entries come would cost seconds for a long play list.
+// One "播放内容" menu. Its entries and their check marks live in a PlayMenuModel; the menu's
+// actions are made from it as the menu is about to open, for the entries added since it last
+// opened only. A menu widget files each added or removed action with a scan of all its
+// actions, so keeping the actions in step entry by entry would cost seconds for a long play
+// list that was never opened.
 class PlayContentMenu : public QObject
 {
     Q_OBJECT
@@ -26,11 +27,10 @@ public:
     void appendGrouped(const QString &folder, const QString &fileName, QString &menuFolder);
     // Empties the menu; its actions are freed at once.
     void clear();
-    // Takes out the top-level entries at the given rows (ascending).
+    // Takes out the top-level entries at the given rows (ascending), and their actions.
     void removeRows(const QList<int> &ascendingRows);
     void uncheckAll();
-    // Makes the menu's actions show the entries and their marks. The menu runs it as it
-    // opens; a mark set on an action goes back to the entry it was made from.
+    // Makes actions for the entries that have none yet. The menu runs it as it opens.
     void bringUpToDate();
 
 signals:
@@ -38,15 +38,18 @@ signals:
     void chosen(QAction *entry);
 
 private:
-    QAction *makeFileEntry(QMenu *host, const PlayMenuModel::File &file, int item, int index);
-    bool builtIsCurrent() const { return m_builtRevision == m_model.revision(); }
-    void discardActions();
+    QAction *makeFileEntry(QMenu *host, const PlayMenuModel::File &file);
+    void appendFileEntries(QMenu *group, const PlayMenuModel::Item &item);
+    // A mark turned on an action is written to its entry, wherever the entry stands now.
+    void keepMark(QAction *entry, bool checked);
     // Entries changed while the menu is open show without closing it.
     void refreshIfOpen();
 
     QMenu *m_menu;
     PlayMenuModel m_model;
-    QList<QAction *> m_built; // top-level actions of the last build, in menu order
-    quint64 m_builtRevision = 0;
+    // The top-level actions made so far, one per entry from the first on, in menu order;
+    // only the last one's folder may lack files added since.
+    QList<QAction *> m_built;
+    bool m_unchecking = false;
     bool m_refreshQueued = false;
 };

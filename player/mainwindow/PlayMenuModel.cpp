@@ -11,7 +11,6 @@ QString PlayMenuModel::fileNamePart(const QString &path)
 void PlayMenuModel::appendFlat(const QString &path)
 {
     m_items.append(Item{false, QString(), {File{fileNamePart(path), path}}});
-    ++m_revision;
 }
 
 void PlayMenuModel::appendGrouped(const QString &folder, const QString &fileName,
@@ -28,13 +27,11 @@ void PlayMenuModel::appendGrouped(const QString &folder, const QString &fileName
         m_items.append(Item{true, folder, {}});
     }
     m_items.last().files.append(File{fileName, folder + fileName});
-    ++m_revision;
 }
 
 void PlayMenuModel::clear()
 {
     m_items.clear();
-    ++m_revision;
 }
 
 void PlayMenuModel::removeRows(const QList<int> &ascendingRows)
@@ -53,7 +50,6 @@ void PlayMenuModel::removeRows(const QList<int> &ascendingRows)
         ++kept;
     }
     m_items.resize(kept);
-    ++m_revision;
 }
 
 void PlayMenuModel::setChecked(int item, int file, bool checked)

@@ -26,8 +26,6 @@ public:
 
     const QList<Item> &items() const { return m_items; }
     bool isEmpty() const { return m_items.isEmpty(); }
-    // Grows with every change of the entries, not with a check mark changed in place.
-    quint64 revision() const { return m_revision; }
 
     void appendFlat(const QString &path);
     // Appends a file under the last folder entry when its folder is the one of the last
@@ -45,5 +43,4 @@ public:
 
 private:
     QList<Item> m_items;
-    quint64 m_revision = 0;
 };

@@ -1,3 +1,4 @@
+#include "mainwindow/PlayContentMenus.h"
 #include "MainWindowFixture.h"
 
 #include <QAction>
@@ -83,36 +84,37 @@ private slots:
         QCOMPARE(MainWindowFixture::openedEntries(menu).size(), shape == Flat ? 3 : 1);
     }
 
-    void marksSurviveARebuild_data() { addColumns(); }
-    void marksSurviveARebuild()
+    void marksStayWithTheirEntries_data() { addColumns(); }
+    void marksStayWithTheirEntries()
     {
         QFETCH(QString, menuName);
         QFETCH(int, shape);
         MainWindowFixture f;
         QMenu *menu = menuNamed(f, menuName);
-        add(f, menu, shape, QStringLiteral("missing-a.mp3"));
+        const PlayContentMenu &content = f.main->playContent(menu);
+        add(f, menu, Flat, QStringLiteral("missing-a.mp3"));
         add(f, menu, shape, QStringLiteral("missing-b.mp3"));
         QPointer<QAction> chosen = openedFiles(menu).at(1);
-        // The medium cannot be played; the mark turns all the same.
+        // The medium cannot be played; the mark turns all the same, and the entry keeps it.
         f.main->PlayMenuItemClick(chosen);
         QVERIFY(chosen->isChecked());
+        QVERIFY(content.model().items().at(1).files.constFirst().checked);
 
-        add(f, menu, shape, QStringLiteral("missing-c.mp3"));
-        QList<QAction *> rebuilt = openedFiles(menu);
-        QVERIFY(chosen.isNull()); // the entries were made anew
-        QCOMPARE(rebuilt.size(), 3);
-        QVERIFY(!rebuilt.at(0)->isChecked());
-        QVERIFY(rebuilt.at(1)->isChecked());
-        QVERIFY(!rebuilt.at(2)->isChecked());
+        // Entries added and taken out around it leave the mark where it belongs.
+        add(f, menu, Flat, QStringLiteral("missing-c.mp3"));
+        f.main->playContent(menu).removeRows({0});
+        QList<QAction *> shown = openedFiles(menu);
+        QCOMPARE(hints(shown), (QStringList{QStringLiteral("/media/专辑/missing-b.mp3"),
+                                            QStringLiteral("/media/专辑/missing-c.mp3")}));
+        QVERIFY(shown.at(0)->isChecked());
+        QVERIFY(!shown.at(1)->isChecked());
 
-        // Chosen from the menu, the mark turns back, and stays so through the next rebuild.
-        rebuilt.at(1)->trigger();
-        QVERIFY(!rebuilt.at(1)->isChecked());
-        add(f, menu, shape, QStringLiteral("missing-d.mp3"));
-        rebuilt = openedFiles(menu);
-        QCOMPARE(rebuilt.size(), 4);
-        for (const QAction *entry : std::as_const(rebuilt))
-            QVERIFY2(!entry->isChecked(), qPrintable(entry->toolTip()));
+        // Chosen from the menu, the mark turns back on the entry now first.
+        shown.at(0)->trigger();
+        QVERIFY(!shown.at(0)->isChecked());
+        QVERIFY(!content.model().items().at(0).files.constFirst().checked);
+        shown.at(1)->trigger();
+        QVERIFY(content.model().items().at(1).files.constFirst().checked);
     }
 
     void clearingEmptiesBothMenus_data()
