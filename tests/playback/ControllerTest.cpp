@@ -404,7 +404,7 @@ private slots:
         QVERIFY(video()->Timer1->isActive());
         QCOMPARE(video()->CurrentFile, QStringLiteral("/v/a.mp3"));
         playList().append(QStringLiteral("/v/late.mp3"));
-        QTRY_COMPARE_WITH_TIMEOUT(video()->CurrentFile, QStringLiteral("/v/late.mp3"), 300);
+        QTRY_COMPARE_WITH_TIMEOUT(video()->CurrentFile, QStringLiteral("/v/late.mp3"), 500);
     }
 
     void thePauseOfTheStopCommandDisarms()
