@@ -40,7 +40,6 @@ public:
 
     QWidget *view() const { return m_view; }
     MediaBackend &backend() const { return *m_backend; }
-    QWidget *host() const { return m_host; }
 
 protected:
     // Whole milliseconds of a time in seconds.

@@ -47,7 +47,6 @@ void RealEngine::followBackend()
 
 bool RealEngine::setSource(const QString &source)
 {
-    m_source = source;
     if (source.isEmpty()) {
         m_fullScreen.leave();
         m_backend->unload();

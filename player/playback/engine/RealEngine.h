@@ -15,7 +15,6 @@ public:
 
     // The clip; the empty text unloads. False when the backend refuses it at once.
     bool setSource(const QString &source);
-    QString Source() const { return m_source; }
 
     void DoPlay();
     void DoPause();
@@ -42,7 +41,6 @@ private:
     void followBackend();
     void applyLoop();
 
-    QString m_source;
     int m_state = stStopped;
     bool m_loop = false;
     int m_numLoop = 1;

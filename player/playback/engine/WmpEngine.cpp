@@ -58,7 +58,6 @@ void WmpEngine::followBackend()
 
 bool WmpEngine::setURL(const QString &url)
 {
-    m_url = url;
     if (url.isEmpty()) {
         m_fullScreen.leave();
         m_backend->unload();
@@ -155,8 +154,7 @@ void WmpEngine::Settings::setPlayCount(int count)
 
 void WmpEngine::Settings::setBalance(int balance)
 {
-    m_engine.m_balance = qBound(-100, balance, 100);
-    const double toRight = m_engine.m_balance / 100.0;
+    const double toRight = qBound(-100, balance, 100) / 100.0;
     m_engine.m_backend->setChannelMix(MediaBackend::ChannelSource::Stereo,
                                       toRight > 0 ? 1.0 - toRight : 1.0,
                                       toRight < 0 ? 1.0 + toRight : 1.0);
@@ -164,6 +162,5 @@ void WmpEngine::Settings::setBalance(int balance)
 
 void WmpEngine::ClosedCaption::setSAMIFileName(const QString &path)
 {
-    m_engine.m_samiFile = path;
     m_engine.m_backend->setSubtitleFile(path);
 }

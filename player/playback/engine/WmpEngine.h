@@ -24,7 +24,6 @@ public:
 
     // The medium; the empty text unloads. False when the backend refuses it at once.
     bool setURL(const QString &url);
-    QString URL() const { return m_url; }
 
     int playState() const { return m_playState; }
     int openState() const { return m_openState; }
@@ -67,7 +66,6 @@ public:
         void setPlayCount(int count);
         // -100 fully left .. 100 fully right; values beyond are taken as the nearest end.
         void setBalance(int balance);
-        int balance() const { return m_engine.m_balance; }
 
     private:
         WmpEngine &m_engine;
@@ -78,7 +76,6 @@ public:
     public:
         explicit ClosedCaption(WmpEngine &engine) : m_engine(engine) {}
         void setSAMIFileName(const QString &path);
-        QString SAMIFileName() const { return m_engine.m_samiFile; }
 
     private:
         WmpEngine &m_engine;
@@ -100,11 +97,8 @@ signals:
 private:
     void followBackend();
 
-    QString m_url;
     int m_playState = psUndefined;
     int m_openState = osUndefined;
     QString m_status;
-    int m_balance = 0;
-    QString m_samiFile;
     EngineFullScreen m_fullScreen;
 };
