@@ -12,6 +12,7 @@
 #include "playback/TdisplayFrm.h"
 #include "ui_TmainFrm.h"
 
+#include <QTcpServer>
 #include <QTest>
 #include <QTimer>
 
@@ -97,6 +98,23 @@ private slots:
         main()->OrderPlay = true;
         QTRY_COMPARE_WITH_TIMEOUT(video()->CurrentFile, media.shortMp3(), 1000);
         QTRY_COMPARE_WITH_TIMEOUT(status(), QStringLiteral("正在播放"), 5000);
+    }
+
+    void anUnreachableAddressFailsLikeABrokenFile()
+    {
+        // A port that was free a moment ago: nothing answers there.
+        quint16 port = 0;
+        {
+            QTcpServer probe;
+            QVERIFY(probe.listen(QHostAddress::LocalHost));
+            port = probe.serverPort();
+        }
+        const QString address = QStringLiteral("http://127.0.0.1:%1/song.mp3").arg(port);
+        main()->OrderPlay = false;
+        QVERIFY(main()->PlayMedia(address, QString()));
+        QCOMPARE(main()->controls().Panel2->text(), QStringLiteral("Velmaris<song.mp3>"));
+        QTRY_COMPARE_WITH_TIMEOUT(status(), QStringLiteral("连接媒体失败"), 8000);
+        QVERIFY(video()->Timer1->isActive());
     }
 
     void seekingWithTheBarMovesTheEngine()
