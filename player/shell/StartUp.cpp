@@ -85,6 +85,9 @@ void PlayerSession::createWindows()
     m_windows.ScrFrm->wire(m_windows);
     m_windows.audiosetFrm->wire(m_windows);
     m_windows.videosetFrm->wire(m_windows);
+
+    // No medium yet: the transport buttons start as the refresh would leave them.
+    m_windows.mainFrm->UpdateButtons();
 }
 
 void PlayerSession::start(const QStringList &arguments)

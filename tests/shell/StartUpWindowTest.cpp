@@ -28,6 +28,8 @@ private Q_SLOTS:
         QCOMPARE(classes, QStringList({"TmainFrm", "TdisplayFrm", "TlstFrm", "TurlFrm", "TScrFrm",
                                        "TaudiosetFrm", "TvideosetFrm"}));
         QCOMPARE(session.windows().mainFrm->windowTitle().trimmed(), QStringLiteral("Velmaris"));
+        for (const char *button : {"playbtn", "fastbtn", "stopbtn", "stepbtn", "backbtn"})
+            QVERIFY2(!session.windows().mainFrm->findChild<QWidget *>(button)->isEnabled(), button);
     }
 
     void startShowsTheMainWindowUnlessHidden_data()
