@@ -4,6 +4,7 @@
 #include "AppPaths.h"
 #include "Dialogs.h"
 #include "IniFile.h"
+#include "TextLines.h"
 #include "UpdateClient.h"
 #include "VersionInfo.h"
 
@@ -139,8 +140,8 @@ bool Tupmain::fetchText(const QString &path)
 
 void Tupmain::NMHTTP1Success(const QByteArray &body, const QByteArray &contentType)
 {
-    const QList<QByteArray> lines = VersionInfo::splitLines(body);
-    const QByteArray text = VersionInfo::withCrLf(lines);
+    const QList<QByteArray> lines = TextLines::split(body);
+    const QByteArray text = TextLines::joinCrLf(lines);
     if (FRequestKind != rkVersionCheck && !text.isEmpty()) {
         SaveOnlineTip(VersionInfo::decodeText(text, contentType));
         return;

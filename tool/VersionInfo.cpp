@@ -8,33 +8,6 @@
 
 namespace VersionInfo {
 
-QList<QByteArray> splitLines(const QByteArray &body)
-{
-    QList<QByteArray> lines;
-    qsizetype start = 0;
-    const qsizetype size = body.size();
-    for (qsizetype i = 0; i < size; ++i) {
-        const char c = body.at(i);
-        if (c != '\r' && c != '\n')
-            continue;
-        lines.append(body.mid(start, i - start));
-        if (c == '\r' && i + 1 < size && body.at(i + 1) == '\n')
-            ++i;
-        start = i + 1;
-    }
-    if (start < size)
-        lines.append(body.mid(start));
-    return lines;
-}
-
-QByteArray withCrLf(const QList<QByteArray> &lines)
-{
-    QByteArray text;
-    for (const QByteArray &line : lines)
-        text += line + "\r\n";
-    return text;
-}
-
 QByteArray valueOf(const QList<QByteArray> &lines, const QByteArray &key)
 {
     for (const QByteArray &line : lines) {

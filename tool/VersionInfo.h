@@ -9,13 +9,6 @@
 // byte strings.
 namespace VersionInfo {
 
-// The lines of an answer; a line ends at CR LF, LF or CR, and a final line break adds no
-// empty line after it.
-QList<QByteArray> splitLines(const QByteArray &body);
-
-// The lines joined again, each one, the last included, ended by CR LF.
-QByteArray withCrLf(const QList<QByteArray> &lines);
-
 // The value of the first line whose name before its first "=" equals key without regard to
 // letter case: everything after that "=", nothing trimmed. Empty when no line names the key.
 QByteArray valueOf(const QList<QByteArray> &lines, const QByteArray &key);

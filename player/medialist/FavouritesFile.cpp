@@ -1,6 +1,7 @@
 #include "FavouritesFile.h"
 
 #include "ListText.h"
+#include "TextLines.h"
 
 #include <QDir>
 #include <QFile>
@@ -73,8 +74,8 @@ bool decode(const QByteArray &encoded, QByteArray *bytes)
 
 QByteArray format(const Content &content)
 {
-    const QByteArray text = ListText::encode(ListText::joinLines(content.display)) + Separator +
-                            ListText::encode(ListText::joinLines(content.addresses));
+    const QByteArray text = ListText::encode(TextLines::joinCrLf(content.display)) + Separator +
+                            ListText::encode(TextLines::joinCrLf(content.addresses));
     return encode(text) + "\r\n";
 }
 
@@ -83,7 +84,7 @@ bool parse(const QByteArray &bytes, Content *content)
     // The encoded text holds no line breaks of its own; a file broken into several lines (by
     // an editor, say) is put together again. No break is added after the last line: that
     // would come back as one more, empty, address line at every load.
-    const QByteArray encoded = ListText::splitLines(bytes).join("\r\n");
+    const QByteArray encoded = TextLines::split(bytes).join("\r\n");
     QByteArray text;
     if (!decode(encoded, &text))
         return false;
@@ -100,8 +101,8 @@ bool parse(const QByteArray &bytes, Content *content)
         return ListText::decode(part, encoding);
     };
     Content read;
-    read.display = ListText::splitLines(decodePart(displayBytes));
-    read.addresses = ListText::splitLines(decodePart(addressBytes));
+    read.display = TextLines::split(decodePart(displayBytes));
+    read.addresses = TextLines::split(decodePart(addressBytes));
     // Rows are removed by position from both lists; lists of different lengths would make
     // every later removal take the wrong address.
     if (read.display.size() != read.addresses.size())

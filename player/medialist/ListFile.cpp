@@ -1,6 +1,7 @@
 #include "ListFile.h"
 
 #include "ListText.h"
+#include "TextLines.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -75,7 +76,7 @@ QStringList parse(const QByteArray &bytes, const QString &suffix)
     const QString kind = suffix.toLower();
     const ListText::Encoding encoding =
         kind == QLatin1String("m3u8") ? ListText::Encoding::Utf8 : ListText::Encoding::Detect;
-    const QStringList lines = ListText::splitLines(ListText::decode(text, encoding));
+    const QStringList lines = TextLines::split(ListText::decode(text, encoding));
 
     if (kind == QLatin1String("pls") && looksLikePls(lines))
         return plsEntries(lines);
@@ -86,7 +87,7 @@ QStringList parse(const QByteArray &bytes, const QString &suffix)
 
 QByteArray format(const QStringList &entries)
 {
-    return ListText::encode(ListText::joinLines(entries));
+    return ListText::encode(TextLines::joinCrLf(entries));
 }
 
 bool load(const QString &path, QStringList *entries, QString *error)

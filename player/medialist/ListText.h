@@ -19,12 +19,4 @@ QByteArray encode(const QString &text);
 // Whether bytes are valid UTF-8 (plain ASCII is).
 bool isUtf8(const QByteArray &bytes);
 
-// Cuts text into lines at CR LF, at a lone CR and at a lone LF. Empty lines are kept; a final
-// line break adds no line, and an empty text has none.
-QStringList splitLines(const QString &text);
-QList<QByteArray> splitLines(const QByteArray &bytes);
-
-// Each line followed by CR LF, the last one too.
-QString joinLines(const QStringList &lines);
-
 } // namespace ListText

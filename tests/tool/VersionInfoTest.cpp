@@ -1,3 +1,4 @@
+#include "TextLines.h"
 #include "VersionInfo.h"
 
 #include "Gb18030.h"
@@ -19,7 +20,7 @@ class RebuiltLines : public testing::TestWithParam<RebuildCase>
 
 TEST_P(RebuiltLines, EveryLineEndsWithCrLf)
 {
-    EXPECT_EQ(VersionInfo::withCrLf(VersionInfo::splitLines(GetParam().body)), GetParam().text);
+    EXPECT_EQ(TextLines::joinCrLf(TextLines::split(GetParam().body)), GetParam().text);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -48,7 +49,7 @@ class KeyValues : public testing::TestWithParam<ValueCase>
 
 TEST_P(KeyValues, FirstLineNamingTheKeySuppliesItUntrimmed)
 {
-    const auto lines = VersionInfo::splitLines(GetParam().body);
+    const auto lines = TextLines::split(GetParam().body);
     EXPECT_EQ(VersionInfo::valueOf(lines, GetParam().key), GetParam().value);
 }
 
