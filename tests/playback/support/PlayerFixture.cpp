@@ -1,5 +1,6 @@
 #include "PlayerFixture.h"
 
+#include "AppPaths.h"
 #include "FakeBackend.h"
 #include "mainwindow/TmainFrm.h"
 #include "medialist/TlstFrm.h"
@@ -13,6 +14,9 @@
 
 PlayerFixture::PlayerFixture(Factory factory)
 {
+    // Settings are read and saved in a folder of the fixture's own, never beside the test
+    // programs, where one run's saved settings would change the next run's behaviour.
+    AppPaths::setProgramFolderForTesting(m_programFolder.path());
     auto *mainFrm = new TmainFrm(std::unique_ptr<MixerDevice>());
     windows.mainFrm = mainFrm;
     windows.displayFrm = new TdisplayFrm;
@@ -41,6 +45,10 @@ PlayerFixture::~PlayerFixture()
 {
     while (!m_owned.empty())
         m_owned.pop_back();
+    // A fixture that replaces this one is made before this one goes, and has pointed the
+    // folder at its own already.
+    if (AppPaths::programFolder() == m_programFolder.path())
+        AppPaths::setProgramFolderForTesting(QString());
 }
 
 PlaybackController &PlayerFixture::playback() const

@@ -4,6 +4,7 @@
 #include "shell/PlayerWindows.h"
 
 #include <QHash>
+#include <QTemporaryDir>
 #include <functional>
 #include <memory>
 
@@ -32,6 +33,8 @@ public:
     FakeBackend *fake(int engineKind) const { return m_fakes.value(engineKind); }
 
 private:
+    // Declared first, so it outlives the windows: the main window saves its settings here.
+    QTemporaryDir m_programFolder;
     QHash<int, FakeBackend *> m_fakes;
     std::vector<std::unique_ptr<QObject>> m_owned;
 };
