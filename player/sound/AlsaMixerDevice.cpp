@@ -4,6 +4,10 @@
 
 namespace {
 
+// A machine without a sound card is an ordinary case: open() reports it by its result, and
+// ALSA's own messages on the terminal would only alarm.
+void ignoreAlsaMessage(const char *, int, const char *, int, const char *, ...) {}
+
 struct NamedLine
 {
     const char *name;
@@ -52,6 +56,7 @@ AlsaMixerDevice::~AlsaMixerDevice()
 bool AlsaMixerDevice::open()
 {
     close();
+    snd_lib_error_set_handler(&ignoreAlsaMessage);
     if (snd_mixer_open(&m_mixer, 0) < 0) {
         m_mixer = nullptr;
         return false;
