@@ -16,12 +16,13 @@
 #include <QListView>
 #include <QTemporaryDir>
 
+#include "BenchReport.h"
+
 #include <cstdio>
 
 namespace {
 const int EntryCount = 100000;
 const int RemovedCount = 1000;
-const double GoalSeconds = 0.2;
 
 QStringList makeEntries()
 {
@@ -32,14 +33,6 @@ QStringList makeEntries()
             i % 3 == 0 ? QStringLiteral("http://media.example.com/电台/节目%1.mp3").arg(i)
                        : QStringLiteral("/home/user/音乐/专辑%1/歌曲 %2.mp3").arg(i / 20).arg(i));
     return entries;
-}
-
-bool report(const char *step, qint64 nanoseconds)
-{
-    const double seconds = nanoseconds / 1e9;
-    const bool met = seconds <= GoalSeconds;
-    std::printf("%-40s %8.3f s  %s\n", step, seconds, met ? "ok" : "OVER GOAL");
-    return met;
 }
 
 // Lets the window paint what it shows now.
@@ -77,14 +70,14 @@ int main(int argc, char **argv)
     timer.start();
     window.LoadListFile(source);
     settle(&window);
-    allMet &= report("load a list file and show it", timer.nsecsElapsed());
+    allMet &= BenchReport::step("load a list file and show it", timer.nsecsElapsed());
     if (window.playList().count() != EntryCount)
         return 2;
 
     timer.start();
     listBox->scrollToBottom();
     settle(&window);
-    allMet &= report("scroll to the end and paint", timer.nsecsElapsed());
+    allMet &= BenchReport::step("scroll to the end and paint", timer.nsecsElapsed());
 
     // The load command also rebuilds the main window's play-content menu, one entry per
     // list entry.
@@ -93,7 +86,7 @@ int main(int argc, char **argv)
     timer.start();
     window.N4Click();
     settle(&window);
-    allMet &= report("load command with the play-content menu", timer.nsecsElapsed());
+    allMet &= BenchReport::step("load command with the play-content menu", timer.nsecsElapsed());
 
     PlayList &list = window.playList();
     QItemSelection scattered;
@@ -105,13 +98,13 @@ int main(int argc, char **argv)
     timer.start();
     window.N2Click();
     settle(&window);
-    allMet &= report("remove 1,000 selected entries", timer.nsecsElapsed());
+    allMet &= BenchReport::step("remove 1,000 selected entries", timer.nsecsElapsed());
     if (list.count() != EntryCount - RemovedCount)
         return 2;
 
     timer.start();
     window.SaveListFile(folder.filePath(QStringLiteral("saved.mls")));
-    allMet &= report("save 99,000 entries", timer.nsecsElapsed());
+    allMet &= BenchReport::step("save 99,000 entries", timer.nsecsElapsed());
 
     return allMet ? 0 : 1;
 }

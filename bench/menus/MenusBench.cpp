@@ -13,13 +13,14 @@
 #include <QMenu>
 #include <QTemporaryDir>
 
+#include "BenchReport.h"
+
 #include <cstdio>
 #include <utility>
 
 namespace {
 const int EntryCount = 100000;
 const int FilesPerFolder = 20;
-const double GoalSeconds = 0.2;
 
 QStringList makePaths()
 {
@@ -32,17 +33,6 @@ QStringList makePaths()
 }
 
 // Steps with a goal report against it; the others only report their time.
-bool report(const char *step, qint64 nanoseconds, bool hasGoal = true)
-{
-    const double seconds = nanoseconds / 1e9;
-    const bool met = !hasGoal || seconds <= GoalSeconds;
-    std::printf("%-52s %8.3f s  %s\n", step, seconds,
-                !hasGoal ? "(no goal)"
-                : met    ? "ok"
-                         : "OVER GOAL");
-    return met;
-}
-
 // Opens the menu as the user does and lets it lay out and paint, then closes it.
 qint64 openAndClose(QMenu *menu)
 {
@@ -75,7 +65,7 @@ int main(int argc, char **argv)
     timer.start();
     for (const QString &path : paths)
         main.AddPlayMenuItem(path, playMenu);
-    allMet &= report("fill playMenu with 100,000 flat entries", timer.nsecsElapsed());
+    allMet &= BenchReport::step("fill playMenu with 100,000 flat entries", timer.nsecsElapsed());
 
     QList<int> everyHundredth;
     for (int row = 7; row < EntryCount; row += 100)
@@ -83,11 +73,11 @@ int main(int argc, char **argv)
     timer.start();
     main.playContent(playMenu).removeRows(everyHundredth);
     main.playContent(playMenu).uncheckAll();
-    allMet &= report("remove 1,000 scattered entries, clear marks", timer.nsecsElapsed());
+    allMet &= BenchReport::step("remove 1,000 scattered entries, clear marks", timer.nsecsElapsed());
 
     timer.start();
     main.ClearPlayMenu(playMenu);
-    allMet &= report("empty playMenu (never opened)", timer.nsecsElapsed());
+    allMet &= BenchReport::step("empty playMenu (never opened)", timer.nsecsElapsed());
 
     QList<std::pair<QString, QString>> folderAndName;
     for (const QString &path : paths) {
@@ -102,41 +92,41 @@ int main(int argc, char **argv)
         main.MenuFolder = before;
         main.AddGroupedPlayMenuItem(folder, name, mplayMenu);
     }
-    allMet &= report("fill both menus with 100,000 grouped entries", timer.nsecsElapsed());
+    allMet &= BenchReport::step("fill both menus with 100,000 grouped entries", timer.nsecsElapsed());
     if (main.playContent(mplayMenu).model().items().size() != EntryCount / FilesPerFolder)
         return 2;
 
     timer.start();
     main.PopupMenu1Popup();
-    allMet &= report("prepare the main menu (mplayMenu shown)", timer.nsecsElapsed());
+    allMet &= BenchReport::step("prepare the main menu (mplayMenu shown)", timer.nsecsElapsed());
     if (!mplayMenu->menuAction()->isVisible())
         return 2;
 
     timer.start();
     main.ClearPlayMenu(playMenu);
     main.ClearPlayMenu(mplayMenu);
-    allMet &= report("empty both menus (never opened)", timer.nsecsElapsed());
+    allMet &= BenchReport::step("empty both menus (never opened)", timer.nsecsElapsed());
 
     for (const QString &path : paths)
         main.AddPlayMenuItem(path, playMenu);
-    report("open playMenu of 100,000 flat entries", openAndClose(playMenu), false);
+    BenchReport::step("open playMenu of 100,000 flat entries", openAndClose(playMenu), false);
     if (playMenu->actions().size() != EntryCount)
         return 2;
-    report("open it again, unchanged", openAndClose(playMenu), false);
+    BenchReport::step("open it again, unchanged", openAndClose(playMenu), false);
     timer.start();
     for (int i = 0; i < 100; ++i)
         main.AddPlayMenuItem(paths.at(i), playMenu);
-    report("add 100 entries to the opened menu", timer.nsecsElapsed(), false);
-    report("open it again", openAndClose(playMenu), false);
+    BenchReport::step("add 100 entries to the opened menu", timer.nsecsElapsed(), false);
+    BenchReport::step("open it again", openAndClose(playMenu), false);
     timer.start();
     main.playContent(playMenu).removeRows(everyHundredth);
-    report("remove 1,000 scattered entries of the opened menu", timer.nsecsElapsed(), false);
-    report("open it again", openAndClose(playMenu), false);
+    BenchReport::step("remove 1,000 scattered entries of the opened menu", timer.nsecsElapsed(), false);
+    BenchReport::step("open it again", openAndClose(playMenu), false);
     if (playMenu->actions().size() != EntryCount + 100 - everyHundredth.size())
         return 2;
     timer.start();
     main.ClearPlayMenu(playMenu);
-    report("empty playMenu after it was opened", timer.nsecsElapsed(), false);
+    BenchReport::step("empty playMenu after it was opened", timer.nsecsElapsed(), false);
 
     return allMet ? 0 : 1;
 }
