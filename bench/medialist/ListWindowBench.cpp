@@ -4,8 +4,8 @@
 // the window stays responsive. Run with a display (Xvfb) or QT_QPA_PLATFORM=offscreen.
 #include "AppPaths.h"
 #include "ScriptedDialogs.h"
-#include "medialist/ListFile.h"
-#include "medialist/PlayList.h"
+#include "mediadata/ListFile.h"
+#include "mediadata/PlayList.h"
 #include "medialist/TlstFrm.h"
 #include "shell/StartUp.h"
 

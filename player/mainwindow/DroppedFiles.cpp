@@ -1,7 +1,7 @@
 #include "DroppedFiles.h"
 
 #include "TmainFrm.h"
-#include "medialist/PlayList.h"
+#include "mediadata/PlayList.h"
 #include "medialist/TlstFrm.h"
 #include "ui_TlstFrm.h"
 

@@ -1,7 +1,7 @@
 #include "TmainFrm.h"
 
-#include "medialist/Favourites.h"
-#include "medialist/PlayList.h"
+#include "mediadata/Favourites.h"
+#include "mediadata/PlayList.h"
 #include "medialist/TlstFrm.h"
 #include "playback/TdisplayFrm.h"
 #include "ui_TmainFrm.h"

@@ -1,6 +1,6 @@
 #include "TlstFrm.h"
 
-#include "PlayList.h"
+#include "mediadata/PlayList.h"
 #include "mainwindow/TmainFrm.h"
 #include "ui_TlstFrm.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Favourites.h"
+#include "mediadata/Favourites.h"
 #include "shell/PlayerWindows.h"
 
 #include <QPoint>

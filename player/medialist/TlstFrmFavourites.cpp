@@ -2,8 +2,8 @@
 #include "TlstFrm.h"
 
 #include "AppPaths.h"
-#include "FavouritesFile.h"
-#include "PlayList.h"
+#include "mediadata/FavouritesFile.h"
+#include "mediadata/PlayList.h"
 #include "TurlFrm.h"
 #include "ui_TlstFrm.h"
 

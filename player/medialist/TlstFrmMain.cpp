@@ -4,7 +4,7 @@
 #include "TlstFrm.h"
 
 #include "Dialogs.h"
-#include "PlayList.h"
+#include "mediadata/PlayList.h"
 #include "mainwindow/DroppedFiles.h"
 #include "mainwindow/PlayContentMenus.h"
 #include "mainwindow/TmainFrm.h"

@@ -2,8 +2,8 @@
 #include "TlstFrm.h"
 
 #include "Dialogs.h"
-#include "ListFile.h"
-#include "PlayList.h"
+#include "mediadata/ListFile.h"
+#include "mediadata/PlayList.h"
 #include "TurlFrm.h"
 #include "ui_TlstFrm.h"
 

@@ -8,7 +8,7 @@
 #include "WmpEngine.h"
 #include "mainwindow/MainImages.h"
 #include "mainwindow/TmainFrm.h"
-#include "medialist/PlayList.h"
+#include "mediadata/PlayList.h"
 #include "medialist/TlstFrm.h"
 #include "ui_TmainFrm.h"
 

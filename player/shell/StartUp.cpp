@@ -5,7 +5,7 @@
 #include "TerminationSignals.h"
 #include "ToolTipStyle.h"
 #include "mainwindow/TmainFrm.h"
-#include "medialist/PlayList.h"
+#include "mediadata/PlayList.h"
 #include "medialist/TlstFrm.h"
 #include "medialist/TurlFrm.h"
 #include "playback/TScrFrm.h"

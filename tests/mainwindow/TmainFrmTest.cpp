@@ -2,7 +2,7 @@
 
 #include "mainwindow/DroppedFiles.h"
 #include "mainwindow/MainImages.h"
-#include "medialist/PlayList.h"
+#include "mediadata/PlayList.h"
 #include "sound/TMixer.h"
 #include "ui_TmainFrm.h"
 

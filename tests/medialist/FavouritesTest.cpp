@@ -1,6 +1,6 @@
-#include "medialist/Favourites.h"
+#include "mediadata/Favourites.h"
 #include "TempFolder.h"
-#include "medialist/FavouritesFile.h"
+#include "mediadata/FavouritesFile.h"
 
 #include <gtest/gtest.h>
 

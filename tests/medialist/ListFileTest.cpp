@@ -1,7 +1,7 @@
-#include "medialist/ListFile.h"
+#include "mediadata/ListFile.h"
 #include "Gb18030.h"
 #include "TempFolder.h"
-#include "medialist/ListText.h"
+#include "mediadata/ListText.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include "TempFolder.h"
 #include "TestMedia.h"
 #include "mainwindow/TmainFrm.h"
-#include "medialist/PlayList.h"
+#include "mediadata/PlayList.h"
 #include "medialist/TlstFrm.h"
 #include "playback/TdisplayFrm.h"
 

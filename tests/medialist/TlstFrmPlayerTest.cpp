@@ -2,7 +2,7 @@
 #include "ScriptedDialogs.h"
 #include "TempFolder.h"
 #include "mainwindow/TmainFrm.h"
-#include "medialist/PlayList.h"
+#include "mediadata/PlayList.h"
 #include "medialist/TlstFrm.h"
 #include "playback/PlaybackController.h"
 #include "playback/TdisplayFrm.h"

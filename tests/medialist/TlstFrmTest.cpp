@@ -2,8 +2,8 @@
 #include "AppPaths.h"
 #include "ScriptedDialogs.h"
 #include "TempFolder.h"
-#include "medialist/FavouritesFile.h"
-#include "medialist/PlayList.h"
+#include "mediadata/FavouritesFile.h"
+#include "mediadata/PlayList.h"
 #include "medialist/TurlFrm.h"
 #include "ui_TlstFrm.h"
 

@@ -8,7 +8,7 @@
 #include "TempFolder.h"
 #include "WmpEngine.h"
 #include "mainwindow/TmainFrm.h"
-#include "medialist/PlayList.h"
+#include "mediadata/PlayList.h"
 #include "medialist/TlstFrm.h"
 #include "playback/MediaKind.h"
 #include "playback/PlaybackController.h"

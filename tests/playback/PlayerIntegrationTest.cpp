@@ -5,7 +5,7 @@
 #include "ScriptedDialogs.h"
 #include "TestMedia.h"
 #include "mainwindow/TmainFrm.h"
-#include "medialist/PlayList.h"
+#include "mediadata/PlayList.h"
 #include "medialist/TlstFrm.h"
 #include "playback/MediaKind.h"
 #include "playback/PlaybackController.h"

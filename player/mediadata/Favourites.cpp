@@ -1,4 +1,4 @@
-#include "Favourites.h"
+#include "mediadata/Favourites.h"
 
 #include <QItemSelectionModel>
 

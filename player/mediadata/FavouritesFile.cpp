@@ -1,6 +1,6 @@
-#include "FavouritesFile.h"
+#include "mediadata/FavouritesFile.h"
 
-#include "ListText.h"
+#include "mediadata/ListText.h"
 #include "TextLines.h"
 
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "PlayList.h"
+#include "mediadata/PlayList.h"
 
 #include <QItemSelectionModel>
 

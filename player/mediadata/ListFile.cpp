@@ -1,6 +1,6 @@
-#include "ListFile.h"
+#include "mediadata/ListFile.h"
 
-#include "ListText.h"
+#include "mediadata/ListText.h"
 #include "TextLines.h"
 
 #include <QFile>

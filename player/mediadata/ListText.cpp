@@ -1,4 +1,4 @@
-#include "ListText.h"
+#include "mediadata/ListText.h"
 
 #include "Gb18030.h"
 
