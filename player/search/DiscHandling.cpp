@@ -1,0 +1,181 @@
+#include "DiscHandling.h"
+
+#include "Dialogs.h"
+#include "MediaHost.h"
+#include "OffThread.h"
+#include "SearchRun.h"
+#include "mediadata/PlayList.h"
+
+#include <QCoreApplication>
+#include <QTimer>
+
+#include <memory>
+
+const QString DiscHandling::NoDisc = QStringLiteral("未找到可用于播放的光碟!");
+const QString DiscHandling::EjectInUse = QStringLiteral("正在使用当前光盘,是否确实要弹出光驱?");
+const QString DiscHandling::PlayNewDisc =
+    QStringLiteral("检测到光驱中有可播放的光盘,是否播放它?");
+const QString DiscHandling::EjectHint = QStringLiteral("弹开光驱");
+const QString DiscHandling::CloseHint = QStringLiteral("关闭光驱");
+
+DiscHandling::DiscHandling(MediaHost &host, CdDriveAccess &drives, QTimer *timer2,
+                           QTimer *timer3, QObject *parent)
+    : QObject(parent), m_host(host), m_drives(drives), m_timer2(timer2), m_timer3(timer3)
+{
+    m_search.AddGroupedPlayMenuItem = [this](const QString &folder, const QString &name) {
+        m_host.addFoundToPlayMenus(folder, name);
+    };
+    connect(m_timer2, &QTimer::timeout, this, &DiscHandling::Timer2Timer);
+    connect(m_timer3, &QTimer::timeout, this, &DiscHandling::Timer3Timer);
+}
+
+QStringList DiscHandling::GetCdDrives()
+{
+    return ::GetCdDrives(m_drives);
+}
+
+void DiscHandling::SpeedButton4Click()
+{
+    // The read below lets events in; a second click meanwhile must not start another one.
+    if (m_playingDisc)
+        return;
+    m_playingDisc = true;
+    m_host.clearPlayMenus(true);
+
+    MediaSearch walk = m_search;
+    walk.AddGroupedPlayMenuItem = nullptr;
+    DiscFind find;
+    OffThread::run([&] { find = FindDiscMedia(walk, DiscSnapshot::take(m_drives)); });
+    m_playingDisc = false;
+
+    if (find.files.isEmpty()) {
+        Dialogs::information(m_host.mainWindow(), QCoreApplication::applicationName(), NoDisc);
+        return;
+    }
+    SearchRun::replayToSink(m_search, find.files);
+    PlayList &list = m_host.playList();
+    list.replaceAll(find.files);
+    if (list.count() > 0)
+        m_host.PlayMedia(list.at(0), QString());
+}
+
+void DiscHandling::sendDoorCommand(bool open)
+{
+    // The door commands go to the first drive, as the system's default CD device would. The
+    // disk service may take seconds (it unmounts first); their result is not examined.
+    const QList<CdDrive> drives = m_drives.drives();
+    if (drives.isEmpty())
+        return;
+    const CdDrive drive = drives.constFirst();
+    CdDriveAccess *access = &m_drives;
+    OffThread::start(
+        [access, drive, open] {
+            if (open)
+                access->openDoor(drive);
+            else
+                access->closeDoor(drive);
+        },
+        this, [] {});
+}
+
+void DiscHandling::ejectbtnClick()
+{
+    ++m_generation;
+    m_timer3->stop();
+    m_timer2->stop();
+
+    bool proceed = true;
+    if (m_host.ejectHint() == EjectHint) {
+        const QString current = m_host.currentFile();
+        bool inUse = false;
+        for (const QString &root : GetCdDrives())
+            inUse = inUse || (!current.isEmpty() && current.startsWith(root));
+        if (inUse) {
+            proceed = Dialogs::askOkCancel(m_host.mainWindow(), QStringLiteral("Velmaris"),
+                                           EjectInUse);
+            if (proceed) {
+                m_host.StopPlayback();
+                DiscFileCount = -1;
+                DiscKindSum = -1;
+                m_host.playList().clear();
+                m_host.clearPlayMenus(false);
+                QCoreApplication::processEvents();
+            }
+        }
+        if (proceed) {
+            sendDoorCommand(true);
+            m_host.setEjectFace(0, CloseHint);
+        }
+    } else {
+        sendDoorCommand(false);
+        m_host.setEjectFace(1, EjectHint);
+    }
+
+    QCoreApplication::processEvents();
+    armTimer2();
+    m_timer3->start();
+}
+
+void DiscHandling::N13Click()
+{
+    m_host.setAutoPlay(!m_host.autoPlay());
+    armTimer2();
+}
+
+void DiscHandling::Timer3Timer()
+{
+    armTimer2();
+}
+
+void DiscHandling::armTimer2()
+{
+    // Enabling a running timer leaves its beat alone, as the timer a tick re-arms expects.
+    if (!m_host.autoPlay())
+        m_timer2->stop();
+    else if (!m_timer2->isActive())
+        m_timer2->start();
+}
+
+void DiscHandling::Timer2Timer()
+{
+    // One scan at a time; none while a search walks or a disc is being read for play.
+    if (m_scanning || m_playingDisc || SearchRun::running())
+        return;
+    m_scanning = true;
+    const int generation = m_generation;
+    auto signature = std::make_shared<DiscSignature>();
+    auto walk = std::make_shared<MediaSearch>(m_search);
+    walk->AddGroupedPlayMenuItem = nullptr;
+    CdDriveAccess *access = &m_drives;
+    OffThread::start(
+        [signature, walk, access] {
+            *signature = ReadDiscSignature(*walk, DiscSnapshot::take(*access));
+        },
+        this, [this, signature, generation] { scanRead(*signature, generation); });
+}
+
+void DiscHandling::scanRead(const DiscSignature &signature, int generation)
+{
+    if (generation != m_generation) {
+        // The door moved while the drives were read; the next tick reads them afresh.
+        m_scanning = false;
+        emit scanDone();
+        return;
+    }
+    const DiscSignature stored{DiscFileCount, DiscKindSum};
+    if (signature == stored || signature == DiscSignature{}) {
+        m_timer2->stop();
+        m_scanning = false;
+        emit scanDone();
+        return;
+    }
+    DiscFileCount = signature.fileCount;
+    DiscKindSum = signature.kindSum;
+    // The question below waits for the user; the scan counts as running until it is
+    // answered, so no tick meanwhile offers the same disc again.
+    if (!m_host.discScanSeesPlayback() ||
+        Dialogs::askOkCancel(nullptr, QStringLiteral("Velmaris"), PlayNewDisc))
+        SpeedButton4Click();
+    m_scanning = false;
+    emit scanDone();
+}

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "CdDrives.h"
+#include "DiscSearch.h"
+#include "FileSearch.h"
+
+#include <QObject>
+#include <QStringList>
+
+class MediaHost;
+class QTimer;
+
+// The disc commands of the main window: play the disc, eject or close the door, automatic
+// play on or off, and the automatic disc scan of Timer2 with its re-arming Timer3.
+//
+// Drives are read on threads of their own, so a drive that spins up for seconds never
+// freezes the windows: the play-disc command waits for its read with the event loop running,
+// and the scan hands its finding back to this thread when it is done.
+class DiscHandling : public QObject
+{
+    Q_OBJECT
+public:
+    static const QString NoDisc;       // "未找到可用于播放的光碟!"
+    static const QString EjectInUse;   // "正在使用当前光盘,是否确实要弹出光驱?"
+    static const QString PlayNewDisc;  // "检测到光驱中有可播放的光盘,是否播放它?"
+    static const QString EjectHint;    // "弹开光驱": the door is taken to be closed
+    static const QString CloseHint;    // "关闭光驱": the door is taken to be open
+
+    // Not owned: the timers (the main window's Timer2 and Timer3), the drives and the host.
+    DiscHandling(MediaHost &host, CdDriveAccess &drives, QTimer *timer2, QTimer *timer3,
+                 QObject *parent = nullptr);
+
+    // The disc signature last detected; (-1, -1) after the disc in use was ejected.
+    int DiscFileCount = 0;
+    int DiscKindSum = 0;
+
+    // The drive roots, in order; quick (the kernel's tables only).
+    QStringList GetCdDrives();
+
+    void SpeedButton4Click();
+    void ejectbtnClick();
+    void N13Click();
+    void Timer2Timer();
+    void Timer3Timer();
+
+    // Whether a scan started by Timer2 is still reading the drives.
+    bool scanRunning() const { return m_scanning; }
+
+signals:
+    // A scan has been read and acted on (or dropped); tests wait for it.
+    void scanDone();
+
+private:
+    void scanRead(const DiscSignature &signature, int generation);
+    void armTimer2();
+    void sendDoorCommand(bool open);
+
+    MediaHost &m_host;
+    CdDriveAccess &m_drives;
+    QTimer *m_timer2;
+    QTimer *m_timer3;
+    MediaSearch m_search;
+    bool m_scanning = false;
+    bool m_playingDisc = false;
+    // Bumped by the eject command: a scan that began before it reads a door since moved.
+    int m_generation = 0;
+};

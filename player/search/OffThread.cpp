@@ -1,0 +1,34 @@
+#include "OffThread.h"
+
+#include <QEventLoop>
+#include <QPointer>
+#include <QThread>
+
+namespace OffThread {
+
+void run(const std::function<void()> &work)
+{
+    QEventLoop loop;
+    QThread *thread = QThread::create(work);
+    QObject::connect(thread, &QThread::finished, &loop, &QEventLoop::quit);
+    thread->start();
+    loop.exec();
+    thread->wait();
+    delete thread;
+}
+
+void start(const std::function<void()> &work, QObject *context, const std::function<void()> &then)
+{
+    QThread *thread = QThread::create(work);
+    QPointer<QObject> guard(context);
+    QObject::connect(thread, &QThread::finished, context, [thread, then, guard] {
+        thread->wait();
+        if (guard)
+            then();
+    });
+    // The thread frees itself whether or not context still exists.
+    QObject::connect(thread, &QThread::finished, thread, &QObject::deleteLater);
+    thread->start();
+}
+
+} // namespace OffThread

@@ -1,0 +1,73 @@
+#include "SearchRun.h"
+
+#include "FileSearch.h"
+#include "OffThread.h"
+#include "TseekFrm.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QLabel>
+
+namespace SearchRun {
+
+namespace {
+int g_running = 0;
+}
+
+bool running()
+{
+    return g_running > 0;
+}
+
+void replayToSink(const MediaSearch &search, const QStringList &found)
+{
+    if (!search.AddGroupedPlayMenuItem)
+        return;
+    for (const QString &path : found) {
+        const qsizetype cut = path.lastIndexOf(QLatin1Char('/')) + 1;
+        search.AddGroupedPlayMenuItem(path.left(cut), path.mid(cut));
+    }
+}
+
+bool SearchWithProgress(QWidget *owner, MediaSearch &search, const QString &start,
+                        const QString &mask, QStringList &result, bool *cancelled)
+{
+    // With no start, the folder picker's promise holds: the current location. Counted as a
+    // folder typed with its separator, so its subfolders are searched.
+    const QString from = start.isEmpty() ? QDir::currentPath() + QLatin1Char('/') : start;
+
+    TseekFrm wait(owner);
+    wait.Label1()->setText(QStringLiteral("正在搜索") + from + QStringLiteral("下的") + mask +
+                           QStringLiteral("文件..."));
+    SearchProgress progress;
+    wait.follow(&progress);
+    wait.show();
+    QCoreApplication::processEvents();
+
+    search.SearchBaseDepth = MediaSearch::CountSeparators(from);
+    // The walk's own copy fills no menu: menus belong to this thread, and a cancelled walk
+    // must leave them as they were.
+    MediaSearch walk = search;
+    walk.AddGroupedPlayMenuItem = nullptr;
+    walk.progress = &progress;
+
+    QStringList found;
+    ++g_running;
+    OffThread::run([&] { walk.SearchFiles(from, mask, found, false); });
+    --g_running;
+    wait.follow(nullptr);
+    wait.hide();
+
+    if (progress.cancelled()) {
+        if (cancelled)
+            *cancelled = true;
+        return false;
+    }
+    if (cancelled)
+        *cancelled = false;
+    replayToSink(search, found);
+    result += found;
+    return !found.isEmpty();
+}
+
+} // namespace SearchRun
