@@ -1,6 +1,5 @@
 #include "CdDrives.h"
 
-#include <QCollator>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
@@ -143,11 +142,14 @@ QStringList SystemCdDrives::driveNames(const QByteArray &cdromInfo)
     }
     // The kernel lists the drives newest first; the player wants them in name order, with
     // sr2 before sr10.
-    QCollator order;
-    order.setNumericMode(true);
-    std::sort(names.begin(), names.end(), [&](const QString &a, const QString &b) {
-        return order.compare(a, b) < 0;
-    });
+    const auto split = [](const QString &name) {
+        qsizetype digits = name.size();
+        while (digits > 0 && name[digits - 1].isDigit())
+            --digits;
+        return std::make_pair(name.left(digits), name.mid(digits).toLongLong());
+    };
+    std::sort(names.begin(), names.end(),
+              [&](const QString &a, const QString &b) { return split(a) < split(b); });
     return names;
 }
 

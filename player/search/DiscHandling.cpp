@@ -7,6 +7,7 @@
 #include "mediadata/PlayList.h"
 
 #include <QCoreApplication>
+#include <QThread>
 #include <QTimer>
 
 #include <memory>
@@ -27,6 +28,19 @@ DiscHandling::DiscHandling(MediaHost &host, CdDriveAccess &drives, QTimer *timer
     };
     connect(m_timer2, &QTimer::timeout, this, &DiscHandling::Timer2Timer);
     connect(m_timer3, &QTimer::timeout, this, &DiscHandling::Timer3Timer);
+}
+
+DiscHandling::~DiscHandling()
+{
+    for (const QPointer<QThread> &thread : std::as_const(m_threads))
+        if (thread)
+            thread->wait();
+}
+
+void DiscHandling::track(QThread *thread)
+{
+    m_threads.removeAll(QPointer<QThread>());
+    m_threads.append(thread);
 }
 
 QStringList DiscHandling::GetCdDrives()
@@ -68,14 +82,14 @@ void DiscHandling::sendDoorCommand(bool open)
         return;
     const CdDrive drive = drives.constFirst();
     CdDriveAccess *access = &m_drives;
-    OffThread::start(
+    track(OffThread::start(
         [access, drive, open] {
             if (open)
                 access->openDoor(drive);
             else
                 access->closeDoor(drive);
         },
-        this, [] {});
+        this, [] {}));
 }
 
 void DiscHandling::ejectbtnClick()
@@ -147,11 +161,11 @@ void DiscHandling::Timer2Timer()
     auto walk = std::make_shared<MediaSearch>(m_search);
     walk->AddGroupedPlayMenuItem = nullptr;
     CdDriveAccess *access = &m_drives;
-    OffThread::start(
+    track(OffThread::start(
         [signature, walk, access] {
             *signature = ReadDiscSignature(*walk, DiscSnapshot::take(*access));
         },
-        this, [this, signature, generation] { scanRead(*signature, generation); });
+        this, [this, signature, generation] { scanRead(*signature, generation); }));
 }
 
 void DiscHandling::scanRead(const DiscSignature &signature, int generation)

@@ -4,10 +4,13 @@
 #include "DiscSearch.h"
 #include "FileSearch.h"
 
+#include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QStringList>
 
 class MediaHost;
+class QThread;
 class QTimer;
 
 // The disc commands of the main window: play the disc, eject or close the door, automatic
@@ -29,6 +32,8 @@ public:
     // Not owned: the timers (the main window's Timer2 and Timer3), the drives and the host.
     DiscHandling(MediaHost &host, CdDriveAccess &drives, QTimer *timer2, QTimer *timer3,
                  QObject *parent = nullptr);
+    // Waits for drive reads and door commands still running: they use the drives object.
+    ~DiscHandling() override;
 
     // The disc signature last detected; (-1, -1) after the disc in use was ejected.
     int DiscFileCount = 0;
@@ -55,6 +60,8 @@ private:
     void armTimer2();
     void sendDoorCommand(bool open);
 
+    void track(QThread *thread);
+
     MediaHost &m_host;
     CdDriveAccess &m_drives;
     QTimer *m_timer2;
@@ -64,4 +71,5 @@ private:
     bool m_playingDisc = false;
     // Bumped by the eject command: a scan that began before it reads a door since moved.
     int m_generation = 0;
+    QList<QPointer<QThread>> m_threads;
 };

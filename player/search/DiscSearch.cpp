@@ -2,6 +2,9 @@
 
 #include "FileSearch.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 namespace DiscKinds {
 
 QString folder(int kind)
@@ -42,6 +45,25 @@ QStringList DiscSnapshot::roots() const
     return result;
 }
 
+namespace {
+
+// The start folder below a drive root. Disc file systems differ in how they show the case of
+// names ("MPEGAV" on one, "mpegav" on another), and the kind names its folder without
+// regard to case, so the folder is looked up so.
+QString startFolder(const QString &root, const QString &name)
+{
+    if (name.isEmpty() || QFileInfo(root + name).isDir())
+        return root + name;
+    const QStringList entries = QDir(root).entryList(
+        QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name | QDir::IgnoreCase);
+    for (const QString &entry : entries)
+        if (entry.compare(name, Qt::CaseInsensitive) == 0)
+            return root + entry;
+    return root + name;
+}
+
+} // namespace
+
 QStringList SearchDisc(MediaSearch &search, const DiscSnapshot &discs, int kind, bool fill)
 {
     QStringList result;
@@ -54,7 +76,7 @@ QStringList SearchDisc(MediaSearch &search, const DiscSnapshot &discs, int kind,
         return true;
     };
     for (const CdDrive &drive : discs.drives) {
-        const QString start = drive.root + DiscKinds::folder(kind);
+        const QString start = startFolder(drive.root, DiscKinds::folder(kind));
         search.SearchBaseDepth = MediaSearch::CountSeparators(start);
         const int level = search.SearchLevel;
         search.SearchLevel = 3;

@@ -17,7 +17,8 @@ void run(const std::function<void()> &work)
     delete thread;
 }
 
-void start(const std::function<void()> &work, QObject *context, const std::function<void()> &then)
+QThread *start(const std::function<void()> &work, QObject *context,
+               const std::function<void()> &then)
 {
     QThread *thread = QThread::create(work);
     QPointer<QObject> guard(context);
@@ -29,6 +30,7 @@ void start(const std::function<void()> &work, QObject *context, const std::funct
     // The thread frees itself whether or not context still exists.
     QObject::connect(thread, &QThread::finished, thread, &QObject::deleteLater);
     thread->start();
+    return thread;
 }
 
 } // namespace OffThread

@@ -3,6 +3,7 @@
 #include <functional>
 
 class QObject;
+class QThread;
 
 namespace OffThread {
 
@@ -12,8 +13,9 @@ namespace OffThread {
 void run(const std::function<void()> &work);
 
 // Starts work on a thread of its own and returns at once; then runs on this thread after
-// it, unless context is gone by then. The thread frees itself.
-void start(const std::function<void()> &work, QObject *context,
+// it, unless context is gone by then. The thread frees itself once it has ended; the
+// returned pointer lets an owner wait for it before freeing what the work uses.
+QThread *start(const std::function<void()> &work, QObject *context,
            const std::function<void()> &then);
 
 } // namespace OffThread

@@ -26,8 +26,9 @@ public:
     bool SearchWithProgress(QWidget *owner, const QString &start, const QString &mask,
                             QStringList &result, bool *cancelled = nullptr);
 
-    // SearchBaseDepth of the search under way, or of the last one.
-    const MediaSearch &search() const { return m_search; }
+    // The walk's settings: SearchBaseDepth of the search under way or the last one; tests
+    // hang a slow folder on it through its virtualFolder.
+    MediaSearch &search() { return m_search; }
 
 private:
     void run(QWidget *owner, bool fromList);

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "CdDrives.h"
+
+#include <QMutex>
+#include <QStringList>
+
+// Folders presented as drives: a drive whose root is its device + "/" holds an audio CD when
+// it has tracks. Records the door commands.
+class FakeDrives : public CdDriveAccess
+{
+public:
+    struct Drive
+    {
+        CdDrive drive;
+        QStringList tracks;
+    };
+    QList<Drive> list;
+
+    void addFolder(const QString &device, const QString &folder)
+    {
+        list.append(Drive{CdDrive{device, folder.endsWith('/') ? folder : folder + '/'}, {}});
+    }
+    void addAudioCd(const QString &device, const QStringList &tracks)
+    {
+        list.append(Drive{CdDrive{device, device + '/'}, tracks});
+    }
+
+    QList<CdDrive> drives() override
+    {
+        QList<CdDrive> out;
+        for (const Drive &d : list)
+            out.append(d.drive);
+        return out;
+    }
+    QStringList audioTracks(const CdDrive &drive) override
+    {
+        for (const Drive &d : list)
+            if (d.drive.device == drive.device)
+                return d.tracks;
+        return {};
+    }
+    void openDoor(const CdDrive &drive) override { record("open " + drive.device); }
+    void closeDoor(const CdDrive &drive) override { record("close " + drive.device); }
+
+    QStringList doorCommands() const
+    {
+        QMutexLocker lock(&m_mutex);
+        return m_doors;
+    }
+
+private:
+    void record(const QString &command)
+    {
+        QMutexLocker lock(&m_mutex);
+        m_doors.append(command);
+    }
+    mutable QMutex m_mutex;
+    QStringList m_doors;
+};
