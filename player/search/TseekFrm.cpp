@@ -47,8 +47,7 @@ void TseekFrm::showFolder()
     if (!m_progress)
         return;
     const QString folder = m_progress->folder();
-    m_ui->Label2->setText(m_ui->Label2->fontMetrics().elidedText(folder, Qt::ElideMiddle,
-                                                                 m_ui->Label2->width()));
+    m_ui->Label2->setText(folder);
     m_ui->Label2->setToolTip(folder);
 }
 
