@@ -78,13 +78,7 @@ void PlayerSession::createWindows()
     m_owned[5].reset(m_windows.audiosetFrm = new TaudiosetFrm);
     m_owned[6].reset(m_windows.videosetFrm = new TvideosetFrm);
 
-    m_windows.mainFrm->wire(m_windows);
-    m_windows.displayFrm->wire(m_windows);
-    m_windows.lstFrm->wire(m_windows);
-    m_windows.urlFrm->wire(m_windows);
-    m_windows.ScrFrm->wire(m_windows);
-    m_windows.audiosetFrm->wire(m_windows);
-    m_windows.videosetFrm->wire(m_windows);
+    wirePlayerWindows(m_windows);
 
     // No medium yet: the transport buttons start as the refresh would leave them.
     m_windows.mainFrm->UpdateButtons();
