@@ -1,12 +1,12 @@
 #include "TmainFrm.h"
 
 #include "AppPaths.h"
+#include "Autostart.h"
 #include "Dialogs.h"
 #include "DroppedFiles.h"
 #include "IniFile.h"
 #include "MainImages.h"
 #include "ShortcutHooks.h"
-#include "Autostart.h"
 #include "playback/PlaybackController.h"
 #include "sound/AlsaMixerDevice.h"
 #include "sound/TMixer.h"

@@ -1,7 +1,7 @@
 #include "TlstFrm.h"
 
-#include "mediadata/PlayList.h"
 #include "interfaces/MainWindowInterface.h"
+#include "mediadata/PlayList.h"
 #include "ui_TlstFrm.h"
 
 #include <QDragEnterEvent>

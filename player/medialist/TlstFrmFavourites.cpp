@@ -2,9 +2,9 @@
 #include "TlstFrm.h"
 
 #include "AppPaths.h"
+#include "interfaces/UrlWindowInterface.h"
 #include "mediadata/FavouritesFile.h"
 #include "mediadata/PlayList.h"
-#include "interfaces/UrlWindowInterface.h"
 #include "ui_TlstFrm.h"
 
 #include <QDir>

@@ -1,19 +1,19 @@
-// What the list window asks of the main window: the play-content menu, the button refresh,
-// playing, the main menu, the open dialog's filter and dropped files. Each does nothing while
-// no main window is wired.
+// What the list window asks of the main window (through MainWindowInterface): the
+// play-content menu, the button refresh, the main menu, the open dialog's filter and dropped
+// files; and of the player (the PlaybackController): playing. Each does nothing while none is
+// wired.
 #include "TlstFrm.h"
 
 #include "Dialogs.h"
-#include "mediadata/PlayList.h"
 #include "interfaces/MainWindowInterface.h"
+#include "mediadata/PlayList.h"
 #include "playback/MediaKind.h"
 #include "playback/PlaybackController.h"
 #include "ui_TlstFrm.h"
 
 #include <QMenu>
 
-void TlstFrm::wire(MainWindowInterface *main, PlaybackController *playback,
-                   UrlWindowInterface *url)
+void TlstFrm::wire(MainWindowInterface *main, PlaybackController *playback, UrlWindowInterface *url)
 {
     m_main = main;
     m_playback = playback;

@@ -2,9 +2,9 @@
 #include "TlstFrm.h"
 
 #include "Dialogs.h"
+#include "interfaces/UrlWindowInterface.h"
 #include "mediadata/ListFile.h"
 #include "mediadata/PlayList.h"
-#include "interfaces/UrlWindowInterface.h"
 #include "ui_TlstFrm.h"
 
 #include <QCoreApplication>

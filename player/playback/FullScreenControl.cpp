@@ -4,11 +4,11 @@
 
 #include "MciEngine.h"
 #include "MediaKind.h"
+#include "PlaybackState.h"
 #include "RealEngine.h"
 #include "TScrFrm.h"
 #include "TdisplayFrm.h"
 #include "WmpEngine.h"
-#include "PlaybackState.h"
 
 bool PlaybackController::GetFullScreen() const
 {

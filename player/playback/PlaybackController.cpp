@@ -3,20 +3,19 @@
 #include "Dialogs.h"
 #include "MciEngine.h"
 #include "MediaKind.h"
+#include "PlaybackLists.h"
+#include "PlaybackState.h"
 #include "RealEngine.h"
 #include "TScrFrm.h"
 #include "TdisplayFrm.h"
 #include "WmpEngine.h"
-#include "PlaybackLists.h"
-#include "PlaybackState.h"
 #include "mediadata/PlayList.h"
 
 #include <QCoreApplication>
 #include <QItemSelectionModel>
 #include <QTimer>
 
-PlaybackController::PlaybackController(PlaybackState &state, QWidget *dialogParent,
-                                       QObject *parent)
+PlaybackController::PlaybackController(PlaybackState &state, QWidget *dialogParent, QObject *parent)
     : QObject(parent), m_state(state), m_dialogParent(dialogParent)
 {
 }
@@ -261,8 +260,8 @@ void PlaybackController::SetMciSpeed(int thousandths)
 
 void PlaybackController::N24Click()
 {
-    const QStringList chosen = Dialogs::provider().openFiles(m_dialogParent, QStringLiteral("选择字幕文件"),
-                                                             QString(), QString(), false);
+    const QStringList chosen = Dialogs::provider().openFiles(
+        m_dialogParent, QStringLiteral("选择字幕文件"), QString(), QString(), false);
     if (chosen.isEmpty())
         return;
     const QString path = chosen.first();

@@ -3,10 +3,10 @@
 
 #include "MciEngine.h"
 #include "MediaKind.h"
+#include "PlaybackState.h"
 #include "RealEngine.h"
 #include "TdisplayFrm.h"
 #include "WmpEngine.h"
-#include "PlaybackState.h"
 
 #include <QApplication>
 

@@ -5,10 +5,10 @@
 #include "MediaKind.h"
 #include "MpvBackend.h"
 #include "PlaybackController.h"
-#include "RealEngine.h"
-#include "WmpEngine.h"
 #include "PlaybackLists.h"
 #include "PlaybackState.h"
+#include "RealEngine.h"
+#include "WmpEngine.h"
 
 #include <QCloseEvent>
 #include <QCursor>
@@ -229,7 +229,6 @@ void TdisplayFrm::changeEvent(QEvent *event)
         m_controller) {
         setWindowState(windowState() & ~Qt::WindowMaximized);
         QMetaObject::invokeMethod(
-            this, [this] { m_controller->fullscrnbtnClick(); },
-            Qt::QueuedConnection);
+            this, [this] { m_controller->fullscrnbtnClick(); }, Qt::QueuedConnection);
     }
 }

@@ -3,11 +3,11 @@
 
 #include "MciEngine.h"
 #include "MediaKind.h"
+#include "PlaybackLists.h"
+#include "PlaybackState.h"
 #include "RealEngine.h"
 #include "TdisplayFrm.h"
 #include "WmpEngine.h"
-#include "PlaybackLists.h"
-#include "PlaybackState.h"
 #include "mediadata/Favourites.h"
 #include "mediadata/PlayList.h"
 

@@ -18,9 +18,8 @@
 #include <QGuiApplication>
 #include <QSystemTrayIcon>
 
-
-const QString PlayerSession::StartUpErrorText = QStringLiteral(
-    "程序运行中出现了一个错误.下次运行时若未修正,表明未安装媒体解码器或安装有误!");
+const QString PlayerSession::StartUpErrorText =
+    QStringLiteral("程序运行中出现了一个错误.下次运行时若未修正,表明未安装媒体解码器或安装有误!");
 
 namespace {
 
@@ -39,10 +38,7 @@ public:
     {
         m_windows.lstFrm->playList().append(entry);
     }
-    QStringList playListEntries() const override
-    {
-        return m_windows.lstFrm->playList().entries();
-    }
+    QStringList playListEntries() const override { return m_windows.lstFrm->playList().entries(); }
     void addPlayMenuItem(const QString &entry) override
     {
         m_windows.mainFrm->AddPlayMenuItem(entry);

@@ -8,9 +8,9 @@
 #include "medialist/TurlFrm.h"
 #include "playback/TScrFrm.h"
 #include "playback/TdisplayFrm.h"
+#include "shell/PlayerWindows.h"
 #include "sound/TaudiosetFrm.h"
 #include "sound/TvideosetFrm.h"
-#include "shell/PlayerWindows.h"
 
 #include <QMenu>
 #include <QTemporaryDir>
