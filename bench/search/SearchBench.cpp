@@ -6,7 +6,7 @@
 //   search_bench [tree folder] [rounds]
 // Without a folder the tree is made in a temporary folder and removed afterwards.
 
-#include "FileSearch.h"
+#include "search/FileSearch.h"
 
 #include <QCoreApplication>
 #include <QDir>

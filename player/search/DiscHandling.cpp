@@ -1,7 +1,7 @@
 #include "DiscHandling.h"
 
 #include "Dialogs.h"
-#include "MediaHost.h"
+#include "interfaces/MediaHost.h"
 #include "OffThread.h"
 #include "SearchRun.h"
 #include "mediadata/PlayList.h"

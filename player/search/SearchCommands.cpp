@@ -1,7 +1,7 @@
 #include "SearchCommands.h"
 
 #include "Dialogs.h"
-#include "MediaHost.h"
+#include "interfaces/MediaHost.h"
 #include "SearchRun.h"
 #include "TsearchDlg.h"
 #include "mediadata/PlayList.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "SearchInterface.h"
+#include "interfaces/SearchInterface.h"
 
 #include <QObject>
 

@@ -1,4 +1,4 @@
-#include "DiscHandling.h"
+#include "search/DiscHandling.h"
 #include "FakeDrives.h"
 #include "FakeMediaHost.h"
 #include "ScriptedDialogs.h"

@@ -1,6 +1,6 @@
-#include "DiscSearch.h"
+#include "search/DiscSearch.h"
 #include "FakeDrives.h"
-#include "FileSearch.h"
+#include "search/FileSearch.h"
 #include "TempFolder.h"
 #include "TreeBuilder.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CdDrives.h"
+#include "search/CdDrives.h"
 
 #include <QMutex>
 #include <QStringList>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "MediaHost.h"
+#include "interfaces/MediaHost.h"
 #include "mediadata/PlayList.h"
 
 #include <QStringList>

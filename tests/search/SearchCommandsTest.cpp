@@ -2,12 +2,12 @@
 #include "FakeMediaHost.h"
 #include "IniFile.h"
 #include "ScriptedDialogs.h"
-#include "SearchCommands.h"
-#include "SeekAnimation.h"
+#include "search/SearchCommands.h"
+#include "search/SeekAnimation.h"
 #include "TempFolder.h"
 #include "TreeBuilder.h"
-#include "TsearchDlg.h"
-#include "TseekFrm.h"
+#include "search/TsearchDlg.h"
+#include "search/TseekFrm.h"
 #include "ui_TsearchDlg.h"
 
 #include <QApplication>
