@@ -7,6 +7,7 @@
 #include "IniFile.h"
 #include "MainImages.h"
 #include "ShortcutHooks.h"
+#include "mediadata/PlayList.h"
 #include "playback/PlaybackController.h"
 #include "sound/AlsaMixerDevice.h"
 #include "sound/TMixer.h"
@@ -258,10 +259,10 @@ void TmainFrm::connectCommands()
     onEntry(m.MenuItem5, &TmainFrm::S2Click);
     onEntry(m.N17, &TmainFrm::N17Click);
 
-    // Disc, search, skins, settings, properties, update, help, about and lyrics are not part
-    // of the player yet: their entries and buttons stay disabled until their handlers do
-    // something, rather than offering commands that do nothing. The subtitle entry N24 is the
-    // playback controller's.
+    // Skins, settings, properties, update, help, about and lyrics are not part of the player
+    // yet: their entries and buttons stay disabled until their handlers do something, rather
+    // than offering commands that do nothing. The disc and search ones wait for the search
+    // library to be wired (wireSearch). The subtitle entry N24 is the playback controller's.
     for (QAction *later :
          {m.P2, m.N12, m.N14, m.N13, m.N21, m.N41, m.N23, m.N2, m.P1, m.P3, m.H1, m.M1, m.N17})
         later->setEnabled(false);
@@ -285,6 +286,7 @@ void TmainFrm::connectCommands()
 void TmainFrm::wire(const MainWindowLinks &links)
 {
     m_links = links;
+    wireSearch();
 }
 
 void TmainFrm::attachMixer(std::unique_ptr<MixerDevice> device)

@@ -3,6 +3,7 @@
 #include "MainMenus.h"
 #include "MainSettings.h"
 #include "interfaces/MainWindowInterface.h"
+#include "interfaces/MediaHost.h"
 #include "playback/PlaybackState.h"
 
 #include <QPoint>
@@ -19,12 +20,14 @@ class AudioWindowInterface;
 class ListWindowInterface;
 class MainImages;
 class PlaybackController;
+class PlayList;
 class PlayContentMenu;
 class MixerDevice;
 class QAbstractButton;
 class QMenu;
 class QSystemTrayIcon;
 class QTimer;
+class SearchInterface;
 class ShortcutHooks;
 class TMixer;
 class UrlWindowInterface;
@@ -41,6 +44,7 @@ struct MainWindowLinks
     UrlWindowInterface *url = nullptr;
     AudioWindowInterface *audio = nullptr;
     QWidget *videoSettings = nullptr; // the play settings window (TvideosetFrm)
+    SearchInterface *search = nullptr; // the media search and the disc commands
 };
 
 // The main window: the player's command centre. It carries the settings fields and the
@@ -55,7 +59,8 @@ struct MainWindowLinks
 class TmainFrm : public QWidget,
                  public MainSettings,
                  public PlaybackState,
-                 public MainWindowInterface
+                 public MainWindowInterface,
+                 public MediaHost
 {
     Q_OBJECT
 public:
@@ -109,8 +114,8 @@ public:
     // The playback controller: the transport, position and full-screen commands.
     PlaybackController &playback() const { return *m_playback; }
 
-    bool PlayMedia(const QString &path, const QString &title);
-    void StopPlayback();
+    bool PlayMedia(const QString &path, const QString &title) override;
+    void StopPlayback() override;
     void ShowWelcomeTip();
     // Applies a channel mode (-1 left only, 0 stereo, 1 right only) to the current engine.
     void SetChannelMode(int mode);
@@ -182,13 +187,30 @@ public:
     // The entries of playMenu or mplayMenu; the menu makes its actions from them as it opens.
     PlayContentMenu &playContent(QMenu *menu) const;
 
-    // Commands of later work: their entries stay disabled until these do something.
+    // Disc and search commands (DiscAndSearch.cpp): the work is the search library's, reached
+    // through links().search; without it they do nothing and stay disabled.
     void SpeedButton4Click();
     void SpeedButton6Click();
-    void aboutbtnClick();
     void ejectbtnClick();
     void N14Click();
     void N13Click();
+
+    // MediaHost, for the search and disc commands (DiscAndSearch.cpp).
+    QWidget *mainWindow() override { return this; }
+    PlayList &playList() override;
+    void clearPlayMenus(bool both) override;
+    void addFoundToPlayMenus(const QString &folder, const QString &name) override;
+    QString currentFile() const override;
+    bool enginePlaying() const override;
+    bool discScanSeesPlayback() const override;
+    int searchLevel() const override { return SearchLevel; }
+    bool autoPlay() const override { return AutoPlay; }
+    void setAutoPlay(bool on) override { AutoPlay = on; }
+    QString ejectHint() const override;
+    void setEjectFace(int image, const QString &hint) override;
+
+    // Commands of later work: their entries stay disabled until these do something.
+    void aboutbtnClick();
     void N21Click();
     void N41Click();
     void N23Click();
@@ -222,6 +244,7 @@ private:
     void stepTrayAnimation();
     void setUpPlayContentMenus();
     void bindPlayback();
+    void wireSearch();
 
     std::unique_ptr<Ui::TmainFrm> m_ui;
     std::unique_ptr<MainImages> m_images;
@@ -233,6 +256,7 @@ private:
     PlayContentMenu *m_mplayContent = nullptr; // a child of mplayMenu
     QSet<QWidget *> m_playbackMenuCarriers;
     MainWindowLinks m_links;
+    std::unique_ptr<PlayList> m_spareList; // the play list when no list window is wired
     QTimer *m_trayAnimation = nullptr;
     int m_trayFrame = 1;
 

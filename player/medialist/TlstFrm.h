@@ -14,6 +14,7 @@ class PlaybackController;
 class PlayList;
 class QMenu;
 class QTreeWidgetItem;
+class SearchInterface;
 class UrlWindowInterface;
 
 namespace Ui {
@@ -38,6 +39,8 @@ public:
     // Start-up wiring: the main window, the player, the URL window. Each may stay null (a
     // window test); what needs it then does nothing.
     void wire(MainWindowInterface *main, PlaybackController *playback, UrlWindowInterface *url);
+    // The media search: with it the play list view offers search and add (ToolButton5).
+    void wireSearch(SearchInterface *search);
 
     PlayList &playList() const override { return *m_playList; }
     Favourites &favourites() const override { return *m_favourites; }
@@ -60,6 +63,9 @@ public:
     void clearSongTextShown() override { SongTextShown = false; }
     void playCurrentFavourite() override { ListBox1DblClick(); }
     void showPlayListView() override;
+
+    // Search and add (ToolButton5 in the play list view).
+    void ToolButton5Click();
 
     // Views.
     void TreeView1Click();
@@ -147,6 +153,7 @@ private:
     MainWindowInterface *m_main = nullptr;
     PlaybackController *m_playback = nullptr;
     UrlWindowInterface *m_url = nullptr;
+    SearchInterface *m_search = nullptr;
     PlayList *m_playList = nullptr;
     Favourites *m_favourites = nullptr;
     QMenu *m_add1 = nullptr;

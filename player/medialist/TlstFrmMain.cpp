@@ -6,6 +6,7 @@
 
 #include "Dialogs.h"
 #include "interfaces/MainWindowInterface.h"
+#include "interfaces/SearchInterface.h"
 #include "mediadata/PlayList.h"
 #include "playback/MediaKind.h"
 #include "playback/PlaybackController.h"
@@ -18,6 +19,20 @@ void TlstFrm::wire(MainWindowInterface *main, PlaybackController *playback, UrlW
     m_main = main;
     m_playback = playback;
     m_url = url;
+}
+
+void TlstFrm::wireSearch(SearchInterface *search)
+{
+    m_search = search;
+    rewireViewButtons();
+}
+
+void TlstFrm::ToolButton5Click()
+{
+    if (m_search)
+        m_search->searchAndAdd(this);
+    if (m_main)
+        m_main->UpdateButtons();
 }
 
 void TlstFrm::clearPlayMenu()

@@ -79,8 +79,6 @@ void TlstFrm::rewireViewButtons()
     disconnect(m_toolButton5Click);
     disconnect(m_toolButton6Click);
     if (ListMode == 1) {
-        // The search of media files on disk is not part of the player yet; in the play list
-        // the search button stays hidden until it is.
         ui->ToolButton5->show();
         m_toolButton5Click =
             connect(ui->ToolButton5, &QToolButton::clicked, this, &TlstFrm::SearchFavourites);
@@ -90,7 +88,13 @@ void TlstFrm::rewireViewButtons()
         m_toolButton6Click =
             connect(ui->ToolButton6, &QToolButton::clicked, this, &TlstFrm::SaveFavourites);
     } else {
-        ui->ToolButton5->hide();
+        // The play list view searches the disk and adds what it finds, once the search is
+        // wired; the library views' search is not part of the player yet.
+        const bool search = ListMode == 0 && m_search;
+        ui->ToolButton5->setVisible(search);
+        if (search)
+            m_toolButton5Click =
+                connect(ui->ToolButton5, &QToolButton::clicked, this, &TlstFrm::ToolButton5Click);
         ui->ToolButton6->setMenu(m_list1);
         ui->ToolButton6->setPopupMode(QToolButton::InstantPopup);
         ui->ToolButton6->setToolTip(QStringLiteral("列表"));

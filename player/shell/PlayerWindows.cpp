@@ -6,6 +6,7 @@
 #include "playback/PlaybackController.h"
 #include "playback/TScrFrm.h"
 #include "playback/TdisplayFrm.h"
+#include "search/SearchService.h"
 #include "sound/TaudiosetFrm.h"
 #include "sound/TvideosetFrm.h"
 
@@ -20,16 +21,23 @@ void wirePlayerWindows(const PlayerWindows &windows)
     }
     if (windows.ScrFrm)
         windows.ScrFrm->setMainWindow(main);
+    // The search and disc commands work for the main window, drive its disc timers, and are
+    // reached by the list window too; they live as long as the main window.
+    SearchService *search =
+        main ? new SearchService(*main, main->Timer2, main->Timer3, main) : nullptr;
     if (main) {
         MainWindowLinks links;
         links.list = windows.lstFrm;
         links.url = windows.urlFrm;
         links.audio = windows.audiosetFrm;
         links.videoSettings = windows.videosetFrm;
+        links.search = search;
         main->wire(links);
     }
-    if (windows.lstFrm)
+    if (windows.lstFrm) {
         windows.lstFrm->wire(main, playback, windows.urlFrm);
+        windows.lstFrm->wireSearch(search);
+    }
     if (windows.audiosetFrm)
         windows.audiosetFrm->wire(main);
     if (windows.videosetFrm)
