@@ -6,12 +6,29 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QLabel>
 
 namespace SearchRun {
 
 namespace {
 int g_running = 0;
+}
+
+// Centred over the window it serves, kept on that window's screen.
+void placeOver(QWidget *wait, QWidget *owner)
+{
+    const QWidget *over = owner && owner->isVisible() ? owner->window() : nullptr;
+    QScreen *screen = over ? over->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect area = screen->availableGeometry();
+    QRect place(QPoint(), wait->size());
+    place.moveCenter(over ? over->frameGeometry().center() : area.center());
+    place.moveLeft(qBound(area.left(), place.left(), area.right() - place.width()));
+    place.moveTop(qBound(area.top(), place.top(), area.bottom() - place.height()));
+    wait->move(place.topLeft());
 }
 
 bool running()
@@ -43,6 +60,7 @@ bool SearchWithProgress(QWidget *owner, MediaSearch &search, const QString &star
     wait.Label1()->setToolTip(text);
     SearchProgress progress;
     wait.follow(&progress);
+    placeOver(&wait, owner);
     wait.show();
     QCoreApplication::processEvents();
 
