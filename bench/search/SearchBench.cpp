@@ -36,11 +36,11 @@ int makeTree(const QString &root)
         QDir().mkpath(folder);
         for (int i = 0; i < FilesPerFolder; ++i, ++file) {
             const bool match = file % MatchEvery == 0;
-            const QString name = QStringLiteral("%1/Track %2%3")
-                                     .arg(folder)
-                                     .arg(file)
-                                     .arg(QLatin1String(match ? matchCases[matches % 4]
-                                                              : extensions[file % 5]));
+            const QString name =
+                QStringLiteral("%1/Track %2%3")
+                    .arg(folder)
+                    .arg(file)
+                    .arg(QLatin1String(match ? matchCases[matches % 4] : extensions[file % 5]));
             matches += match;
             QFile out(name);
             out.open(QIODevice::WriteOnly);

@@ -128,7 +128,7 @@ QString TmainFrm::ejectHint() const
 
 void TmainFrm::setEjectFace(int image, const QString &hint)
 {
-    m_ui->ejectbtn->setIcon(m_images->image(image == 0 ? MainImages::EjectClose
-                                                       : MainImages::EjectOpen));
+    m_ui->ejectbtn->setIcon(
+        m_images->image(image == 0 ? MainImages::EjectClose : MainImages::EjectOpen));
     setHint(m_ui->ejectbtn, hint);
 }

@@ -119,8 +119,8 @@ bool viaDiskService(const CdDrive &drive)
 void driveIoctl(const CdDrive &drive, unsigned long request)
 {
     // O_NONBLOCK opens a drive with an open tray or no disc, which a plain open refuses.
-    const int fd = ::open(QFile::encodeName(drive.device).constData(),
-                          O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    const int fd =
+        ::open(QFile::encodeName(drive.device).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         return;
     if (::ioctl(fd, request, 0) != 0)
@@ -136,7 +136,8 @@ QStringList SystemCdDrives::driveNames(const QByteArray &cdromInfo)
     for (const QByteArray &line : cdromInfo.split('\n')) {
         if (!line.startsWith("drive name:"))
             continue;
-        for (const QByteArray &field : line.mid(int(qstrlen("drive name:"))).simplified().split(' '))
+        for (const QByteArray &field :
+             line.mid(int(qstrlen("drive name:"))).simplified().split(' '))
             if (!field.isEmpty())
                 names.append(QString::fromLatin1(field));
     }
@@ -192,8 +193,8 @@ QList<CdDrive> SystemCdDrives::drives()
 
 QStringList SystemCdDrives::audioTracks(const CdDrive &drive)
 {
-    const int fd = ::open(QFile::encodeName(drive.device).constData(),
-                          O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    const int fd =
+        ::open(QFile::encodeName(drive.device).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         return {};
     QStringList names;
@@ -205,8 +206,7 @@ QStringList SystemCdDrives::audioTracks(const CdDrive &drive)
             cdrom_tocentry entry{};
             entry.cdte_track = static_cast<__u8>(track);
             entry.cdte_format = CDROM_MSF;
-            if (::ioctl(fd, CDROMREADTOCENTRY, &entry) != 0 ||
-                (entry.cdte_ctrl & CDROM_DATA_TRACK))
+            if (::ioctl(fd, CDROMREADTOCENTRY, &entry) != 0 || (entry.cdte_ctrl & CDROM_DATA_TRACK))
                 dataTracks.append(track);
         }
         names = trackNames(header.cdth_trk0, header.cdth_trk1, dataTracks);

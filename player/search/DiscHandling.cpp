@@ -1,9 +1,9 @@
 #include "DiscHandling.h"
 
 #include "Dialogs.h"
-#include "interfaces/MediaHost.h"
 #include "OffThread.h"
 #include "SearchRun.h"
+#include "interfaces/MediaHost.h"
 #include "mediadata/PlayList.h"
 
 #include <QCoreApplication>
@@ -14,13 +14,12 @@
 
 const QString DiscHandling::NoDisc = QStringLiteral("未找到可用于播放的光碟!");
 const QString DiscHandling::EjectInUse = QStringLiteral("正在使用当前光盘,是否确实要弹出光驱?");
-const QString DiscHandling::PlayNewDisc =
-    QStringLiteral("检测到光驱中有可播放的光盘,是否播放它?");
+const QString DiscHandling::PlayNewDisc = QStringLiteral("检测到光驱中有可播放的光盘,是否播放它?");
 const QString DiscHandling::EjectHint = QStringLiteral("弹开光驱");
 const QString DiscHandling::CloseHint = QStringLiteral("关闭光驱");
 
-DiscHandling::DiscHandling(MediaHost &host, CdDriveAccess &drives, QTimer *timer2,
-                           QTimer *timer3, QObject *parent)
+DiscHandling::DiscHandling(MediaHost &host, CdDriveAccess &drives, QTimer *timer2, QTimer *timer3,
+                           QObject *parent)
     : QObject(parent), m_host(host), m_drives(drives), m_timer2(timer2), m_timer3(timer3)
 {
     m_search.AddGroupedPlayMenuItem = [this](const QString &folder, const QString &name) {
@@ -105,8 +104,8 @@ void DiscHandling::ejectbtnClick()
         for (const QString &root : GetCdDrives())
             inUse = inUse || (!current.isEmpty() && current.startsWith(root));
         if (inUse) {
-            proceed = Dialogs::askOkCancel(m_host.mainWindow(), QStringLiteral("Velmaris"),
-                                           EjectInUse);
+            proceed =
+                Dialogs::askOkCancel(m_host.mainWindow(), QStringLiteral("Velmaris"), EjectInUse);
             if (proceed) {
                 m_host.StopPlayback();
                 DiscFileCount = -1;

@@ -23,11 +23,11 @@ class DiscHandling : public QObject
 {
     Q_OBJECT
 public:
-    static const QString NoDisc;       // "未找到可用于播放的光碟!"
-    static const QString EjectInUse;   // "正在使用当前光盘,是否确实要弹出光驱?"
-    static const QString PlayNewDisc;  // "检测到光驱中有可播放的光盘,是否播放它?"
-    static const QString EjectHint;    // "弹开光驱": the door is taken to be closed
-    static const QString CloseHint;    // "关闭光驱": the door is taken to be open
+    static const QString NoDisc;      // "未找到可用于播放的光碟!"
+    static const QString EjectInUse;  // "正在使用当前光盘,是否确实要弹出光驱?"
+    static const QString PlayNewDisc; // "检测到光驱中有可播放的光盘,是否播放它?"
+    static const QString EjectHint;   // "弹开光驱": the door is taken to be closed
+    static const QString CloseHint;   // "关闭光驱": the door is taken to be open
 
     // Not owned: the timers (the main window's Timer2 and Timer3), the drives and the host.
     DiscHandling(MediaHost &host, CdDriveAccess &drives, QTimer *timer2, QTimer *timer3,

@@ -14,7 +14,7 @@ QString folder(int kind)
 
 QString mask(int kind)
 {
-    static const char *const masks[Count] = {"*.CDA", "*.DAT", "*.AVI", "*.MP3",
+    static const char *const masks[Count] = {"*.CDA", "*.DAT",  "*.AVI", "*.MP3",
                                              "*.RM",  "*.RMVB", "*.VOB"};
     return QString::fromLatin1(masks[(kind >= 0 && kind < Count) ? kind : 0]);
 }

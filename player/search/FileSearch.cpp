@@ -23,7 +23,10 @@ int MediaSearch::CountSeparators(const QString &path)
 
 namespace {
 
-inline bool isContinuationByte(unsigned char c) { return (c & 0xC0) == 0x80; }
+inline bool isContinuationByte(unsigned char c)
+{
+    return (c & 0xC0) == 0x80;
+}
 
 inline unsigned char asciiLower(unsigned char c)
 {
@@ -205,8 +208,8 @@ public:
             if (entry->d_type == DT_UNKNOWN) {
                 // Some file systems leave the type out; ask without following a link.
                 struct stat info;
-                isFolder = ::fstatat(fd, name, &info, AT_SYMLINK_NOFOLLOW) == 0 &&
-                           S_ISDIR(info.st_mode);
+                isFolder =
+                    ::fstatat(fd, name, &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(info.st_mode);
             }
             if (isFolder)
                 subfolders.push_back({QFile::decodeName(QByteArray(name, qsizetype(length))),
@@ -220,8 +223,8 @@ public:
         for (const Entry &sub : subfolders) {
             if (stopped())
                 break;
-            search(fd, sub.raw, folder + sub.name + QLatin1Char('/'),
-                   folderBytes + sub.raw + '/', depth + 1, list, true, false);
+            search(fd, sub.raw, folder + sub.name + QLatin1Char('/'), folderBytes + sub.raw + '/',
+                   depth + 1, list, true, false);
         }
         ::closedir(dir);
     }

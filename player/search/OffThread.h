@@ -16,6 +16,6 @@ void run(const std::function<void()> &work);
 // it, unless context is gone by then. The thread frees itself once it has ended; the
 // returned pointer lets an owner wait for it before freeing what the work uses.
 QThread *start(const std::function<void()> &work, QObject *context,
-           const std::function<void()> &then);
+               const std::function<void()> &then);
 
 } // namespace OffThread

@@ -1,9 +1,9 @@
 #include "SearchCommands.h"
 
 #include "Dialogs.h"
-#include "interfaces/MediaHost.h"
 #include "SearchRun.h"
 #include "TsearchDlg.h"
+#include "interfaces/MediaHost.h"
 #include "mediadata/PlayList.h"
 
 #include <QCoreApplication>
@@ -22,9 +22,8 @@ SearchCommands::SearchCommands(MediaHost &host) : m_host(host)
     };
 }
 
-bool SearchCommands::SearchWithProgress(QWidget *owner, const QString &start,
-                                        const QString &mask, QStringList &result,
-                                        bool *cancelled)
+bool SearchCommands::SearchWithProgress(QWidget *owner, const QString &start, const QString &mask,
+                                        QStringList &result, bool *cancelled)
 {
     m_search.SearchLevel = m_host.searchLevel();
     return SearchRun::SearchWithProgress(owner, m_search, start, mask, result, cancelled);

@@ -7,8 +7,8 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QGuiApplication>
-#include <QScreen>
 #include <QLabel>
+#include <QScreen>
 
 namespace SearchRun {
 
@@ -54,8 +54,8 @@ bool SearchWithProgress(QWidget *owner, MediaSearch &search, const QString &star
     const QString from = start.isEmpty() ? QDir::currentPath() + QLatin1Char('/') : start;
 
     TseekFrm wait(owner);
-    const QString text =
-        QStringLiteral("正在搜索") + from + QStringLiteral("下的") + mask + QStringLiteral("文件...");
+    const QString text = QStringLiteral("正在搜索") + from + QStringLiteral("下的") + mask +
+                         QStringLiteral("文件...");
     wait.Label1()->setText(text);
     wait.Label1()->setToolTip(text);
     SearchProgress progress;

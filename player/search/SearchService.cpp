@@ -9,8 +9,8 @@ SearchService::SearchService(MediaHost &host, QTimer *timer2, QTimer *timer3, QO
 {
 }
 
-SearchService::SearchService(MediaHost &host, std::unique_ptr<CdDriveAccess> drives,
-                             QTimer *timer2, QTimer *timer3, QObject *parent)
+SearchService::SearchService(MediaHost &host, std::unique_ptr<CdDriveAccess> drives, QTimer *timer2,
+                             QTimer *timer3, QObject *parent)
     : QObject(parent), m_drives(std::move(drives)),
       m_search(std::make_unique<SearchCommands>(host)),
       m_disc(new DiscHandling(host, *m_drives, timer2, timer3, this))

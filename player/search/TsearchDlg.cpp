@@ -19,8 +19,7 @@ const QString TypeKey = QStringLiteral("SearchType");
 
 } // namespace
 
-TsearchDlg::TsearchDlg(QWidget *owner)
-    : QDialog(owner), m_ui(std::make_unique<Ui::TsearchDlg>())
+TsearchDlg::TsearchDlg(QWidget *owner) : QDialog(owner), m_ui(std::make_unique<Ui::TsearchDlg>())
 {
     m_ui->setupUi(this);
     setFixedSize(312, 277);

@@ -1,9 +1,9 @@
-#include "search/DiscHandling.h"
 #include "FakeDrives.h"
 #include "FakeMediaHost.h"
 #include "ScriptedDialogs.h"
 #include "TempFolder.h"
 #include "TreeBuilder.h"
+#include "search/DiscHandling.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -162,7 +162,8 @@ private slots:
         QCOMPARE(rig.host.faces, opened ? QList<int>{0} : QList<int>{});
         QCOMPARE(rig.host.hint, opened ? QStringLiteral("关闭光驱") : QStringLiteral("弹开光驱"));
         if (opened)
-            QTRY_COMPARE_WITH_TIMEOUT(rig.drives.doorCommands(), QStringList{"open /dev/sr0"}, 5000);
+            QTRY_COMPARE_WITH_TIMEOUT(rig.drives.doorCommands(), QStringList{"open /dev/sr0"},
+                                      5000);
         // The timers are armed again however it ended.
         QVERIFY(rig.timer3.isActive());
         QVERIFY(rig.timer2.isActive());

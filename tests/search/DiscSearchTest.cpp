@@ -1,8 +1,8 @@
 #include "search/DiscSearch.h"
 #include "FakeDrives.h"
-#include "search/FileSearch.h"
 #include "TempFolder.h"
 #include "TreeBuilder.h"
+#include "search/FileSearch.h"
 
 #include <gtest/gtest.h>
 
@@ -34,9 +34,9 @@ TEST(DiscSearchTest, AudioCdWinsWithItsTracksInOrder)
 TEST(DiscSearchTest, VideoCdStreamsUnderMpegavBeatAvi)
 {
     TempFolder root;
-    makeTree(root.path(), {"vcd/MPEGAV/AVSEQ01.DAT", "vcd/MPEGAV/sub/AVSEQ02.dat",
-                           "vcd/MPEGAV/sub/two/AVSEQ03.DAT", "vcd/EXTRA/clip.avi",
-                           "vcd/other.dat"});
+    makeTree(root.path(),
+             {"vcd/MPEGAV/AVSEQ01.DAT", "vcd/MPEGAV/sub/AVSEQ02.dat",
+              "vcd/MPEGAV/sub/two/AVSEQ03.DAT", "vcd/EXTRA/clip.avi", "vcd/other.dat"});
     FakeDrives drives;
     drives.addFolder("/dev/sr0", root.file("vcd"));
     MediaSearch search;

@@ -1,11 +1,11 @@
+#include "search/SearchCommands.h"
 #include "AppPaths.h"
 #include "FakeMediaHost.h"
 #include "IniFile.h"
 #include "ScriptedDialogs.h"
-#include "search/SearchCommands.h"
-#include "search/SeekAnimation.h"
 #include "TempFolder.h"
 #include "TreeBuilder.h"
+#include "search/SeekAnimation.h"
 #include "search/TsearchDlg.h"
 #include "search/TseekFrm.h"
 #include "ui_TsearchDlg.h"
@@ -35,8 +35,8 @@ private:
 
     // Answers the search dialog: start, type and handling, then OK; records its caption and
     // the handling it came with.
-    static void answerDialog(ScriptedDialogs &dialogs, const QString &start, int type,
-                             int handling, int *preset = nullptr)
+    static void answerDialog(ScriptedDialogs &dialogs, const QString &start, int type, int handling,
+                             int *preset = nullptr)
     {
         dialogs.dialogHandler = [=](QDialog *dialog) {
             auto *search = static_cast<TsearchDlg *>(dialog);
@@ -75,13 +75,13 @@ private slots:
         QTest::addColumn<QStringList>("menu");
         QTest::addColumn<QStringList>("played");
         const QStringList old{"/old/x.mp3"};
-        QTest::newRow("update, nothing playing")
-            << int(TsearchDlg::UpdateList) << false << found() << found() << QStringList{found()[0]};
+        QTest::newRow("update, nothing playing") << int(TsearchDlg::UpdateList) << false << found()
+                                                 << found() << QStringList{found()[0]};
         QTest::newRow("update while playing: not interrupted")
             << int(TsearchDlg::UpdateList) << true << found() << found() << QStringList();
         QTest::newRow("add: the first entry may be an older one")
-            << int(TsearchDlg::AddToList) << false << old + found() << QStringList{"/old/y.mp3"} + found()
-            << old;
+            << int(TsearchDlg::AddToList) << false << old + found()
+            << QStringList{"/old/y.mp3"} + found() << old;
     }
 
     void searchAndPlay()
@@ -114,9 +114,10 @@ private slots:
         const QStringList before{"/old/y.mp3"};
         QTest::newRow("no match, update: menus emptied")
             << music() << int(TsearchDlg::UpdateList) << QStringList();
-        QTest::newRow("no such folder, update") << m_tree.file("absent") << int(TsearchDlg::UpdateList)
-                                                << QStringList();
-        QTest::newRow("no match, add: menus kept") << music() << int(TsearchDlg::AddToList) << before;
+        QTest::newRow("no such folder, update")
+            << m_tree.file("absent") << int(TsearchDlg::UpdateList) << QStringList();
+        QTest::newRow("no match, add: menus kept")
+            << music() << int(TsearchDlg::AddToList) << before;
     }
 
     void nothingFound()
@@ -202,7 +203,8 @@ private slots:
         commands.SpeedButton6Click();
         release.release(1000);
 
-        QCOMPARE(shownText, QStringLiteral("正在搜索") + music() + QStringLiteral("下的*.mp3文件..."));
+        QCOMPARE(shownText,
+                 QStringLiteral("正在搜索") + music() + QStringLiteral("下的*.mp3文件..."));
         QCOMPARE(shownTitle, QStringLiteral("请稍候"));
         QCOMPARE(shownSize, QSize(282, 65));
         QCOMPARE(host.list.entries(), QStringList{"/old/x.mp3"});
@@ -223,7 +225,8 @@ private slots:
             QCOMPARE(fresh.startFolder(), TsearchDlg::defaultStartFolder());
             QCOMPARE(fresh.typeIndex(), 0);
             QCOMPARE(fresh.controls().FilterComboBox1->count(), 17);
-            QCOMPARE(fresh.controls().FilterComboBox1->itemText(10), QStringLiteral("GIF动画(*.gif)"));
+            QCOMPARE(fresh.controls().FilterComboBox1->itemText(10),
+                     QStringLiteral("GIF动画(*.gif)"));
             QCOMPARE(fresh.size(), QSize(312, 277));
             dialogs.folderAnswers.enqueue(m_tree.file("music"));
             fresh.SpeedButton1Click();

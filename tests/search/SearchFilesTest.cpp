@@ -1,6 +1,6 @@
-#include "search/FileSearch.h"
 #include "TempFolder.h"
 #include "TreeBuilder.h"
+#include "search/FileSearch.h"
 
 #include <gtest/gtest.h>
 
@@ -13,14 +13,20 @@ namespace {
 // A music folder with a hidden folder, a hidden file, a folder named like a match, and
 // names in mixed case whose order must not follow their case.
 const QStringList MusicTree = {
-    "music/a.mp3",         "music/B.MP3",         "music/.secret.mp3", "music/notes.txt",
-    "music/song.mp3/inner.mp3", "music/Sub0/e.mp3", "music/sub1/c.mp3", "music/sub1/deep/d.mp3",
+    "music/a.mp3",
+    "music/B.MP3",
+    "music/.secret.mp3",
+    "music/notes.txt",
+    "music/song.mp3/inner.mp3",
+    "music/Sub0/e.mp3",
+    "music/sub1/c.mp3",
+    "music/sub1/deep/d.mp3",
     "music/.hidden/h.mp3",
 };
 
 const QStringList Direct = {"music/.secret.mp3", "music/a.mp3", "music/B.MP3", "music/song.mp3"};
-const QStringList OneDown = Direct + QStringList{"music/song.mp3/inner.mp3", "music/Sub0/e.mp3",
-                                                 "music/sub1/c.mp3"};
+const QStringList OneDown =
+    Direct + QStringList{"music/song.mp3/inner.mp3", "music/Sub0/e.mp3", "music/sub1/c.mp3"};
 const QStringList Everything = OneDown + QStringList{"music/sub1/deep/d.mp3"};
 
 struct DepthCase
@@ -52,15 +58,14 @@ TEST_P(DepthTest, FindsWhatTheDepthAdmitsDepthFirstInNameOrder)
     EXPECT_EQ(relativeTo(root.path(), result), QStringList{"earlier"} + GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Levels, DepthTest,
-    ::testing::Values(DepthCase{"NoSeparatorLevel2", "music", 2, Direct},
-                      DepthCase{"SeparatorLevel2", "music/", 2, OneDown},
-                      DepthCase{"NoSeparatorLevel3", "music", 3, OneDown},
-                      DepthCase{"NoSeparatorLevel1", "music", 1, Direct},
-                      DepthCase{"SeparatorLevel1", "music/", 1, Direct},
-                      DepthCase{"Level50", "music/", 50, Everything}),
-    [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Levels, DepthTest,
+                         ::testing::Values(DepthCase{"NoSeparatorLevel2", "music", 2, Direct},
+                                           DepthCase{"SeparatorLevel2", "music/", 2, OneDown},
+                                           DepthCase{"NoSeparatorLevel3", "music", 3, OneDown},
+                                           DepthCase{"NoSeparatorLevel1", "music", 1, Direct},
+                                           DepthCase{"SeparatorLevel1", "music/", 1, Direct},
+                                           DepthCase{"Level50", "music/", 50, Everything}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 TEST(SearchFilesTest, MenuSinkHearsEachFindAsFolderAndNameInResultOrder)
 {
@@ -101,8 +106,12 @@ TEST(SearchFilesTest, LinksAreListedButNeverEnteredSoALoopEnds)
 {
     TempFolder root;
     makeTree(root.path(), {"loop/a.mp3", "loop/inner/b.mp3", "elsewhere/far.mp3"});
-    ASSERT_EQ(::symlink(QFile::encodeName(root.file("loop")), QFile::encodeName(root.file("loop/inner/back"))), 0);
-    ASSERT_EQ(::symlink(QFile::encodeName(root.file("elsewhere")), QFile::encodeName(root.file("loop/away.mp3"))), 0);
+    ASSERT_EQ(::symlink(QFile::encodeName(root.file("loop")),
+                        QFile::encodeName(root.file("loop/inner/back"))),
+              0);
+    ASSERT_EQ(::symlink(QFile::encodeName(root.file("elsewhere")),
+                        QFile::encodeName(root.file("loop/away.mp3"))),
+              0);
     MediaSearch search;
     search.SearchLevel = 50;
     QStringList result;
@@ -122,8 +131,8 @@ TEST(SearchFilesTest, UnreadableFolderIsPassedOver)
     search.SearchLevel = 50;
     QStringList result;
     search.SearchFiles(root.file("m"), "*.mp3", result, false);
-    QFile::setPermissions(root.file("m/b"), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                                 QFileDevice::ExeOwner);
+    QFile::setPermissions(root.file("m/b"),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     EXPECT_EQ(relativeTo(root.path(), result), (QStringList{"m/a/x.mp3", "m/c/z.mp3"}));
 }
 
