@@ -76,20 +76,23 @@ QString failedMessage(const QString &path, int errnoValue)
 
 bool replace(const QString &path, const QByteArray &bytes, QString *error)
 {
+    const int failure = replaceFile(path, bytes);
+    if (failure != 0 && error)
+        *error = failedMessage(path, failure);
+    return failure == 0;
+}
+
+int replaceFile(const QString &path, const QByteArray &bytes)
+{
     const QFileInfo info(path);
     const QString folder = info.absolutePath();
     // A name of our own beside the target, so the rename stays on one file system.
     QByteArray temporary = QFile::encodeName(folder + QLatin1String("/.") + info.fileName() +
                                              QLatin1String(".XXXXXX"));
-    const auto fail = [&](int errnoValue) {
-        if (error)
-            *error = failedMessage(path, errnoValue);
-        return false;
-    };
 
     const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
     if (fd < 0)
-        return fail(errno);
+        return errno;
 
     // mkostemp makes the file 0600; the saved file keeps the old one's mode, or gets the
     // mode a newly created file would have.
@@ -116,10 +119,10 @@ bool replace(const QString &path, const QByteArray &bytes, QString *error)
         failure = errno;
     if (failure != 0) {
         ::unlink(temporary.constData());
-        return fail(failure);
+        return failure;
     }
     syncFolder(folder);
-    return true;
+    return 0;
 }
 
 } // namespace FileSave

@@ -13,6 +13,8 @@ namespace FileSave {
 
 // False on any failure, with a message naming the file and the cause in error (may be null).
 bool replace(const QString &path, const QByteArray &bytes, QString *error);
+// The same, for callers that word the message themselves: 0, or the errno of the failure.
+int replaceFile(const QString &path, const QByteArray &bytes);
 
 // The cause of a failed system call in the user's words: "磁盘空间不足" for a full disk or an
 // exhausted quota; the system's own text for causes without a word of ours.
