@@ -14,6 +14,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -29,15 +30,14 @@ std::atomic<int> lockWaitMilliseconds{5000};
 const QByteArray Utf8Bom("\xEF\xBB\xBF");
 const QByteArray CrLf("\r\n");
 
-// One line of the file: where its text stands in the file's bytes, or the text that replaces
-// it, and the line end that followed it.
+// One line of the file: where its text stands in the file's bytes and how long the line end
+// after it is (CR LF, CR or LF; 0 for a last line without one). Twelve bytes a line: a large
+// file has a million of them. Settings files are far below the 4 GB these offsets reach.
 struct Line
 {
-    qsizetype start = 0;
-    qsizetype length = 0;
-    int replacement = -1;  // index into Content::texts when the line was written anew
-    quint8 endLength = 0;  // CR LF, CR or LF as stored; 0 for a last line without one
-    bool addCrLf = false;  // a line that had no end gets CR LF when a line follows it
+    quint32 start = 0;
+    quint32 length = 0;
+    quint8 endLength = 0;
 };
 
 // What a file is on disk, as far as stat(2) can tell: a file replaced by a rename is another
@@ -71,13 +71,17 @@ struct Content
     bool utf8 = false;  // a UTF-8 byte-order mark leads the bytes
     QByteArray bytes;
     std::vector<Line> lines;
-    QList<QByteArray> texts;
+    // The lines whose first visible character is "[": the only ones that may open a section,
+    // so a look-up walks these, not every line.
+    std::vector<quint32> bracketLines;
 
     QByteArrayView textOf(const Line &line) const
     {
-        if (line.replacement >= 0)
-            return texts.at(line.replacement);
         return QByteArrayView(bytes.constData() + line.start, line.length);
+    }
+    QByteArrayView endingOf(const Line &line) const
+    {
+        return QByteArrayView(bytes.constData() + line.start + line.length, line.endLength);
     }
 
     QString decode(QByteArrayView raw) const
@@ -101,50 +105,45 @@ struct Content
     }
 };
 
-// Lines end at CR LF, CR or LF, as a value written with line breaks may leave any of them.
-void splitLines(Content &content)
-{
-    const QByteArray &bytes = content.bytes;
-    const qsizetype size = bytes.size();
-    qsizetype start = content.utf8 ? Utf8Bom.size() : 0;
-    const char *data = bytes.constData();
-    for (qsizetype i = start; i < size; ++i) {
-        const char c = data[i];
-        if (c != '\r' && c != '\n')
-            continue;
-        const quint8 endLength = (c == '\r' && i + 1 < size && data[i + 1] == '\n') ? 2 : 1;
-        Line line;
-        line.start = start;
-        line.length = i - start;
-        line.endLength = endLength;
-        content.lines.push_back(line);
-        i += endLength - 1;
-        start = i + 1;
-    }
-    if (start < size) {
-        Line line;
-        line.start = start;
-        line.length = size - start;
-        content.lines.push_back(line);
-    }
-}
-
 bool isBlank(char c)
 {
     return c == ' ' || c == '\t' || c == '\v' || c == '\f';
 }
 
-// The section a line opens, or a null string when the line opens none. Only a line whose
-// first visible character is "[" is decoded.
-QString sectionName(const Content &content, const Line &line)
+// Lines end at CR LF, CR or LF, as a value written with line breaks may leave any of them.
+void splitLines(Content &content)
 {
-    const QByteArrayView raw = content.textOf(line);
-    qsizetype first = 0;
-    while (first < raw.size() && isBlank(raw.at(first)))
-        ++first;
-    if (first == raw.size() || raw.at(first) != '[')
-        return QString();
-    const QString trimmed = content.decode(raw).trimmed();
+    const QByteArray &bytes = content.bytes;
+    const qsizetype size = bytes.size();
+    const char *const data = bytes.constData();
+    content.lines.reserve(size_t(size / 24 + 16));
+    const auto add = [&](qsizetype start, qsizetype end, quint8 endLength) {
+        qsizetype first = start;
+        while (first < end && isBlank(data[first]))
+            ++first;
+        if (first < end && data[first] == '[')
+            content.bracketLines.push_back(quint32(content.lines.size()));
+        content.lines.push_back({quint32(start), quint32(end - start), endLength});
+    };
+    qsizetype start = content.utf8 ? Utf8Bom.size() : 0;
+    for (qsizetype i = start; i < size; ++i) {
+        const char c = data[i];
+        if (c != '\r' && c != '\n')
+            continue;
+        const quint8 endLength = (c == '\r' && i + 1 < size && data[i + 1] == '\n') ? 2 : 1;
+        add(start, i, endLength);
+        i += endLength - 1;
+        start = i + 1;
+    }
+    if (start < size)
+        add(start, size, 0);
+}
+
+
+// The section a line opens, or a null string when the line opens none.
+QString sectionName(const Content &content, quint32 index)
+{
+    const QString trimmed = content.decode(content.textOf(content.lines[index])).trimmed();
     const qsizetype close = trimmed.indexOf(QLatin1Char(']'));
     if (!trimmed.startsWith(QLatin1Char('[')) || close < 0)
         return QString();
@@ -197,16 +196,19 @@ std::shared_ptr<Content> readContent(const QString &path)
     }
     content->exists = true;
     struct stat info = {};
-    if (::fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
-        content->readError = S_ISDIR(info.st_mode) ? EISDIR : errno;
+    // Above 2 GB the line table's offsets would not reach; no settings file is that large.
+    if (::fstat(fd, &info) != 0 || S_ISDIR(info.st_mode) || info.st_size > 0x7fffffff) {
+        content->readError = S_ISDIR(info.st_mode) ? EISDIR : info.st_size > 0x7fffffff ? EFBIG : errno;
         ::close(fd);
         return content;
     }
-    QByteArray bytes;
-    bytes.reserve(qsizetype(info.st_size));
-    char buffer[65536];
+    // Straight into a buffer of the file's size; a file that grows meanwhile is read on.
+    QByteArray bytes(qsizetype(info.st_size), Qt::Uninitialized);
+    qsizetype filled = 0;
     for (;;) {
-        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (filled == bytes.size())
+            bytes.resize(bytes.size() + 65536);
+        const ssize_t got = ::read(fd, bytes.data() + filled, size_t(bytes.size() - filled));
         if (got < 0) {
             if (errno == EINTR)
                 continue;
@@ -216,8 +218,14 @@ std::shared_ptr<Content> readContent(const QString &path)
         }
         if (got == 0)
             break;
-        bytes.append(buffer, got);
+        filled += got;
+        if (filled > 0x7fffffff) {
+            content->readError = EFBIG;
+            ::close(fd);
+            return content;
+        }
     }
+    bytes.truncate(filled);
     ::close(fd);
     content->utf8 = bytes.startsWith(Utf8Bom);
     content->bytes = bytes;
@@ -315,72 +323,202 @@ private:
     bool m_timedOut = false;
 };
 
-// Sets one key in content, as the single-key write always has: the first line with that key
-// in the first section of that name is replaced; a missing key follows the section's last
-// non-empty line; a missing section is added at the end.
-void apply(Content &content, const IniFile::Entry &entry)
+// The sections of that name, in file order: the header's line and the line after the last.
+// A line that starts with "[" but opens no section is an ordinary line of the one before.
+struct Span
 {
-    std::vector<Line> &lines = content.lines;
-    content.texts.append(content.encode(entry.key + QLatin1Char('=') + entry.value));
-    Line added;
-    added.replacement = int(content.texts.size() - 1);
-    added.addCrLf = true;
+    qsizetype header;
+    qsizetype end;
+};
 
-    qsizetype sectionStart = -1;
-    qsizetype lastInSection = -1;
-    for (qsizetype i = 0; i < qsizetype(lines.size()); ++i) {
-        const QString name = sectionName(content, lines[i]);
-        if (!name.isNull()) {
-            if (sectionStart >= 0)
-                break; // the section ended without the key
-            if (sameName(name, entry.section))
-                sectionStart = lastInSection = i;
+QList<Span> sectionsNamed(const Content &content, const QString &name)
+{
+    QList<Span> spans;
+    const std::vector<quint32> &brackets = content.bracketLines;
+    qsizetype open = -1; // index in spans of a section whose end is not known yet
+    for (const quint32 index : brackets) {
+        const QString found = sectionName(content, index);
+        if (found.isNull())
             continue;
+        if (open >= 0) {
+            spans[open].end = index;
+            open = -1;
         }
-        if (sectionStart < 0)
-            continue;
-        if (isKey(content, lines[i], entry.key)) {
-            lines[i].replacement = added.replacement;
-            if (lines[i].endLength == 0)
-                lines[i].addCrLf = true;
-            return;
+        if (sameName(found, name)) {
+            spans.append({qsizetype(index), qsizetype(content.lines.size())});
+            open = spans.size() - 1;
         }
-        if (!isBlankLine(content, lines[i]))
-            lastInSection = i;
     }
-
-    // The line before an insertion point must end, or the new line would join it.
-    const auto ensureEnded = [&](qsizetype index) {
-        if (index >= 0 && lines[index].endLength == 0)
-            lines[index].addCrLf = true;
-    };
-    if (sectionStart >= 0) {
-        ensureEnded(lastInSection);
-        lines.insert(lines.begin() + lastInSection + 1, added);
-        return;
-    }
-    ensureEnded(qsizetype(lines.size()) - 1);
-    content.texts.append(content.encode(QLatin1Char('[') + entry.section + QLatin1Char(']')));
-    Line header;
-    header.replacement = int(content.texts.size() - 1);
-    header.addCrLf = true;
-    lines.push_back(header);
-    lines.push_back(added);
+    return spans;
 }
 
-QByteArray serialise(const Content &content)
+using NewLines = QList<QPair<QString, QByteArray>>; // key and the line's bytes
+
+// What one write changes, kept beside the lines as read rather than in a copy of them: a
+// large file has a million lines and a write changes a few.
+struct Changes
+{
+    struct Edit
+    {
+        bool replaced = false;
+        QByteArray text;      // the new text of a replaced line
+        bool ended = false;   // a line without a line end gets CR LF: a line now follows it
+        NewLines inserted;    // lines that follow this one
+    };
+    struct NewSection
+    {
+        QString name;
+        NewLines entries;
+    };
+    std::map<qsizetype, Edit> edits;
+    QList<NewSection> sections; // added at the end of the file
+    bool hasBreaks = false;     // some new text holds a CR or LF
+};
+
+// Sets a key's line in a list of new lines: replaced when the key is there already (a later
+// entry of one write wins, as it would written after it), added otherwise.
+void setIn(NewLines &lines, const QString &key, const QByteArray &text)
+{
+    for (auto &line : lines) {
+        if (sameName(line.first, key)) {
+            line.second = text;
+            return;
+        }
+    }
+    lines.append({key, text});
+}
+
+// Sets one key, as the single-key write always has: the first line with that key in the first
+// section of that name is replaced; a missing key follows the section's last non-empty line; a
+// missing section is added at the end.
+void apply(const Content &content, Changes &changes, const IniFile::Entry &entry)
+{
+    const QByteArray text = content.encode(entry.key + QLatin1Char('=') + entry.value);
+    changes.hasBreaks = changes.hasBreaks || text.contains('\r') || text.contains('\n') ||
+                        entry.section.contains(QLatin1Char('\r')) ||
+                        entry.section.contains(QLatin1Char('\n'));
+    const QList<Span> spans = sectionsNamed(content, entry.section);
+    if (spans.isEmpty()) {
+        for (Changes::NewSection &section : changes.sections) {
+            if (sameName(section.name, entry.section)) {
+                setIn(section.entries, entry.key, text);
+                return;
+            }
+        }
+        // The last line must end, or the new section's header would join it.
+        if (!content.lines.empty())
+            changes.edits[qsizetype(content.lines.size()) - 1].ended = true;
+        changes.sections.append({entry.section, {{entry.key, text}}});
+        return;
+    }
+    const Span span = spans.first();
+    qsizetype last = span.header;
+    for (qsizetype i = span.header + 1; i < span.end; ++i) {
+        const Line &line = content.lines[size_t(i)];
+        if (isKey(content, line, entry.key)) {
+            Changes::Edit &edit = changes.edits[i];
+            edit.replaced = true;
+            edit.text = text;
+            return;
+        }
+        if (!isBlankLine(content, line))
+            last = i;
+    }
+    Changes::Edit &edit = changes.edits[last];
+    edit.ended = true;
+    setIn(edit.inserted, entry.key, text);
+}
+
+bool opensBracket(QByteArrayView text)
+{
+    for (const char c : text)
+        if (!isBlank(c))
+            return c == '[';
+    return false;
+}
+
+// The file's new bytes, and in written the same content as read back from them, so that the
+// next read need not split the new file again. Runs of untouched lines are copied whole.
+QByteArray serialise(const Content &content, const Changes &changes, Content &written)
 {
     QByteArray out;
     out.reserve(content.bytes.size() + 4096);
     if (content.utf8)
         out += Utf8Bom;
-    for (const Line &line : content.lines) {
-        out += content.textOf(line);
-        if (line.replacement < 0 && line.endLength > 0)
-            out += QByteArrayView(content.bytes.constData() + line.start + line.length,
-                                  line.endLength);
-        else if (line.endLength > 0 || line.addCrLf)
+    written.lines.reserve(content.lines.size() + 64);
+    written.bracketLines.reserve(content.bracketLines.size() + 8);
+
+    const auto push = [&](const Line &line, QByteArrayView text) {
+        if (opensBracket(text))
+            written.bracketLines.push_back(quint32(written.lines.size()));
+        written.lines.push_back(line);
+    };
+    const auto newLine = [&](const QByteArray &text) {
+        push({quint32(out.size()), quint32(text.size()), 2}, text);
+        out += text;
+        out += CrLf;
+    };
+
+    const qsizetype count = qsizetype(content.lines.size());
+    auto nextBracket = content.bracketLines.begin();
+    qsizetype i = 0;
+    auto edit = changes.edits.begin();
+    for (;;) {
+        const qsizetype stop = edit == changes.edits.end() ? count : edit->first;
+        if (stop > i) {
+            const Line &first = content.lines[size_t(i)];
+            const Line &lastLine = content.lines[size_t(stop - 1)];
+            const qsizetype from = first.start;
+            const qsizetype to = qsizetype(lastLine.start) + lastLine.length + lastLine.endLength;
+            const qsizetype shift = out.size() - from;
+            const qsizetype indexShift = qsizetype(written.lines.size()) - i;
+            out.append(content.bytes.constData() + from, to - from);
+            for (qsizetype j = i; j < stop; ++j) {
+                Line moved = content.lines[size_t(j)];
+                moved.start = quint32(moved.start + shift);
+                written.lines.push_back(moved);
+            }
+            for (; nextBracket != content.bracketLines.end() && qsizetype(*nextBracket) < stop;
+                 ++nextBracket)
+                written.bracketLines.push_back(quint32(*nextBracket + indexShift));
+        }
+        if (edit == changes.edits.end())
+            break;
+
+        const Line &line = content.lines[size_t(stop)];
+        const Changes::Edit &change = edit->second;
+        const QByteArrayView text = change.replaced ? QByteArrayView(change.text) : content.textOf(line);
+        Line result{quint32(out.size()), quint32(text.size()), 0};
+        out += text;
+        if (line.endLength > 0) {
+            out += content.endingOf(line);
+            result.endLength = line.endLength;
+        } else if (change.replaced || change.ended) {
             out += CrLf;
+            result.endLength = 2;
+        }
+        push(result, text);
+        for (const auto &inserted : change.inserted)
+            newLine(inserted.second);
+        while (nextBracket != content.bracketLines.end() && qsizetype(*nextBracket) <= stop)
+            ++nextBracket;
+        i = stop + 1;
+        ++edit;
+    }
+    for (const Changes::NewSection &section : changes.sections) {
+        newLine(content.encode(QLatin1Char('[') + section.name + QLatin1Char(']')));
+        for (const auto &entry : section.entries)
+            newLine(entry.second);
+    }
+
+    written.exists = true;
+    written.utf8 = content.utf8;
+    written.bytes = out;
+    // A value written with line breaks in it is more than one line when read back.
+    if (changes.hasBreaks) {
+        written.lines.clear();
+        written.bracketLines.clear();
+        splitLines(written);
     }
     return out;
 }
@@ -410,17 +548,15 @@ QString IniFile::readString(const QString &section, const QString &key,
                             const QString &defaultValue) const
 {
     const std::shared_ptr<const Content> content = cache().get(m_path);
-    bool inSection = false;
-    for (const Line &line : content->lines) {
-        const QString name = sectionName(*content, line);
-        if (!name.isNull()) {
-            inSection = sameName(name, section);
-            continue;
+    // Every section of that name counts, in file order, as it always has for reading.
+    for (const Span &span : sectionsNamed(*content, section)) {
+        for (qsizetype i = span.header + 1; i < span.end; ++i) {
+            const Line &line = content->lines[size_t(i)];
+            if (!isKey(*content, line, key))
+                continue;
+            const QByteArrayView raw = content->textOf(line);
+            return content->decode(raw.sliced(equalsAt(raw) + 1)).left(MaxValueLength);
         }
-        if (!inSection || !isKey(*content, line, key))
-            continue;
-        const QByteArrayView raw = content->textOf(line);
-        return content->decode(raw.sliced(equalsAt(raw) + 1)).left(MaxValueLength);
     }
     return defaultValue;
 }
@@ -474,10 +610,11 @@ bool IniFile::write(const QList<Entry> &entries)
         return false;
     }
 
-    auto changed = std::make_shared<Content>(*current);
+    Changes changes;
     for (const Entry &entry : entries)
-        apply(*changed, entry);
-    const QByteArray bytes = serialise(*changed);
+        apply(*current, changes, entry);
+    auto written = std::make_shared<Content>();
+    const QByteArray bytes = serialise(*current, changes, *written);
 
     QString error;
     if (!FileSave::replace(m_path, bytes, &error)) {
@@ -487,11 +624,6 @@ bool IniFile::write(const QList<Entry> &entries)
     m_error.clear();
 
     // The next read finds what was written without reading it from the disk again.
-    auto written = std::make_shared<Content>();
-    written->exists = true;
-    written->utf8 = changed->utf8;
-    written->bytes = bytes;
-    splitLines(*written);
     struct stat info = {};
     if (::stat(QFile::encodeName(m_path).constData(), &info) == 0)
         cache().put(m_path, std::move(written), info);

@@ -254,6 +254,18 @@ TEST_P(IniFileBatch, OnePassEqualsOneKeyAtATime)
     EXPECT_EQ(folder.read("one.ini"), folder.read("many.ini"));
     EXPECT_EQ(one.readString("bgImage", "bgFile", ""), QStringLiteral("second"));
     EXPECT_EQ(one.readString("new", "B", ""), QStringLiteral("2"));
+
+    // What a write leaves for the next read in this process is what the file says.
+    QStringList remembered;
+    for (const IniFile::Entry &entry : entries)
+        remembered.append(one.readString(entry.section, entry.key, "<none>"));
+    const QByteArray bytes = folder.read("one.ini");
+    QFile::remove(folder.file("one.ini"));
+    folder.write("one.ini", bytes);
+    QStringList fromDisk;
+    for (const IniFile::Entry &entry : entries)
+        fromDisk.append(one.readString(entry.section, entry.key, "<none>"));
+    EXPECT_EQ(remembered, fromDisk);
 }
 
 INSTANTIATE_TEST_SUITE_P(
