@@ -46,7 +46,17 @@ void load(const QString &path)
         std::printf("  load failed: %s\n", qPrintable(error));
         return;
     }
-    std::printf("  %lld entries loaded in %.2f s\n", (long long)entries.size(), timer.nsecsElapsed() / 1e9);
+    const double seconds = timer.nsecsElapsed() / 1e9;
+    // What the entries themselves hold, as against the peak the load reached.
+    long long pages = 0, resident = 0;
+    if (FILE *statm = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(statm, "%lld %lld", &pages, &resident) != 2)
+            resident = 0;
+        std::fclose(statm);
+    }
+    std::printf("  %lld entries loaded in %.2f s; resident after the load %.0f MB\n",
+                (long long)entries.size(), seconds, resident * double(::sysconf(_SC_PAGESIZE)) / 1048576.0);
+    std::fflush(stdout);
 }
 
 QString writeList(const QTemporaryDir &folder, const char *name, qint64 size, bool chinese)

@@ -80,6 +80,8 @@ class EntryCollector
 public:
     EntryCollector(Kind kind, QString folder) : m_kind(kind), m_folder(std::move(folder)) {}
 
+    void reserve(qsizetype count) { m_entries.reserve(count); }
+
     void take(const QString &line)
     {
         if (m_kind == Kind::M3u) {
@@ -216,10 +218,27 @@ bool readEntries(QIODevice &device, const QString &suffix, const QString &folder
         encoding = ListText::detect(sample.bytes(), scanner.finish());
     }
 
+    EntryCollector collector(kindOf(suffix), folder);
+    // In our own lists every line is an entry: counting the lines first lets the list be made
+    // at its size once, instead of growing to up to twice that on the way.
+    if (kindOf(suffix) == Kind::Own && !device.isSequential()) {
+        const qint64 start = device.pos();
+        qsizetype feeds = 0;
+        qsizetype returns = 0;
+        QByteArray chunk;
+        bool ended = false;
+        while (!ended && readChunk(device, &chunk, &ended)) {
+            feeds += chunk.count('\n');
+            returns += chunk.count('\r');
+        }
+        if (!device.seek(start))
+            return false;
+        collector.reserve((feeds > 0 ? feeds : returns) + 1);
+    }
+
     QStringDecoder decoder = encoding == ListText::Encoding::Utf8
                                  ? QStringDecoder(QStringDecoder::Utf8)
                                  : QStringDecoder("GB18030");
-    EntryCollector collector(kindOf(suffix), folder);
     LineSplitter splitter(collector);
     QByteArray chunk;
     bool ended = false;
