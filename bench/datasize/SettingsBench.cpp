@@ -9,15 +9,29 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
+#include <ctime>
 
 namespace {
 
 constexpr double GoalSeconds = 0.5;
 
+double cpuSeconds()
+{
+    timespec now = {};
+    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return now.tv_sec + now.tv_nsec / 1e9;
+}
+
+double cpuMark = 0;
+
+// Wall time against the goal, and the CPU time of this process beside it: on a machine shared
+// with other work the wall time includes the time spent waiting for a core.
 bool report(const char *name, qint64 nanoseconds)
 {
     const double seconds = nanoseconds / 1e9;
-    std::printf("%-48s %8.3f s  %s\n", name, seconds, seconds <= GoalSeconds ? "ok" : "OVER GOAL");
+    const double cpu = cpuSeconds() - cpuMark;
+    std::printf("%-48s %8.3f s (CPU %.3f s)  %s\n", name, seconds, cpu,
+                seconds <= GoalSeconds ? "ok" : "OVER GOAL");
     return seconds <= GoalSeconds;
 }
 
@@ -57,6 +71,7 @@ int main()
     bool met = true;
     IniFile ini(path);
     QElapsedTimer timer;
+    cpuMark = cpuSeconds();
     timer.start();
     int found = 0;
     for (const char *key : Keys)
@@ -67,10 +82,12 @@ int main()
     QList<IniFile::Entry> entries;
     for (const char *key : Keys)
         entries.append({Section, key, QStringLiteral("1")});
+    cpuMark = cpuSeconds();
     timer.restart();
     const bool written = ini.write(entries);
     met &= report("end: 9 keys written in one locked pass", timer.nsecsElapsed());
 
+    cpuMark = cpuSeconds();
     timer.restart();
     for (const char *key : Keys)
         found += ini.readString(Section, key, QString()).isEmpty() ? 0 : 1;
