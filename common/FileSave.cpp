@@ -111,7 +111,7 @@ int replaceFile(const QString &path, const QByteArray &bytes)
         failure = errno;
     // The data must be on the disk before the rename makes it the file: after a crash the
     // rename could otherwise stand with the data lost.
-    if (failure == 0 && ::fsync(fd) != 0)
+    if (failure == 0 && ::fdatasync(fd) != 0)
         failure = errno;
     if (::close(fd) != 0 && failure == 0)
         failure = errno;

@@ -12,8 +12,10 @@
 #include <QSet>
 #include <QThread>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <ctime>
 #include <map>
 #include <memory>
 #include <vector>
@@ -233,7 +235,19 @@ std::shared_ptr<Content> readContent(const QString &path)
     return content;
 }
 
-// The last file read in each path, while it stays the same on disk.
+bool changedRecently(const struct stat &info)
+{
+    timespec now = {};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    const auto recent = [&now](const timespec &when) {
+        return now.tv_sec - when.tv_sec < 2;
+    };
+    return recent(info.st_mtim);
+}
+
+// The last file read in each path, while it stays the same on disk. What this process wrote
+// itself is kept at once: its writes replace the file by a rename, so any later write by
+// another program (all of them rename too) is another inode.
 class ContentCache
 {
 public:
@@ -248,11 +262,13 @@ public:
                 return found->content;
         }
         std::shared_ptr<const Content> content = readContent(path);
-        // Kept only when the file did not change while it was read.
+        // Kept only when the file did not change while it was read, and was last changed long
+        // enough ago: file times have a coarse tick (a few milliseconds), so a same-size change
+        // in place within one tick of the read would look like no change at all.
         struct stat after = {};
         if (present && content->readError == 0 &&
             ::stat(QFile::encodeName(path).constData(), &after) == 0 &&
-            identityOf(after) == identityOf(info))
+            identityOf(after) == identityOf(info) && !changedRecently(after))
             put(path, content, after);
         return content;
     }
@@ -610,11 +626,29 @@ bool IniFile::write(const QList<Entry> &entries)
         return false;
     }
 
-    Changes changes;
-    for (const Entry &entry : entries)
-        apply(*current, changes, entry);
+    // A value with line breaks in it becomes several lines, which the keys after it in the same
+    // write must see as the file would show them: such a write is applied one key at a time.
+    const auto hasBreak = [](const Entry &entry) {
+        return entry.value.contains(QLatin1Char('\r')) || entry.value.contains(QLatin1Char('\n')) ||
+               entry.key.contains(QLatin1Char('\r')) || entry.key.contains(QLatin1Char('\n')) ||
+               entry.section.contains(QLatin1Char('\r')) || entry.section.contains(QLatin1Char('\n'));
+    };
+    const bool oneByOne = entries.size() > 1 && std::any_of(entries.begin(), entries.end(), hasBreak);
+    std::shared_ptr<const Content> base = current;
     auto written = std::make_shared<Content>();
-    const QByteArray bytes = serialise(*current, changes, *written);
+    QByteArray bytes;
+    for (qsizetype first = 0; first < entries.size() || first == 0;) {
+        const qsizetype end = oneByOne ? first + 1 : entries.size();
+        Changes changes;
+        for (qsizetype i = first; i < end; ++i)
+            apply(*base, changes, entries.at(i));
+        written = std::make_shared<Content>();
+        bytes = serialise(*base, changes, *written);
+        base = written;
+        first = end;
+        if (end >= entries.size())
+            break;
+    }
 
     QString error;
     if (!FileSave::replace(m_path, bytes, &error)) {

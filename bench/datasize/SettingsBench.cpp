@@ -4,6 +4,7 @@
 #include "Gb18030.h"
 #include "IniFile.h"
 
+#include <QDateTime>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
@@ -66,6 +67,8 @@ int main()
         file.write(block);
         file.write("[bgImage]\r\nbgFile=/home/user/bg.jpg\r\nSkinMode=1\r\n[OnlineTip]\r\nContent=tip\r\n");
         std::printf("settings file: %.1f MB\n", file.size() / 1048576.0);
+        // As at a start: the file was written when the player last ended, not a moment ago.
+        file.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime);
     }
 
     bool met = true;
