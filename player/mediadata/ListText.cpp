@@ -71,19 +71,48 @@ Encoding detect(const QByteArray &sample, bool utf8Valid)
 
 void DetectionSample::add(const QByteArray &bytes)
 {
-    const char *const data = bytes.constData();
-    const char *const end = data + bytes.size();
+    if (m_sample.size() >= Limit)
+        return;
+    // A line cut by the end of a piece waits for its rest: a character cut in two would be an
+    // invalid sequence to the detector.
+    m_carry += bytes;
+    const char *const data = m_carry.constData();
+    const char *const end = data + m_carry.size();
     const char *lineStart = data;
-    while (lineStart < end && m_sample.size() < Limit) {
+    for (;;) {
         const char *lineEnd = static_cast<const char *>(std::memchr(lineStart, '\n', end - lineStart));
         if (!lineEnd)
-            lineEnd = end;
-        if (hasHighByte(lineStart, lineEnd)) {
-            m_sample.append(lineStart, lineEnd - lineStart);
-            m_sample.append('\n');
-        }
+            break;
+        take(lineStart, lineEnd);
         lineStart = lineEnd + 1;
     }
+    m_carry.remove(0, lineStart - data);
+    // A line longer than the whole sample cannot add more than its start.
+    if (m_carry.size() > Limit)
+        m_carry.truncate(Limit);
+}
+
+const QByteArray &DetectionSample::bytes()
+{
+    if (!m_carry.isEmpty()) {
+        take(m_carry.constData(), m_carry.constData() + m_carry.size());
+        m_carry.clear();
+    }
+    return m_sample;
+}
+
+void DetectionSample::take(const char *begin, const char *end)
+{
+    if (m_sample.size() >= Limit || !hasHighByte(begin, end))
+        return;
+    qsizetype length = qMin<qsizetype>(end - begin, Limit - m_sample.size());
+    // Cut short, the line ends before a character, not inside one.
+    if (length < end - begin) {
+        while (length > 0 && (static_cast<unsigned char>(begin[length]) & 0xC0) == 0x80)
+            --length;
+    }
+    m_sample.append(begin, length);
+    m_sample.append('\n');
 }
 
 void Utf8Scanner::add(const QByteArray &bytes)

@@ -37,11 +37,16 @@ class DetectionSample
 {
 public:
     static constexpr qsizetype Limit = 64 * 1024;
+    // Bytes of the text in order, in pieces cut anywhere.
     void add(const QByteArray &bytes);
-    const QByteArray &bytes() const { return m_sample; }
+    // The sample, once every piece was added.
+    const QByteArray &bytes();
 
 private:
+    void take(const char *begin, const char *end);
+
     QByteArray m_sample;
+    QByteArray m_carry;
 };
 
 // Validates UTF-8 fed in pieces (a character may be split between two pieces).

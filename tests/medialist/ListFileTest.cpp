@@ -2,6 +2,7 @@
 #include "FullDisk.h"
 #include "Gb18030.h"
 #include "TempFolder.h"
+#include "TextLines.h"
 #include "mediadata/ListText.h"
 
 #include <gtest/gtest.h>
@@ -172,6 +173,37 @@ TEST(ListFileStorage, SaveThenLoadGivesBackAnyText)
             ASSERT_TRUE(ListFile::load(folder.file(name), &loaded, &error)) << qPrintable(error);
             EXPECT_EQ(loaded, list) << name << " " << list.size();
         }
+    }
+}
+
+// Lists are read in pieces of a megabyte: a line end or a character cut by a piece boundary
+// must read as if the file were read whole.
+TEST(ListFileParse, PieceBoundariesCutNothing)
+{
+    const qsizetype piece = 1024 * 1024;
+    const QString rare = QString::fromUcs4(U"\U00020BB7");
+    struct Case
+    {
+        const char *name;
+        const char *suffix;
+        qsizetype before; // bytes of "a" before the text, so the text starts there
+        QByteArray text;
+    };
+    const QList<Case> cases = {
+        {"CrLfCut", "mls", piece - 1, "\r\nb\r\n"},
+        {"LoneCrAtTheEnd", "mls", piece - 1, "\rc"},
+        {"Gb18030TwoByteCut", "mls", piece - 1, Gb18030::encode(QStringLiteral("中文\r\n"))},
+        {"Gb18030FourByteCut", "mls", piece - 2, Gb18030::encode(rare + "\r\n")},
+        {"Utf8ThreeByteCut", "m3u8", piece - 1, QStringLiteral("中文\n").toUtf8()},
+        {"Utf8DetectedCut", "m3u", piece - 2, QStringLiteral("中文歌曲\n").toUtf8()},
+    };
+    for (const Case &c : cases) {
+        const QByteArray bytes = QByteArray(c.before, 'a') + c.text + "\r\n/last";
+        const QString text = QString::fromLatin1(c.suffix) == QLatin1String("mls")
+                                 ? Gb18030::decode(bytes)
+                                 : QString::fromUtf8(bytes);
+        EXPECT_EQ(ListFile::parse(bytes, QString::fromLatin1(c.suffix)), TextLines::split(text))
+            << c.name;
     }
 }
 
