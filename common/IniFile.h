@@ -8,8 +8,9 @@
 // case. The text is GB18030, or UTF-8 when the file starts with a UTF-8 byte-order mark.
 //
 // Reads see the file as it is on disk: the file is read and split into lines once and kept
-// while its identity, size and times stay the same, so a program reading many keys of a large
-// file reads it once, not once per key.
+// while its inode, size and times stay the same (a file changed within the last two seconds is
+// read again each time, as file times have a coarse tick), so a program reading many keys of a
+// large file reads it once, not once per key. What a write wrote is kept the same way.
 //
 // A write re-reads the whole file under an advisory lock, changes the lines of its keys (one
 // key or many, in one pass), writes the result to a new file and renames it over the old one.
