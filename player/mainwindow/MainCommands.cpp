@@ -134,7 +134,7 @@ void TmainFrm::N6Click()
         return;
     m_mixer->SetXMute(!m_mixer->GetXMute());
     if (m_windows.audiosetFrm)
-        m_windows.audiosetFrm->CheckBox1->setChecked(m_mixer->GetXMute());
+        m_windows.audiosetFrm->showMute(m_mixer->GetXMute());
 }
 
 void TmainFrm::SpeedButton8Click()
@@ -145,7 +145,7 @@ void TmainFrm::SpeedButton8Click()
                                     QStringLiteral("卡拉OK(右)")};
     setHint(m_ui->SpeedButton8, hints[ChannelMode + 1]);
     if (m_windows.audiosetFrm)
-        m_windows.audiosetFrm->TrackBar2->setValue(ChannelMode);
+        m_windows.audiosetFrm->showChannelMode(ChannelMode);
 }
 
 void TmainFrm::setStatusText(const QString &text)

@@ -8,6 +8,8 @@
 #include "mediadata/PlayList.h"
 #include "medialist/TlstFrm.h"
 #include "medialist/TurlFrm.h"
+#include "SoundWindowsHost.h"
+#include "playback/PlaybackController.h"
 #include "playback/TScrFrm.h"
 #include "playback/TdisplayFrm.h"
 #include "sound/TaudiosetFrm.h"
@@ -83,8 +85,12 @@ void PlayerSession::createWindows()
     m_windows.lstFrm->wire(m_windows);
     m_windows.urlFrm->wire(m_windows);
     m_windows.ScrFrm->wire(m_windows);
-    m_windows.audiosetFrm->wire(m_windows);
-    m_windows.videosetFrm->wire(m_windows);
+    m_soundHost = std::make_unique<SoundWindowsHost>(m_windows);
+    m_windows.audiosetFrm->setHost(m_soundHost.get());
+    m_windows.videosetFrm->setHost(m_soundHost.get());
+    // The controller reports a changed rate or repeat count; the window shows them afresh.
+    QObject::connect(&m_windows.mainFrm->playback(), &PlaybackController::playSettingsChanged,
+                     m_windows.videosetFrm, &TvideosetFrm::FormShow);
 
     // No medium yet: the transport buttons start as the refresh would leave them.
     m_windows.mainFrm->UpdateButtons();

@@ -8,6 +8,7 @@
 #include "medialist/TurlFrm.h"
 #include "playback/TScrFrm.h"
 #include "playback/TdisplayFrm.h"
+#include "shell/SoundWindowsHost.h"
 #include "sound/TaudiosetFrm.h"
 #include "sound/TvideosetFrm.h"
 
@@ -30,6 +31,7 @@ struct MainWindowFixture
     ScriptedDialogs dialogs;
     FakeMixerDevice *mixer = FakeMixerDevice::typicalCard();
     PlayerWindows windows;
+    std::unique_ptr<SoundWindowsHost> soundHost; // outlives the windows that hold it
     std::unique_ptr<TdisplayFrm> display;
     std::unique_ptr<TlstFrm> list;
     std::unique_ptr<TurlFrm> url;
@@ -56,8 +58,9 @@ struct MainWindowFixture
         list->wire(windows);
         url->wire(windows);
         screen->wire(windows);
-        audio->wire(windows);
-        video->wire(windows);
+        soundHost = std::make_unique<SoundWindowsHost>(windows);
+        audio->setHost(soundHost.get());
+        video->setHost(soundHost.get());
         main->openPopup = [this](QMenu *menu, const QPoint &at) {
             emit menu->aboutToShow();
             popups.append({menu, at});

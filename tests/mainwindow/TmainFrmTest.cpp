@@ -677,11 +677,13 @@ void TmainFrmTest::dragByTitleStripMovesCompanion()
     MainWindowFixture f;
     f.main->move(100, 100);
     f.main->show();
-    f.video->move(100, 210);
+    // Both dock under the main window when shown; the audio window comes first among the
+    // companions, and the play settings window is moved out of its way.
     f.video->show();
-    f.audio->move(100, 320);
-    f.audio->show(); // the audio window comes first among the companions
+    f.video->move(100, 320);
+    f.audio->show();
     QVERIFY(QTest::qWaitForWindowExposed(f.main.get()));
+    const QPoint audioBefore = f.audio->pos();
     QLabel *strip = f.main->controls().Panel2;
     const QPoint grab(20, 10);
     QMouseEvent press(QEvent::MouseButtonPress, grab, strip->mapToGlobal(grab), Qt::LeftButton,
@@ -695,13 +697,13 @@ void TmainFrmTest::dragByTitleStripMovesCompanion()
                         Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(strip, &release);
     QTRY_COMPARE_WITH_TIMEOUT(f.main->pos(), QPoint(150, 130), 2000);
-    QTRY_COMPARE_WITH_TIMEOUT(f.audio->pos(), QPoint(150, 350), 2000);
-    QCOMPARE(f.video->pos(), QPoint(100, 210));
+    QTRY_COMPARE_WITH_TIMEOUT(f.audio->pos(), audioBefore + QPoint(50, 30), 2000);
+    QCOMPARE(f.video->pos(), QPoint(100, 320));
 
     // After the drag the companion stays put when the window is moved otherwise.
     f.main->move(10, 10);
     QTRY_COMPARE_WITH_TIMEOUT(f.main->pos(), QPoint(10, 10), 2000);
-    QCOMPARE(f.audio->pos(), QPoint(150, 350));
+    QCOMPARE(f.audio->pos(), audioBefore + QPoint(50, 30));
 }
 
 void TmainFrmTest::urlPlayUsesThePlayLayout()

@@ -1,5 +1,7 @@
 #include "PlayerFixture.h"
 
+#include "shell/SoundWindowsHost.h"
+
 #include "AppPaths.h"
 #include "FakeBackend.h"
 #include "mainwindow/TmainFrm.h"
@@ -37,8 +39,9 @@ PlayerFixture::PlayerFixture(Factory factory)
     windows.lstFrm->wire(windows);
     windows.urlFrm->wire(windows);
     windows.ScrFrm->wire(windows);
-    windows.audiosetFrm->wire(windows);
-    windows.videosetFrm->wire(windows);
+    m_soundHost = std::make_unique<SoundWindowsHost>(windows);
+    windows.audiosetFrm->setHost(m_soundHost.get());
+    windows.videosetFrm->setHost(m_soundHost.get());
 }
 
 PlayerFixture::~PlayerFixture()
