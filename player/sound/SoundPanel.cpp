@@ -49,9 +49,9 @@ QIcon stripIcon(bool close)
 SoundPanel::SoundPanel(const QString &caption, int clientHeight, QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint)
 {
+    // 9 points in the desktop's own CJK face, as the main window: naming an absent face
+    // (SimSun) would send every label through a slow fallback search.
     QFont text = font();
-    text.setFamilies({QStringLiteral("SimSun"), QStringLiteral("宋体"),
-                      QStringLiteral("WenQuanYi Micro Hei")});
     text.setPointSize(9);
     setFont(text);
     resize(270, clientHeight);
@@ -100,15 +100,12 @@ SoundPanel::SoundPanel(const QString &caption, int clientHeight, QWidget *parent
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->lower();
 
-    // The built-in look: the main window's colours, a grey strip with white text, lime text
-    // on a black body where no picture is set, and the main window's thin bars.
+    // The built-in look of the panel windows: a grey strip with white text, the main
+    // window's body colour under the picture, and the main window's thin bars.
     setStyleSheet(QStringLiteral(
         "QFrame#Panel2 { background: #808080; }"
         "QLabel#Panel2Caption { color: white; }"
         "QToolButton#SpeedButton1, QToolButton#SpeedButton2 { border: none; }"
-        "QFrame#Panel1 { background: black; }"
-        "QFrame#Panel1 QLabel, QFrame#Panel1 QCheckBox { color: #00ff00; background: transparent; }"
-        "QSlider { background: transparent; }"
         "QSlider::groove:horizontal { height: 4px; background: #303030;"
         " border: 1px solid #101010; }"
         "QSlider::sub-page:horizontal { background: #2e7d32; border: 1px solid #101010; }"
