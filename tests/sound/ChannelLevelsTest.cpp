@@ -1,8 +1,12 @@
 // The channel modes and the balance, heard rather than trusted: a medium whose left channel
 // is loud and whose right channel is quiet plays through the real media library into a WAV
-// file (its "pcm" audio output), and the level of each output channel is measured.
+// file (its "pcm" audio output), and the level of each output channel is measured, for each
+// engine kind.
 #include "MciEngine.h"
+#include "playback/MediaKind.h"
 #include "MpvBackend.h"
+#include "RealEngine.h"
+#include "WmpEngine.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,9 +18,13 @@
 #include <QtEndian>
 
 #include <clocale>
+#include <functional>
 #include <cmath>
 
 using Requests = QList<QPair<int, int>>; // set-audio request, value
+// Sets up an engine before its medium starts; false when the engine refused.
+using Prepare = std::function<bool(PlaybackEngine &)>;
+Q_DECLARE_METATYPE(Prepare)
 
 namespace {
 
@@ -76,9 +84,9 @@ class ChannelLevelsTest : public QObject
     QTemporaryDir m_media;
     QString m_tone;
 
-    // Plays the tone once with the MCI engine after the given set-audio requests, and
-    // returns the levels that came out.
-    Levels playWithMci(const Requests &requests)
+    // Plays the tone once with an engine of the given kind, set up by prepare before the
+    // medium starts, and returns the levels that came out.
+    Levels play(int kind, const std::function<bool(PlaybackEngine &)> &prepare)
     {
         QTemporaryDir output;
         // The library's WAV output writes "audiodump.wav" into the current folder.
@@ -90,27 +98,40 @@ class ChannelLevelsTest : public QObject
             options.videoOutput = QStringLiteral("null");
             options.audioOutput = QStringLiteral("pcm");
             options.hardwareDecoding = false;
+            auto backend = std::make_unique<MpvBackend>(options);
             QWidget host;
-            MciEngine engine(std::make_unique<MpvBackend>(options), &host);
-            if (!engine.start(nullptr))
+            std::unique_ptr<PlaybackEngine> engine;
+            if (kind == ekMci)
+                engine = std::make_unique<MciEngine>(std::move(backend), &host);
+            else if (kind == ekWmp)
+                engine = std::make_unique<WmpEngine>(std::move(backend), &host);
+            else
+                engine = std::make_unique<RealEngine>(std::move(backend), &host);
+            if (!engine->start(nullptr))
                 return {};
-            engine.FileName = m_tone;
-            if (!engine.Open())
-                return {};
-            for (const auto &request : requests)
-                if (!engine.setAudio(request.first, request.second).isEmpty())
+            if (auto *mci = qobject_cast<MciEngine *>(engine.get())) {
+                mci->FileName = m_tone;
+                if (!mci->Open() || !prepare(*engine))
                     return {};
+                mci->Play();
+            } else if (auto *wmp = qobject_cast<WmpEngine *>(engine.get())) {
+                if (!prepare(*engine) || !wmp->setURL(m_tone))
+                    return {};
+            } else if (auto *real = qobject_cast<RealEngine *>(engine.get())) {
+                if (!prepare(*engine) || !real->setSource(m_tone))
+                    return {};
+                real->DoPlay();
+            }
             // The WAV output does not keep time: the tone may play in a few milliseconds,
-            // too quickly for the engine to report it playing. The file tells instead.
-            engine.Play();
-            const QFileInfo dump(output.filePath(QStringLiteral("audiodump.wav")));
+            // too quickly for the engines to report it playing. The file tells instead.
+            const QString dump = output.filePath(QStringLiteral("audiodump.wav"));
             // Most of one second of 16-bit stereo: the output writes in blocks, and the
             // last of them when it closes.
             const qint64 wholeTone = 44100 * 4 * 9 / 10;
             if (!QTest::qWaitFor(
                     [&] {
-                        return QFileInfo(dump.filePath()).size() >= wholeTone &&
-                               engine.Mode() == MciEngine::mpStopped;
+                        return QFileInfo(dump).size() >= wholeTone &&
+                               engine->backend().state() == MediaBackend::State::Ended;
                     },
                     10000))
                 return {};
@@ -138,25 +159,53 @@ private slots:
 
     void levelsFollowTheMode_data()
     {
-        QTest::addColumn<Requests>("requests");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<Prepare>("prepare");
         QTest::addColumn<double>("left");
         QTest::addColumn<double>("right");
         const double loud = 0.5 / std::sqrt(2.0), quiet = 0.1 / std::sqrt(2.0);
-        QTest::newRow("stereo") << Requests{{10, 0}} << loud << quiet;
-        QTest::newRow("left channel only") << Requests{{8, 0}} << loud << loud;
-        QTest::newRow("right channel only") << Requests{{9, 0}} << quiet << quiet;
+        auto mci = [](const Requests &requests) {
+            return Prepare([requests](PlaybackEngine &engine) {
+                for (const auto &request : requests)
+                    if (!static_cast<MciEngine &>(engine).setAudio(request.first, request.second)
+                             .isEmpty())
+                        return false;
+                return true;
+            });
+        };
+        auto mode = [](int channelMode, int balance = 0) {
+            return Prepare([channelMode, balance](PlaybackEngine &engine) {
+                if (auto *wmp = qobject_cast<WmpEngine *>(&engine))
+                    wmp->settings().setBalance(balance);
+                engine.setChannelMode(channelMode);
+                return true;
+            });
+        };
+        QTest::newRow("MCI stereo") << int(ekMci) << mci({{10, 0}}) << loud << quiet;
+        QTest::newRow("MCI left channel only") << int(ekMci) << mci({{8, 0}}) << loud << loud;
+        QTest::newRow("MCI right channel only") << int(ekMci) << mci({{9, 0}}) << quiet << quiet;
         // Balance slider at -250 of 500: right volume 250, left 750 (thousandths).
-        QTest::newRow("balance to the left")
-            << Requests{{4, 250}, {5, 750}} << loud * 0.75 << quiet * 0.25;
-        QTest::newRow("karaoke left with balance")
-            << Requests{{8, 0}, {4, 500}, {5, 1000}} << loud << loud * 0.5;
+        QTest::newRow("MCI balance to the left")
+            << int(ekMci) << mci({{4, 250}, {5, 750}}) << loud * 0.75 << quiet * 0.25;
+        QTest::newRow("MCI karaoke left with balance")
+            << int(ekMci) << mci({{8, 0}, {4, 500}, {5, 1000}}) << loud << loud * 0.5;
+        QTest::newRow("Windows Media stereo") << int(ekWmp) << mode(0) << loud << quiet;
+        QTest::newRow("Windows Media left channel only") << int(ekWmp) << mode(-1) << loud << loud;
+        QTest::newRow("Windows Media right channel only")
+            << int(ekWmp) << mode(1) << quiet << quiet;
+        // Balance -50 (slider at -250): the right speaker at half.
+        QTest::newRow("Windows Media karaoke right with balance")
+            << int(ekWmp) << mode(1, -50) << quiet << quiet * 0.5;
+        QTest::newRow("RealPlayer left channel only") << int(ekReal) << mode(-1) << loud << loud;
+        QTest::newRow("RealPlayer right channel only") << int(ekReal) << mode(1) << quiet << quiet;
     }
     void levelsFollowTheMode()
     {
-        QFETCH(Requests, requests);
+        QFETCH(int, kind);
+        QFETCH(Prepare, prepare);
         QFETCH(double, left);
         QFETCH(double, right);
-        const Levels heard = playWithMci(requests);
+        const Levels heard = play(kind, prepare);
         QVERIFY2(heard.left >= 0, "no sound came out");
         // Within 5 %: the sine's level over a whole number of periods, and the fade the
         // output may add at its ends.
