@@ -189,6 +189,8 @@ private:
     void setUpControls();
     void connectCommands();
     void attachMixer(std::unique_ptr<MixerDevice> device);
+    void adoptMixer(std::unique_ptr<TMixer> mixer);
+    void showMixerLevel();
     void setSideWindow(QAbstractButton *button, QWidget *window);
     void toggleSideWindow(QAbstractButton *button, QWidget *window);
     QList<QWidget *> sideWindows() const;

@@ -38,6 +38,7 @@ private slots:
     void menuIconsComeFromTheImageList();
     void volumeBarSetsBothChannels();
     void muteEntryTogglesMixerAndAudioWindow();
+    void volumeBarAndMuteBoxFollowOtherPrograms();
     void channelButtonCyclesItsHints();
 
     void mainMenuPreparation();
@@ -400,6 +401,20 @@ void TmainFrmTest::muteEntryTogglesMixerAndAudioWindow()
     f.main->menus().N6->trigger();
     QVERIFY(!f.main->Mixer1()->GetXMute());
     QVERIFY(!f.audio->CheckBox1->isChecked());
+}
+
+void TmainFrmTest::volumeBarAndMuteBoxFollowOtherPrograms()
+{
+    MainWindowFixture f;
+    f.mixer->writes.clear();
+    // Another program turns the master output to 60000 / 20000 and mutes it.
+    f.mixer->destinations[0].line.volume = {60000, 20000};
+    f.mixer->destinations[0].line.mute = 1;
+    f.main->Mixer1()->DeviceChanged();
+    QCOMPARE(f.main->controls().TrackBar1->value(), 60000 * 1000 / 65535);
+    QVERIFY(f.audio->CheckBox1->isChecked());
+    QVERIFY2(f.mixer->writes.isEmpty(), "following must not write the level back");
+    QCOMPARE(f.mixer->destinations[0].line.volume, (QVector<quint32>{60000, 20000}));
 }
 
 void TmainFrmTest::channelButtonCyclesItsHints()
