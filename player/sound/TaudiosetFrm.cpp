@@ -60,6 +60,11 @@ TaudiosetFrm::TaudiosetFrm(QWidget *parent) : SoundPanel(QStringLiteral("音频�
     Label3->move(128, 56);
     Label3->setBuddy(CheckBox1);
 
+    // Balance and channel have their neutral place in the middle: no filled part from the
+    // left, which would read as a level.
+    setStyleSheet(styleSheet() +
+                  QStringLiteral("QSlider::sub-page:horizontal { background: #303030; }"));
+
     connect(TrackBar1, &QSlider::valueChanged, this, &TaudiosetFrm::TrackBar1Change);
     connect(TrackBar2, &QSlider::valueChanged, this, &TaudiosetFrm::TrackBar2Change);
     connect(CheckBox1, &QCheckBox::toggled, this, &TaudiosetFrm::CheckBox1Click);
