@@ -2,16 +2,13 @@
 
 #include "MciEngine.h"
 #include "WmpEngine.h"
-#include "mainwindow/TmainFrm.h"
+#include "interfaces/MainWindowInterface.h"
+#include "mainwindow/MainSettings.h"
 #include "playback/PlaybackController.h"
+#include "playback/PlaybackState.h"
 #include "playback/TdisplayFrm.h"
-#include "sound/TaudiosetFrm.h"
-#include "sound/TvideosetFrm.h"
-#include "ui_TmainFrm.h"
 
-#include <QLabel>
 #include <QPixmap>
-#include <QToolButton>
 
 namespace {
 
@@ -20,169 +17,180 @@ const QString NoDeviceText = QStringLiteral("设备未打开。");
 
 } // namespace
 
+SoundWindowsHost::SoundWindowsHost(MainWindowInterface *main, MainSettings *settings,
+                                   PlaybackController *playback)
+    : m_main(main), m_settings(settings), m_playback(playback)
+{
+}
+
 QWidget *SoundWindowsHost::mainWindow() const
 {
-    return m_windows.mainFrm;
+    return m_main ? m_main->mainWidget() : nullptr;
 }
 
 int SoundWindowsHost::skinMode() const
 {
-    return m_windows.mainFrm->SkinMode;
+    return m_settings ? m_settings->SkinMode : 0;
 }
 
 QPixmap SoundWindowsHost::backgroundPicture() const
 {
-    return m_windows.mainFrm->controls().Image1->pixmap();
-}
-
-bool SoundWindowsHost::backgroundStretched() const
-{
-    return m_windows.mainFrm->controls().Image1->hasScaledContents();
+    return m_main ? m_main->builtInBackground() : QPixmap();
 }
 
 void SoundWindowsHost::openPlayerMenu(const QPoint &screenPoint)
 {
-    TmainFrm *main = m_windows.mainFrm;
-    main->openPopup(main->menus().PopupMenu1, screenPoint);
+    if (m_main)
+        m_main->openMainMenu(screenPoint);
 }
 
 void SoundWindowsHost::openPlaybackMenu(const QPoint &screenPoint)
 {
-    TmainFrm *main = m_windows.mainFrm;
-    main->openPopup(main->menus().PopupMenu3, screenPoint);
+    if (m_main)
+        m_main->openPlaybackMenu(screenPoint);
 }
 
 void SoundWindowsHost::sideWindowClosed(QWidget *window)
 {
-    Ui::TmainFrm &ui = m_windows.mainFrm->controls();
-    if (window == m_windows.audiosetFrm)
-        ui.SpeedButton11->setChecked(false);
-    else if (window == m_windows.videosetFrm)
-        ui.SpeedButton9->setChecked(false);
+    if (m_main)
+        m_main->soundWindowClosed(window);
 }
 
 void SoundWindowsHost::minimizeRequested(QWidget *)
 {
-    // A side window minimized hides the player to the tray, as the main window's does.
-    m_windows.mainFrm->SpeedButton7Click();
+    if (m_main)
+        m_main->minimizeToTray();
 }
 
 int SoundWindowsHost::engineKind() const
 {
-    return m_windows.mainFrm->EngineKind;
+    return m_playback ? m_playback->state().EngineKind : 0;
 }
 
 int SoundWindowsHost::channelMode() const
 {
-    return m_windows.mainFrm->ChannelMode;
+    return m_playback ? m_playback->state().ChannelMode : 0;
 }
 
 void SoundWindowsHost::setChannelModeField(int mode)
 {
-    m_windows.mainFrm->ChannelMode = mode;
+    if (m_playback)
+        m_playback->state().ChannelMode = mode;
 }
 
 TMixer *SoundWindowsHost::mixer() const
 {
-    return m_windows.mainFrm->Mixer1();
+    return m_main ? m_main->Mixer1() : nullptr;
 }
 
 bool SoundWindowsHost::playButtonDown() const
 {
-    return m_windows.mainFrm->controls().playbtn->isChecked();
+    return m_main && m_main->playButtonDown();
 }
 
 bool SoundWindowsHost::fastButtonDown() const
 {
-    return m_windows.mainFrm->controls().fastbtn->isChecked();
+    return m_main && m_main->fastButtonDown();
 }
 
 int SoundWindowsHost::loopCount() const
 {
-    return m_windows.mainFrm->LoopCount;
+    return m_playback ? m_playback->state().LoopCount : 1;
 }
 
 void SoundWindowsHost::setLoopCount(int count)
 {
-    m_windows.mainFrm->LoopCount = count;
+    if (m_playback)
+        m_playback->state().LoopCount = count;
 }
 
 bool SoundWindowsHost::orderPlay() const
 {
-    return m_windows.mainFrm->OrderPlay;
+    return m_settings && m_settings->OrderPlay;
 }
 
 void SoundWindowsHost::setOrderPlay(bool on)
 {
-    m_windows.mainFrm->OrderPlay = on;
+    if (m_settings)
+        m_settings->OrderPlay = on;
 }
 
 bool SoundWindowsHost::loopPlay() const
 {
-    return m_windows.mainFrm->LoopPlay;
+    return m_settings && m_settings->LoopPlay;
 }
 
 void SoundWindowsHost::setLoopPlay(bool on)
 {
-    m_windows.mainFrm->LoopPlay = on;
+    if (m_settings)
+        m_settings->LoopPlay = on;
 }
 
 bool SoundWindowsHost::autoVideo() const
 {
-    return m_windows.mainFrm->AutoVideo;
+    return m_playback && m_playback->state().AutoVideo;
 }
 
 void SoundWindowsHost::setAutoVideo(bool on)
 {
-    m_windows.mainFrm->AutoVideo = on;
+    if (m_playback)
+        m_playback->state().AutoVideo = on;
 }
 
 bool SoundWindowsHost::autoTip() const
 {
-    return m_windows.mainFrm->AutoTip;
+    return m_settings && m_settings->AutoTip;
 }
 
 void SoundWindowsHost::setAutoTip(bool on)
 {
-    m_windows.mainFrm->AutoTip = on;
+    if (m_settings)
+        m_settings->AutoTip = on;
 }
 
 void SoundWindowsHost::applyChannelMode(int mode)
 {
-    m_windows.mainFrm->SetChannelMode(mode);
+    if (m_playback)
+        m_playback->SetChannelMode(mode);
 }
 
-void SoundWindowsHost::loopCountChanged(QObject *sender)
+void SoundWindowsHost::loopCountChanged(QObject *)
 {
-    m_windows.mainFrm->playback().LoopImageClick(sender);
+    // Not the picture itself: it does not toggle, it shows LoopCount and applies it.
+    if (m_playback)
+        m_playback->LoopImageClick(false);
 }
 
 void SoundWindowsHost::setWmpBalance(int balance)
 {
-    if (WmpEngine *engine = m_windows.displayFrm->Velmaris1)
-        engine->settings().setBalance(balance);
+    TdisplayFrm *display = m_playback ? m_playback->display() : nullptr;
+    if (display && display->Velmaris1)
+        display->Velmaris1->settings().setBalance(balance);
 }
 
 double SoundWindowsHost::wmpRate() const
 {
-    WmpEngine *engine = m_windows.displayFrm->Velmaris1;
-    return engine ? engine->settings().rate() : 1.0;
+    TdisplayFrm *display = m_playback ? m_playback->display() : nullptr;
+    return display && display->Velmaris1 ? display->Velmaris1->settings().rate() : 1.0;
 }
 
 void SoundWindowsHost::setWmpRate(double rate)
 {
-    if (WmpEngine *engine = m_windows.displayFrm->Velmaris1)
-        engine->settings().setRate(rate);
+    TdisplayFrm *display = m_playback ? m_playback->display() : nullptr;
+    if (display && display->Velmaris1)
+        display->Velmaris1->settings().setRate(rate);
 }
 
 QString SoundWindowsHost::mciSetAudio(int request, int value)
 {
-    MciEngine *engine = m_windows.displayFrm->MediaPlayer1;
-    return engine ? engine->setAudio(request, value) : NoDeviceText;
+    TdisplayFrm *display = m_playback ? m_playback->display() : nullptr;
+    return display && display->MediaPlayer1 ? display->MediaPlayer1->setAudio(request, value)
+                                            : NoDeviceText;
 }
 
 QString SoundWindowsHost::mciSetSpeed(int thousandths)
 {
-    MciEngine *engine = m_windows.displayFrm->MediaPlayer1;
-    return engine ? engine->setSpeed(thousandths) : NoDeviceText;
+    TdisplayFrm *display = m_playback ? m_playback->display() : nullptr;
+    return display && display->MediaPlayer1 ? display->MediaPlayer1->setSpeed(thousandths)
+                                            : NoDeviceText;
 }

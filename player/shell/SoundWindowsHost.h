@@ -1,19 +1,23 @@
 #pragma once
 
-#include "PlayerWindows.h"
 #include "sound/SoundHost.h"
 
-// The sound windows' view of the player: the main window's fields and menus, the playback
-// controller's commands and the engines of the video window. Lives as long as the windows.
+class MainWindowInterface;
+struct MainSettings;
+class PlaybackController;
+
+// The sound windows' view of the player: the main window (its interface and its settings
+// fields), and the playback controller with its state and engines. Made by the wiring, one
+// per window, owned by that window.
 class SoundWindowsHost : public SoundHost
 {
 public:
-    explicit SoundWindowsHost(const PlayerWindows &windows) : m_windows(windows) {}
+    SoundWindowsHost(MainWindowInterface *main, MainSettings *settings,
+                     PlaybackController *playback);
 
     QWidget *mainWindow() const override;
     int skinMode() const override;
     QPixmap backgroundPicture() const override;
-    bool backgroundStretched() const override;
     void openPlayerMenu(const QPoint &screenPoint) override;
     void openPlaybackMenu(const QPoint &screenPoint) override;
     void sideWindowClosed(QWidget *window) override;
@@ -46,5 +50,7 @@ public:
     QString mciSetSpeed(int thousandths) override;
 
 private:
-    PlayerWindows m_windows;
+    MainWindowInterface *m_main;
+    MainSettings *m_settings;
+    PlaybackController *m_playback;
 };

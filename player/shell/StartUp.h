@@ -9,7 +9,6 @@
 #include <memory>
 
 class QWidget;
-class SoundHost;
 
 // The player from its application object to the end of its message loop: the permanent
 // windows in their fixed order, the command line, and the start-up error box.
@@ -41,7 +40,5 @@ public:
 
 private:
     PlayerWindows m_windows;
-    // Before the windows: it outlives them, as they hold it until they go.
-    std::unique_ptr<SoundHost> m_soundHost;
     std::unique_ptr<QWidget> m_owned[7];
 };

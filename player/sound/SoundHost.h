@@ -23,10 +23,9 @@ public:
     // Main window.
     virtual QWidget *mainWindow() const = 0;
     virtual int skinMode() const = 0;
-    // The main window's background picture in its plain look (null when it has none), and
-    // whether it is stretched.
+    // The main window's background picture in its plain look (null when it has none); the
+    // sound windows stretch it to their body.
     virtual QPixmap backgroundPicture() const = 0;
-    virtual bool backgroundStretched() const = 0;
     // PopupMenu1 (the player menu) and PopupMenu3 (the playback menu) at a screen point.
     virtual void openPlayerMenu(const QPoint &screenPoint) = 0;
     virtual void openPlaybackMenu(const QPoint &screenPoint) = 0;

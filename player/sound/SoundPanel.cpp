@@ -131,6 +131,14 @@ SoundPanel::SoundPanel(const QString &caption, int clientHeight, QWidget *parent
     setFramed(false);
 }
 
+SoundPanel::~SoundPanel() = default;
+
+void SoundPanel::adoptHost(std::unique_ptr<SoundHost> host)
+{
+    m_ownedHost = std::move(host);
+    m_host = m_ownedHost.get();
+}
+
 void SoundPanel::setFramed(bool framed)
 {
     const bool visible = isVisible();
@@ -174,7 +182,7 @@ void SoundPanel::showLook()
     // The skinned look has no system menu to clear here (see DESIGN); the built-in look
     // takes the main window's picture.
     if (m_host->skinMode() == 0)
-        setBackgroundPicture(m_host->backgroundPicture(), m_host->backgroundStretched());
+        setBackgroundPicture(m_host->backgroundPicture(), true);
 }
 
 void SoundPanel::DockUnderMain()

@@ -5,6 +5,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 
 class QFrame;
 class QLabel;
@@ -21,8 +22,11 @@ class SoundPanel : public QWidget
 public:
     // caption: the strip's text; clientHeight: the height of the whole client area.
     SoundPanel(const QString &caption, int clientHeight, QWidget *parent);
+    ~SoundPanel() override;
 
+    // The player as this window sees it: not owned (tests), or owned (start-up's wiring).
     void setHost(SoundHost *host) { m_host = host; }
+    void adoptHost(std::unique_ptr<SoundHost> host);
     SoundHost *host() const { return m_host; }
 
     // The look, for the skin commands. The built-in look has no frame, shows the title strip,
@@ -67,6 +71,7 @@ protected:
 private:
     void applyPicture();
 
+    std::unique_ptr<SoundHost> m_ownedHost;
     SoundHost *m_host = nullptr;
     QLabel *m_caption = nullptr;
     QPixmap m_picture;

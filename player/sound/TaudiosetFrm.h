@@ -1,6 +1,7 @@
 #pragma once
 
 #include "SoundPanel.h"
+#include "interfaces/AudioWindowInterface.h"
 
 class QCheckBox;
 class QLabel;
@@ -12,17 +13,20 @@ class QSlider;
 // Only the user moving the channel slider asks the engine for a channel mode: the program
 // setting the slider (showing the window, the main window's channel button) goes through
 // showChannelMode, which sends nothing and shows no message.
-class TaudiosetFrm : public SoundPanel
+class TaudiosetFrm : public SoundPanel, public AudioWindowInterface
 {
     Q_OBJECT
 public:
     explicit TaudiosetFrm(QWidget *parent = nullptr);
 
     void FormShow() override;
+
+    // AudioWindowInterface, for the main window.
+    QWidget *audioWidget() override { return this; }
     // The slider and its label show a mode that is in force already.
-    void showChannelMode(int mode);
+    void showChannelMode(int mode) override;
     // The mute box shows the mixer's state, without writing it back.
-    void showMute(bool muted);
+    void showMute(bool muted) override;
 
     // Handlers.
     void TrackBar1Change();

@@ -8,7 +8,7 @@
 #include "medialist/TurlFrm.h"
 #include "playback/TScrFrm.h"
 #include "playback/TdisplayFrm.h"
-#include "shell/SoundWindowsHost.h"
+#include "shell/PlayerWindows.h"
 #include "sound/TaudiosetFrm.h"
 #include "sound/TvideosetFrm.h"
 
@@ -31,7 +31,6 @@ struct MainWindowFixture
     ScriptedDialogs dialogs;
     FakeMixerDevice *mixer = FakeMixerDevice::typicalCard();
     PlayerWindows windows;
-    std::unique_ptr<SoundWindowsHost> soundHost; // outlives the windows that hold it
     std::unique_ptr<TdisplayFrm> display;
     std::unique_ptr<TlstFrm> list;
     std::unique_ptr<TurlFrm> url;
@@ -53,14 +52,7 @@ struct MainWindowFixture
         video = std::make_unique<TvideosetFrm>();
         windows = {main.get(),   display.get(), list.get(), url.get(),
                    screen.get(), audio.get(),   video.get()};
-        main->wire(windows);
-        display->wire(windows);
-        list->wire(windows);
-        url->wire(windows);
-        screen->wire(windows);
-        soundHost = std::make_unique<SoundWindowsHost>(windows);
-        audio->setHost(soundHost.get());
-        video->setHost(soundHost.get());
+        wirePlayerWindows(windows);
         main->openPopup = [this](QMenu *menu, const QPoint &at) {
             emit menu->aboutToShow();
             popups.append({menu, at});

@@ -55,7 +55,6 @@ public:
     QWidget *mainWindow() const override { return const_cast<QWidget *>(&main); }
     int skinMode() const override { return skin; }
     QPixmap backgroundPicture() const override { return picture; }
-    bool backgroundStretched() const override { return true; }
     void openPlayerMenu(const QPoint &p) override { playerMenus.append(p); }
     void openPlaybackMenu(const QPoint &p) override { playbackMenus.append(p); }
     void sideWindowClosed(QWidget *w) override { closed.append(w); }

@@ -1,7 +1,5 @@
 #include "PlayerFixture.h"
 
-#include "shell/SoundWindowsHost.h"
-
 #include "AppPaths.h"
 #include "FakeBackend.h"
 #include "mainwindow/TmainFrm.h"
@@ -34,14 +32,7 @@ PlayerFixture::PlayerFixture(Factory factory)
         m_owned.emplace_back(window);
     windows.displayFrm->setBackendFactory(std::move(factory));
 
-    windows.mainFrm->wire(windows);
-    windows.displayFrm->wire(windows);
-    windows.lstFrm->wire(windows);
-    windows.urlFrm->wire(windows);
-    windows.ScrFrm->wire(windows);
-    m_soundHost = std::make_unique<SoundWindowsHost>(windows);
-    windows.audiosetFrm->setHost(m_soundHost.get());
-    windows.videosetFrm->setHost(m_soundHost.get());
+    wirePlayerWindows(windows);
 }
 
 PlayerFixture::~PlayerFixture()

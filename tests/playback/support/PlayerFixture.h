@@ -10,7 +10,6 @@
 
 class FakeBackend;
 class PlaybackController;
-class SoundHost;
 
 // The player's permanent windows, wired as at start-up, with the engines' backends made by a
 // given factory: scripted ones for the logic tests, silent libmpv ones for the integration
@@ -37,6 +36,5 @@ private:
     // Declared first, so it outlives the windows: the main window saves its settings here.
     QTemporaryDir m_programFolder;
     QHash<int, FakeBackend *> m_fakes;
-    std::unique_ptr<SoundHost> m_soundHost; // outlives the windows that hold it
     std::vector<std::unique_ptr<QObject>> m_owned;
 };

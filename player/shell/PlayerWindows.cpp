@@ -1,0 +1,45 @@
+#include "PlayerWindows.h"
+
+#include "SoundWindowsHost.h"
+
+#include "mainwindow/TmainFrm.h"
+#include "medialist/TlstFrm.h"
+#include "medialist/TurlFrm.h"
+#include "playback/PlaybackController.h"
+#include "playback/TScrFrm.h"
+#include "playback/TdisplayFrm.h"
+#include "sound/TaudiosetFrm.h"
+#include "sound/TvideosetFrm.h"
+
+void wirePlayerWindows(const PlayerWindows &windows)
+{
+    TmainFrm *main = windows.mainFrm;
+    PlaybackController *playback = main ? &main->playback() : nullptr;
+    if (playback) {
+        if (windows.displayFrm && windows.ScrFrm)
+            playback->attachWindows(windows.displayFrm, windows.ScrFrm);
+        playback->attachLists(windows.lstFrm);
+    }
+    if (windows.ScrFrm)
+        windows.ScrFrm->setMainWindow(main);
+    if (main) {
+        MainWindowLinks links;
+        links.list = windows.lstFrm;
+        links.url = windows.urlFrm;
+        links.audio = windows.audiosetFrm;
+        links.videoSettings = windows.videosetFrm;
+        main->wire(links);
+    }
+    if (windows.lstFrm)
+        windows.lstFrm->wire(main, playback, windows.urlFrm);
+    // Each sound window owns its view of the player.
+    if (windows.audiosetFrm)
+        windows.audiosetFrm->adoptHost(std::make_unique<SoundWindowsHost>(main, main, playback));
+    if (windows.videosetFrm) {
+        windows.videosetFrm->adoptHost(std::make_unique<SoundWindowsHost>(main, main, playback));
+        // The controller reports a changed rate or repeat count: the window shows them afresh.
+        if (playback)
+            QObject::connect(playback, &PlaybackController::playSettingsChanged,
+                             windows.videosetFrm, &TvideosetFrm::FormShow);
+    }
+}
