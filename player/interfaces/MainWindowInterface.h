@@ -35,6 +35,15 @@ public:
     virtual QPixmap builtInBackground() const = 0;
     // The list window was closed by its own button: the list button comes up.
     virtual void listWindowClosed() = 0;
+    // The same for the audio control and play settings windows (SpeedButton11, SpeedButton9).
+    virtual void soundWindowClosed(QWidget *window) = 0;
+    // The playback menu (PopupMenu3) at a screen point.
+    virtual void openPlaybackMenu(const QPoint &globalPos) = 0;
+    // A side window asked to be minimized: the player goes to the tray (SpeedButton7Click).
+    virtual void minimizeToTray() = 0;
+    // Whether the play button or the fast button is down.
+    virtual bool playButtonDown() const = 0;
+    virtual bool fastButtonDown() const = 0;
     // The master-output mixer; null until the sound card's mixer has been opened.
     virtual TMixer *Mixer1() const = 0;
 

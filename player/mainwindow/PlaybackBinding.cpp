@@ -135,6 +135,29 @@ void TmainFrm::listWindowClosed()
     m_ui->SpeedButton10->setChecked(false);
 }
 
+void TmainFrm::soundWindowClosed(QWidget *window)
+{
+    if (window == audioWindow())
+        m_ui->SpeedButton11->setChecked(false);
+    else if (window == m_links.videoSettings)
+        m_ui->SpeedButton9->setChecked(false);
+}
+
+void TmainFrm::openPlaybackMenu(const QPoint &globalPos)
+{
+    openPopup(m_menus.PopupMenu3, globalPos);
+}
+
+bool TmainFrm::playButtonDown() const
+{
+    return m_ui->playbtn->isChecked();
+}
+
+bool TmainFrm::fastButtonDown() const
+{
+    return m_ui->fastbtn->isChecked();
+}
+
 void TmainFrm::clearPlayMenu()
 {
     ClearPlayMenu(m_menus.playMenu);

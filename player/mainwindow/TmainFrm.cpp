@@ -7,6 +7,7 @@
 #include "IniFile.h"
 #include "MainImages.h"
 #include "ShortcutHooks.h"
+#include "interfaces/AudioWindowInterface.h"
 #include "mediadata/PlayList.h"
 #include "playback/PlaybackController.h"
 #include "sound/AlsaMixerDevice.h"
@@ -19,6 +20,7 @@
 #include <QFontDatabase>
 #include <QMenu>
 #include <QSystemTrayIcon>
+#include <QSignalBlocker>
 #include <QTimer>
 
 // The pictures live in this static library; a program that links it must register them
@@ -57,9 +59,15 @@ void paint(QWidget *widget, const QColor &background, const QColor &text)
 
 TmainFrm::TmainFrm(QWidget *parent) : TmainFrm(nullptr, parent)
 {
-    // The sound card's mixer may sit behind a sound server that takes its time to answer:
-    // a quarter second keeps it off the path from start to the window's first paint.
-    QTimer::singleShot(250, this, [this] { attachMixer(std::make_unique<AlsaMixerDevice>()); });
+    // The sound card's mixer may sit behind a sound server that takes its time to answer
+    // (the pulse plugin's load waits for it): it is opened on a thread of its own, a quarter
+    // second on, off the path from start to the window's first paint.
+    QTimer::singleShot(250, this, [this] {
+        TMixer::OpenInBackground(std::make_unique<AlsaMixerDevice>(), this,
+                                 [this](std::unique_ptr<TMixer> mixer) {
+                                     adoptMixer(std::move(mixer));
+                                 });
+    });
 }
 
 TmainFrm::TmainFrm(std::unique_ptr<MixerDevice> mixerDevice, QWidget *parent)
@@ -291,11 +299,31 @@ void TmainFrm::wire(const MainWindowLinks &links)
 
 void TmainFrm::attachMixer(std::unique_ptr<MixerDevice> device)
 {
-    m_mixer = std::make_unique<TMixer>(std::move(device));
+    adoptMixer(std::make_unique<TMixer>(std::move(device)));
+}
+
+void TmainFrm::adoptMixer(std::unique_ptr<TMixer> mixer)
+{
+    m_mixer = std::move(mixer);
     m_mixer->SetXDevice(cdSpeaker);
-    const quint32 loudest = quint32(qMax(m_mixer->GetLeftValue(), m_mixer->GetRightValue()));
     // Setting the bar runs its change handling, which writes the same level back: harmless,
     // as the setters write only when a value changes.
+    const quint32 loudest = quint32(qMax(m_mixer->GetLeftValue(), m_mixer->GetRightValue()));
+    m_ui->TrackBar1->setValue(int(quint64(loudest) * 1000 / 65535));
+    // Another program moved the master volume or mute: the bar and the mute box follow.
+    connect(m_mixer.get(), &TMixer::changedOutside, this, [this] {
+        showMixerLevel();
+        if (m_links.audio)
+            m_links.audio->showMute(m_mixer->GetXMute());
+    });
+}
+
+void TmainFrm::showMixerLevel()
+{
+    // Without its change handling: writing the level back would make both channels equal
+    // and undo a balance the other program set.
+    const QSignalBlocker blocker(m_ui->TrackBar1);
+    const quint32 loudest = quint32(qMax(m_mixer->GetLeftValue(), m_mixer->GetRightValue()));
     m_ui->TrackBar1->setValue(int(quint64(loudest) * 1000 / 65535));
 }
 

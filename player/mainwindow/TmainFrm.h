@@ -170,6 +170,11 @@ public:
     void setOpenFilter(const QString &filter) override { OpenFilter = filter; }
     QPixmap builtInBackground() const override;
     void listWindowClosed() override;
+    void soundWindowClosed(QWidget *window) override;
+    void openPlaybackMenu(const QPoint &globalPos) override;
+    void minimizeToTray() override { SpeedButton7Click(); }
+    bool playButtonDown() const override;
+    bool fastButtonDown() const override;
     void clearPlayMenu() override;
     void addToPlayMenu(const QString &path) override;
     bool playMenuMirrors(const PlayList &playList) const override;
@@ -235,6 +240,8 @@ private:
     void setUpControls();
     void connectCommands();
     void attachMixer(std::unique_ptr<MixerDevice> device);
+    void adoptMixer(std::unique_ptr<TMixer> mixer);
+    void showMixerLevel();
     void setSideWindow(QAbstractButton *button, QWidget *window);
     void toggleSideWindow(QAbstractButton *button, QWidget *window);
     QList<QWidget *> sideWindows() const;

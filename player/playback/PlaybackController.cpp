@@ -238,9 +238,16 @@ bool PlaybackController::IsPlaying() const
 
 void PlaybackController::SetChannelMode(int mode)
 {
+    if (mode < -1 || mode > 1)
+        return;
     TdisplayFrm *video = m_display;
+    // Karaoke on every kind of medium: the Windows Media and RealPlayer kinds play through
+    // the same audio mix as the MCI kind, so they take the channel source too, rather than
+    // the Windows Media kind's balance of +-10000, which silences one speaker instead.
     if (m_state.EngineKind == ekWmp && video->Velmaris1) {
-        video->Velmaris1->settings().setBalance(mode == -1 ? -10000 : mode == 1 ? 10000 : 0);
+        video->Velmaris1->setChannelMode(mode);
+    } else if (m_state.EngineKind == ekReal && video->RealPlayer1) {
+        video->RealPlayer1->setChannelMode(mode);
     } else if (m_state.EngineKind == ekMci && video->MediaPlayer1) {
         const QString error = video->MediaPlayer1->setAudio(mode == -1 ? 8 : mode == 1 ? 9 : 10, 0);
         if (!error.isEmpty())

@@ -1,5 +1,7 @@
 #include "PlayerWindows.h"
 
+#include "SoundWindowsHost.h"
+
 #include "mainwindow/TmainFrm.h"
 #include "medialist/TlstFrm.h"
 #include "medialist/TurlFrm.h"
@@ -38,8 +40,14 @@ void wirePlayerWindows(const PlayerWindows &windows)
         windows.lstFrm->wire(main, playback, windows.urlFrm);
         windows.lstFrm->wireSearch(search);
     }
+    // Each sound window owns its view of the player.
     if (windows.audiosetFrm)
-        windows.audiosetFrm->wire(main);
-    if (windows.videosetFrm)
-        windows.videosetFrm->wire(main, playback);
+        windows.audiosetFrm->adoptHost(std::make_unique<SoundWindowsHost>(main, main, playback));
+    if (windows.videosetFrm) {
+        windows.videosetFrm->adoptHost(std::make_unique<SoundWindowsHost>(main, main, playback));
+        // The controller reports a changed rate or repeat count: the window shows them afresh.
+        if (playback)
+            QObject::connect(playback, &PlaybackController::playSettingsChanged,
+                             windows.videosetFrm, &TvideosetFrm::FormShow);
+    }
 }

@@ -1,6 +1,7 @@
 #include "AlsaMixerDevice.h"
 
 #include <alsa/asoundlib.h>
+#include <poll.h>
 
 namespace {
 
@@ -45,6 +46,15 @@ quint32 fromElementRange(long value, long min, long max)
 }
 
 } // namespace
+
+QList<QByteArray> AlsaMixerDevice::deviceNames()
+{
+    QList<QByteArray> names{QByteArrayLiteral("default")};
+    int card = -1;
+    while (snd_card_next(&card) == 0 && card >= 0)
+        names.append("hw:" + QByteArray::number(card));
+    return names;
+}
 
 AlsaMixerDevice::AlsaMixerDevice(QByteArray card) : m_card(std::move(card)) {}
 
@@ -93,6 +103,70 @@ void AlsaMixerDevice::close()
     if (m_mixer)
         snd_mixer_close(m_mixer);
     m_mixer = nullptr;
+}
+
+int AlsaMixerDevice::deviceCount() const
+{
+    return int(deviceNames().size());
+}
+
+quint32 AlsaMixerDevice::id() const
+{
+    const qsizetype index = m_mixer ? deviceNames().indexOf(m_card) : -1;
+    return index < 0 ? 0xFFFFFFFFu : quint32(index);
+}
+
+bool AlsaMixerDevice::capabilities(Caps *caps) const
+{
+    if (!m_mixer)
+        return false;
+    caps->destinations = int(m_destinations.size());
+    caps->name = QString::fromLocal8Bit(m_card);
+    // The card's own name where the control interface tells it ("PulseAudio" for the
+    // sound server's plugin); the device name otherwise.
+    snd_hctl_t *hctl = nullptr;
+    snd_ctl_card_info_t *info = nullptr;
+    snd_ctl_card_info_alloca(&info);
+    if (snd_mixer_get_hctl(m_mixer, m_card.constData(), &hctl) == 0 && hctl &&
+        snd_ctl_card_info(snd_hctl_ctl(hctl), info) == 0) {
+        const char *name = snd_ctl_card_info_get_name(info);
+        if (name && *name)
+            caps->name = QString::fromLocal8Bit(name);
+    }
+    return true;
+}
+
+QVector<int> AlsaMixerDevice::changeDescriptors() const
+{
+    QVector<int> descriptors;
+    if (!m_mixer)
+        return descriptors;
+    const int count = snd_mixer_poll_descriptors_count(m_mixer);
+    if (count <= 0)
+        return descriptors;
+    QVector<pollfd> fds(count);
+    const int filled = snd_mixer_poll_descriptors(m_mixer, fds.data(), unsigned(count));
+    for (int i = 0; i < filled; ++i)
+        descriptors.append(fds[i].fd);
+    return descriptors;
+}
+
+bool AlsaMixerDevice::takeChanges()
+{
+    if (!m_mixer)
+        return false;
+    // A plugin's descriptor (the sound server's) stays readable until its revents are
+    // taken; left alone it would wake the event loop without end.
+    const int count = snd_mixer_poll_descriptors_count(m_mixer);
+    if (count > 0) {
+        QVector<pollfd> fds(count);
+        const int filled = snd_mixer_poll_descriptors(m_mixer, fds.data(), unsigned(count));
+        if (filled > 0 && poll(fds.data(), nfds_t(filled), 0) > 0) {
+            unsigned short revents = 0;
+            snd_mixer_poll_descriptors_revents(m_mixer, fds.data(), unsigned(filled), &revents);
+        }
+    }
+    return snd_mixer_handle_events(m_mixer) > 0;
 }
 
 int AlsaMixerDevice::destinationCount() const

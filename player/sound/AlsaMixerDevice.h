@@ -3,6 +3,7 @@
 #include "MixerDevice.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QVector>
 
 typedef struct _snd_mixer snd_mixer_t;
@@ -20,8 +21,19 @@ public:
     explicit AlsaMixerDevice(QByteArray card = QByteArrayLiteral("default"));
     ~AlsaMixerDevice() override;
 
+    // The mixer devices of the system: the desktop's own ("default", which is the sound
+    // server where one runs) first, then each card ("hw:0", "hw:1"...). An identifier is an
+    // index into this list.
+    static QList<QByteArray> deviceNames();
+
     bool open() override;
     void close() override;
+    bool isOpen() const override { return m_mixer != nullptr; }
+    int deviceCount() const override;
+    quint32 id() const override;
+    bool capabilities(Caps *caps) const override;
+    QVector<int> changeDescriptors() const override;
+    bool takeChanges() override;
     int destinationCount() const override;
     bool destination(int index, Line *line) const override;
     bool source(int destination, int index, Line *line) const override;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <QVector>
 #include <QtGlobal>
 
@@ -34,10 +35,31 @@ public:
         int connections = 0; // destinations only
     };
 
+    // What a device says of itself.
+    struct Caps
+    {
+        QString name;
+        int destinations = 0;
+    };
+
     virtual ~MixerDevice() = default;
 
+    // May block for as long as a sound server takes to answer: TMixer::OpenInBackground runs
+    // it off the window thread.
     virtual bool open() = 0;
     virtual void close() = 0;
+    virtual bool isOpen() const = 0;
+    // Number of mixer devices in the system, and which of them this one is (its index among
+    // them; 0xFFFFFFFF when it is none of them or not open).
+    virtual int deviceCount() const = 0;
+    virtual quint32 id() const = 0;
+    virtual bool capabilities(Caps *caps) const = 0;
+    // Descriptors that turn readable when the mixer changes (another program moved a
+    // control); empty when the device offers none and must be asked now and then instead.
+    virtual QVector<int> changeDescriptors() const { return {}; }
+    // Takes in the changes that arrived since the last call, without waiting; true when
+    // there were any.
+    virtual bool takeChanges() { return false; }
     // Number of destination lines; -1 when the device is not open.
     virtual int destinationCount() const = 0;
     virtual bool destination(int index, Line *line) const = 0;

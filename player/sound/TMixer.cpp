@@ -1,14 +1,67 @@
 #include "TMixer.h"
 
+#include <QAbstractSlider>
+#include <QSignalBlocker>
+#include <QSocketNotifier>
+#include <QTimer>
+
+#include <mutex>
+#include <thread>
+
 using Control = MixerDevice::Control;
 using Line = MixerDevice::Line;
 
-TMixer::TMixer(std::unique_ptr<MixerDevice> device) : m_device(std::move(device))
+namespace {
+
+// How often a device that cannot signal its changes is asked for them: once a second, as
+// often as the main window refreshes its buttons, so a change shows within a second.
+constexpr int FollowIntervalMs = 1000;
+
+// Carries a device opened on a worker thread back to the thread of the object that asked
+// for it. The guard lives on that thread; the worker posts to it only while it exists.
+struct OpenMailbox
+{
+    std::mutex mutex;
+    QObject *guard = nullptr;
+    std::unique_ptr<MixerDevice> device;
+    TMixer::ReadyFunction ready;
+};
+
+class OpenGuard : public QObject
+{
+public:
+    OpenGuard(std::shared_ptr<OpenMailbox> mailbox, QObject *context)
+        : QObject(context), m_mailbox(std::move(mailbox))
+    {
+    }
+    ~OpenGuard() override
+    {
+        // Blocks while the worker is posting, so it never posts to a dead object; an event
+        // already posted is dropped with this object.
+        std::lock_guard<std::mutex> lock(m_mailbox->mutex);
+        m_mailbox->guard = nullptr;
+    }
+
+private:
+    std::shared_ptr<OpenMailbox> m_mailbox;
+};
+
+} // namespace
+
+TMixer::TMixer(std::unique_ptr<MixerDevice> device, QObject *parent)
+    : TMixer(std::move(device), true, parent)
+{
+}
+
+TMixer::TMixer(std::unique_ptr<MixerDevice> device, bool tryOpen, QObject *parent)
+    : QObject(parent), m_device(std::move(device))
 {
     DoComponentType(FControlDevice);
-    Open();
+    if (tryOpen || (m_device && m_device->isOpen()))
+        Open();
     GetDeviceVolume();
     GetDeviceMute();
+    watchDevice();
 }
 
 TMixer::~TMixer()
@@ -16,17 +69,190 @@ TMixer::~TMixer()
     Close();
 }
 
+void TMixer::OpenInBackground(std::unique_ptr<MixerDevice> device, QObject *context,
+                              ReadyFunction ready)
+{
+    auto mailbox = std::make_shared<OpenMailbox>();
+    mailbox->device = std::move(device);
+    mailbox->ready = std::move(ready);
+    mailbox->guard = new OpenGuard(mailbox, context);
+    // Detached: a sound server that never answers must not hold up the program's end.
+    std::thread([mailbox] {
+        if (mailbox->device)
+            mailbox->device->open();
+        std::lock_guard<std::mutex> lock(mailbox->mutex);
+        if (!mailbox->guard)
+            return;
+        QMetaObject::invokeMethod(
+            mailbox->guard,
+            [mailbox] {
+                QObject *guard = nullptr;
+                {
+                    std::lock_guard<std::mutex> lock(mailbox->mutex);
+                    guard = mailbox->guard;
+                }
+                if (guard)
+                    guard->deleteLater();
+                // The open was tried already: a device that failed it is not tried again
+                // here, on the window thread.
+                std::unique_ptr<TMixer> mixer(new TMixer(std::move(mailbox->device), false,
+                                                         nullptr));
+                if (mailbox->ready)
+                    mailbox->ready(std::move(mixer));
+            },
+            Qt::QueuedConnection);
+    }).detach();
+}
+
+int TMixer::GetNumDevs() const
+{
+    return m_device ? m_device->deviceCount() : 0;
+}
+
+bool TMixer::GetDevCaps(MixerDevice::Caps *caps) const
+{
+    return m_open && FMixerId != UnknownId && m_device->capabilities(caps);
+}
+
+quint32 TMixer::GetID()
+{
+    FMixerId = m_open ? m_device->id() : UnknownId;
+    return FMixerId;
+}
+
 bool TMixer::Open()
 {
-    m_open = m_device && m_device->open();
-    return m_open;
+    m_open = m_device && (m_device->isOpen() || m_device->open());
+    return m_open && GetID() != UnknownId;
 }
 
 void TMixer::Close()
 {
+    qDeleteAll(m_notifiers);
+    m_notifiers.clear();
+    delete m_followTimer;
+    m_followTimer = nullptr;
     if (m_open)
         m_device->close();
     m_open = false;
+}
+
+void TMixer::watchDevice()
+{
+    if (!m_open)
+        return;
+    const QVector<int> descriptors = m_device->changeDescriptors();
+    for (const int fd : descriptors) {
+        auto *notifier = new QSocketNotifier(fd, QSocketNotifier::Read, this);
+        connect(notifier, &QSocketNotifier::activated, this, &TMixer::DeviceChanged);
+        m_notifiers.append(notifier);
+    }
+    if (!descriptors.isEmpty())
+        return;
+    m_followTimer = new QTimer(this);
+    m_followTimer->setInterval(FollowIntervalMs);
+    connect(m_followTimer, &QTimer::timeout, this, &TMixer::DeviceChanged);
+    m_followTimer->start();
+}
+
+void TMixer::DeviceChanged()
+{
+    if (!m_open)
+        return;
+    // Taken in whether or not it reports anything: a read in between may have taken the
+    // events already, so the cache is compared instead.
+    m_device->takeChanges();
+    const quint32 left = FLeftValue, right = FRightValue, mute = FMute;
+    GetDeviceVolume();
+    GetDeviceMute();
+    if (left == FLeftValue && right == FRightValue && mute == FMute)
+        return;
+    Update();
+    emit changedOutside();
+}
+
+int TMixer::balancePosition(quint32 left, quint32 right, int minimum, int maximum)
+{
+    const int centre = minimum + (maximum - minimum) / 2;
+    if (left == right)
+        return centre;
+    if (left > right)
+        return minimum + int(qint64(centre - minimum) * right / left);
+    return maximum - int(qint64(maximum - centre) * left / right);
+}
+
+void TMixer::SetTrackBar(int index, QAbstractSlider *bar)
+{
+    if (index < 0 || index > 1 || FTrackBars[index] == bar)
+        return;
+    disconnect(m_barConnections[index]);
+    FTrackBars[index] = bar;
+    if (bar)
+        m_barConnections[index] = connect(bar, &QAbstractSlider::valueChanged, this,
+                                          [this, bar] { Changed(bar); });
+    Update();
+}
+
+void TMixer::Update()
+{
+    const quint32 loudest = qMax(FLeftValue, FRightValue);
+    for (int index = 0; index < 2; ++index) {
+        QAbstractSlider *bar = FTrackBars[index];
+        if (!bar)
+            continue;
+        // The bar shows the cache; its change handling would only write the same back.
+        const QSignalBlocker blocker(bar);
+        const qint64 span = qint64(bar->maximum()) - bar->minimum();
+        if (index == 0)
+            bar->setValue(bar->minimum() + int(span * loudest / 65535));
+        else
+            bar->setValue(balancePosition(FLeftValue, FRightValue, bar->minimum(),
+                                          bar->maximum()));
+    }
+}
+
+void TMixer::Changed(QAbstractSlider *sender)
+{
+    if (!sender)
+        return;
+    const qint64 minimum = sender->minimum();
+    const qint64 maximum = sender->maximum();
+    if (maximum <= minimum)
+        return;
+    const qint64 position = sender->value();
+    if (sender == FTrackBars[0]) {
+        // The louder channel takes the bar's level and the other keeps its share of it, so
+        // moving the volume keeps the balance.
+        const quint32 level = quint32((position - minimum) * 65535 / (maximum - minimum));
+        if (FMono) {
+            FLeftValue = level;
+        } else if (FLeftValue > FRightValue) {
+            FRightValue = quint32(quint64(FRightValue) * level / FLeftValue);
+            FLeftValue = level;
+        } else if (FRightValue > 0) {
+            FLeftValue = quint32(quint64(FLeftValue) * level / FRightValue);
+            FRightValue = level;
+        } else {
+            FLeftValue = FRightValue = level; // both silent: no share to keep
+        }
+    } else if (sender == FTrackBars[1]) {
+        if (FMono)
+            return;
+        const quint64 loudest = qMax(FLeftValue, FRightValue);
+        const qint64 centre = minimum + (maximum - minimum) / 2;
+        if (position <= centre) {
+            FLeftValue = quint32(loudest);
+            FRightValue = centre > minimum
+                              ? quint32(loudest * quint64(position - minimum) / quint64(centre - minimum))
+                              : quint32(loudest);
+        } else {
+            FRightValue = quint32(loudest);
+            FLeftValue = quint32(loudest * quint64(maximum - position) / quint64(maximum - centre));
+        }
+    } else {
+        return;
+    }
+    SetDeviceVolume();
 }
 
 void TMixer::SetXDevice(TControlDevices value)

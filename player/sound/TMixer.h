@@ -2,7 +2,17 @@
 
 #include "MixerDevice.h"
 
+#include <QObject>
+#include <QPointer>
+#include <QVector>
+
+#include <array>
+#include <functional>
 #include <memory>
+
+class QAbstractSlider;
+class QSocketNotifier;
+class QTimer;
 
 enum TControlDevices { cdCD, cdSpeaker, cdMicrophone, cdMIDI, cdWave, cdLineIn, cdPhone };
 
@@ -10,16 +20,27 @@ enum TControlDevices { cdCD, cdSpeaker, cdMicrophone, cdMIDI, cdWave, cdLineIn, 
 // The property setters write to the device only when the value changes, and keep the new
 // value even when the device refuses it; the getters answer from the cache and never ask the
 // device. Values run 0..65535.
-class TMixer
+//
+// Unlike a mixer that is only read when asked, it follows the device: when another program
+// moves the line's volume or mute, the cache, the bound bars and changedOutside() follow at
+// once where the device signals changes, else within a second.
+class TMixer : public QObject
 {
+    Q_OBJECT
 public:
     // Opens the device and loads the wave line's volume and mute, as the player's mixer
     // always starts on that line. Without a device (or one that cannot be opened) every
     // query fails and the cache stays 0.
-    explicit TMixer(std::unique_ptr<MixerDevice> device);
-    ~TMixer();
-    TMixer(const TMixer &) = delete;
-    TMixer &operator=(const TMixer &) = delete;
+    // A device already opened (by OpenInBackground) is taken as it is.
+    explicit TMixer(std::unique_ptr<MixerDevice> device, QObject *parent = nullptr);
+    ~TMixer() override;
+
+    // Opening a mixer can block for seconds (the sound server's plugin waits for a slow
+    // server), so it runs on a thread of its own; ready then gets the mixer on context's
+    // thread. Nothing is delivered when context is gone by then.
+    using ReadyFunction = std::function<void(std::unique_ptr<TMixer>)>;
+    static void OpenInBackground(std::unique_ptr<MixerDevice> device, QObject *context,
+                                 ReadyFunction ready);
 
     // Published properties.
     TControlDevices ControlDevice() const { return FControlDevice; }
@@ -31,6 +52,10 @@ public:
     int GetRightValue() const { return int(FRightValue); }
     void SetRightValue(int value);
 
+    // Device level.
+    int GetNumDevs() const;
+    bool GetDevCaps(MixerDevice::Caps *caps) const;
+    quint32 GetID();
     bool Open();
     void Close();
 
@@ -55,6 +80,23 @@ public:
     bool SetDeviceRecordVolume();
     bool GetDeviceRecordVolume();
 
+    // Track bars: index 0 a volume bar, index 1 a balance bar (centre = both channels alike).
+    void SetTrackBar(int index, QAbstractSlider *bar);
+    // Sets the bound bars from the cache, without running their change handling.
+    void Update();
+    // A bound bar moved: the cache and the device take the new level or balance.
+    void Changed(QAbstractSlider *sender);
+
+    // Reads the current line again and, when another program changed it, updates the bars
+    // and reports it. Runs by itself; public for a caller that knows of a change.
+    void DeviceChanged();
+
+    // Where the balance bar stands for a pair of levels: the centre when both are alike, the
+    // minimum when only the left one sounds, the maximum when only the right one does.
+    static int balancePosition(quint32 left, quint32 right, int minimum, int maximum);
+
+    static constexpr quint32 UnknownId = 0xFFFFFFFFu;
+    quint32 FMixerId = 0;
     quint32 FComponentType = 0;
     quint32 FRightValue = 0;
     quint32 FLeftValue = 0;
@@ -62,7 +104,13 @@ public:
     quint32 FMute = 0;
     TControlDevices FControlDevice = cdWave;
 
+signals:
+    // Volume or mute of the current line was changed by another program.
+    void changedOutside();
+
 private:
+    TMixer(std::unique_ptr<MixerDevice> device, bool tryOpen, QObject *parent);
+    void watchDevice();
     bool writeVolume(quint32 destinationType, quint32 componentType, quint32 left, quint32 right,
                      bool mono);
     bool readVolume(quint32 destinationType, quint32 componentType, quint32 *left, quint32 *right,
@@ -70,4 +118,8 @@ private:
 
     std::unique_ptr<MixerDevice> m_device;
     bool m_open = false;
+    std::array<QPointer<QAbstractSlider>, 2> FTrackBars;
+    QVector<QSocketNotifier *> m_notifiers;
+    std::array<QMetaObject::Connection, 2> m_barConnections;
+    QTimer *m_followTimer = nullptr;
 };

@@ -1,26 +1,46 @@
 #pragma once
 
-#include <QWidget>
+#include "SoundPanel.h"
 
-class MainWindowInterface;
-class PlaybackController;
+class QCheckBox;
+class QLabel;
+class QSlider;
 
-// The play settings window: rate, repeat count and the other settings of the playback
-// controller.
-class TvideosetFrm : public QWidget
+// The play settings window: repeat count, playing speed and the four switches of how media
+// follow each other. Holds no state of its own: each showing reloads it from the main
+// window's fields and the engine. Docks under the main window.
+class TvideosetFrm : public SoundPanel
 {
     Q_OBJECT
 public:
     explicit TvideosetFrm(QWidget *parent = nullptr);
 
-    // Start-up wiring: the main window and the player whose settings this window shows.
-    void wire(MainWindowInterface *main, PlaybackController *playback)
-    {
-        m_main = main;
-        m_playback = playback;
-    }
+    // Also the refresh that the play and fast buttons, the repeat picture and the
+    // controller's playSettingsChanged ask for.
+    void FormShow() override;
 
-private:
-    MainWindowInterface *m_main = nullptr;
-    PlaybackController *m_playback = nullptr;
+    // Handlers.
+    void TrackBar1Change();
+    void TrackBar2Change();
+    void CheckBox1Click();
+    void CheckBox2Click();
+    void CheckBox3Click();
+    void CheckBox4Click();
+
+    // The MCI set-speed command, in thousandths of normal speed; a refusal shows its error
+    // text. The error text, empty on success.
+    QString SetMciSpeed(int thousandths);
+
+    QLabel *Label1 = nullptr;
+    QSlider *TrackBar1 = nullptr;
+    QLabel *Label2 = nullptr;
+    QSlider *TrackBar2 = nullptr;
+    QCheckBox *CheckBox1 = nullptr; // AutoVideo
+    QCheckBox *CheckBox2 = nullptr; // LoopPlay
+    QCheckBox *CheckBox3 = nullptr; // OrderPlay
+    QCheckBox *CheckBox4 = nullptr; // AutoTip
+    QLabel *Label3 = nullptr;
+    QLabel *Label4 = nullptr;
+    QLabel *Label5 = nullptr;
+    QLabel *Label6 = nullptr;
 };

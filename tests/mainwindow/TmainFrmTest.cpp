@@ -38,6 +38,7 @@ private slots:
     void menuIconsComeFromTheImageList();
     void volumeBarSetsBothChannels();
     void muteEntryTogglesMixerAndAudioWindow();
+    void volumeBarAndMuteBoxFollowOtherPrograms();
     void channelButtonCyclesItsHints();
 
     void mainMenuPreparation();
@@ -402,6 +403,20 @@ void TmainFrmTest::muteEntryTogglesMixerAndAudioWindow()
     QVERIFY(!f.audio->CheckBox1->isChecked());
 }
 
+void TmainFrmTest::volumeBarAndMuteBoxFollowOtherPrograms()
+{
+    MainWindowFixture f;
+    f.mixer->writes.clear();
+    // Another program turns the master output to 60000 / 20000 and mutes it.
+    f.mixer->destinations[0].line.volume = {60000, 20000};
+    f.mixer->destinations[0].line.mute = 1;
+    f.main->Mixer1()->DeviceChanged();
+    QCOMPARE(f.main->controls().TrackBar1->value(), 60000 * 1000 / 65535);
+    QVERIFY(f.audio->CheckBox1->isChecked());
+    QVERIFY2(f.mixer->writes.isEmpty(), "following must not write the level back");
+    QCOMPARE(f.mixer->destinations[0].line.volume, (QVector<quint32>{60000, 20000}));
+}
+
 void TmainFrmTest::channelButtonCyclesItsHints()
 {
     MainWindowFixture f;
@@ -677,11 +692,13 @@ void TmainFrmTest::dragByTitleStripMovesCompanion()
     MainWindowFixture f;
     f.main->move(100, 100);
     f.main->show();
-    f.video->move(100, 210);
+    // Both dock under the main window when shown; the audio window comes first among the
+    // companions, and the play settings window is moved out of its way.
     f.video->show();
-    f.audio->move(100, 320);
-    f.audio->show(); // the audio window comes first among the companions
+    f.video->move(100, 320);
+    f.audio->show();
     QVERIFY(QTest::qWaitForWindowExposed(f.main.get()));
+    const QPoint audioBefore = f.audio->pos();
     QLabel *strip = f.main->controls().Panel2;
     const QPoint grab(20, 10);
     QMouseEvent press(QEvent::MouseButtonPress, grab, strip->mapToGlobal(grab), Qt::LeftButton,
@@ -695,13 +712,13 @@ void TmainFrmTest::dragByTitleStripMovesCompanion()
                         Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(strip, &release);
     QTRY_COMPARE_WITH_TIMEOUT(f.main->pos(), QPoint(150, 130), 2000);
-    QTRY_COMPARE_WITH_TIMEOUT(f.audio->pos(), QPoint(150, 350), 2000);
-    QCOMPARE(f.video->pos(), QPoint(100, 210));
+    QTRY_COMPARE_WITH_TIMEOUT(f.audio->pos(), audioBefore + QPoint(50, 30), 2000);
+    QCOMPARE(f.video->pos(), QPoint(100, 320));
 
     // After the drag the companion stays put when the window is moved otherwise.
     f.main->move(10, 10);
     QTRY_COMPARE_WITH_TIMEOUT(f.main->pos(), QPoint(10, 10), 2000);
-    QCOMPARE(f.audio->pos(), QPoint(150, 350));
+    QCOMPARE(f.audio->pos(), audioBefore + QPoint(50, 30));
 }
 
 void TmainFrmTest::urlPlayUsesThePlayLayout()

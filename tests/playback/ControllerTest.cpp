@@ -647,8 +647,11 @@ private slots:
     void channelModes()
     {
         QVERIFY(main()->PlayMedia(QStringLiteral("/v/a.mp3"), QString()));
+        // Karaoke on the Windows Media kind too: the left channel on both speakers, not a
+        // silent right speaker.
         main()->SetChannelMode(-1);
-        QCOMPARE(fx->fake(ekWmp)->rightGain, 0.0);
+        QCOMPARE(fx->fake(ekWmp)->channelSource, MediaBackend::ChannelSource::LeftOnly);
+        QCOMPARE(fx->fake(ekWmp)->rightGain, 1.0);
         QCOMPARE(fx->fake(ekWmp)->leftGain, 1.0);
         QVERIFY(main()->PlayMedia(dat(), QString()));
         main()->SetChannelMode(1);

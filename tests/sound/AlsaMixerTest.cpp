@@ -3,9 +3,11 @@
 #include "sound/AlsaMixerDevice.h"
 #include "sound/TMixer.h"
 
+#include <QApplication>
 #include <QDeadlineTimer>
 #include <QFileInfo>
 #include <QProcess>
+#include <QSlider>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
@@ -16,11 +18,23 @@
 
 namespace {
 
+// The mixer watches its device with socket notifiers, and one test binds a slider: both
+// need an application object.
+QApplication &application()
+{
+    static int argc = 1;
+    static char name[] = "AlsaMixerTest";
+    static char *argv[] = {name, nullptr};
+    static QApplication app(argc, argv);
+    return app;
+}
+
 class AlsaMixerTest : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
+        application();
         const QString program = QStandardPaths::findExecutable(QStringLiteral("pulseaudio"));
         if (program.isEmpty())
             GTEST_SKIP() << "pulseaudio is not installed: no sound server to test against";
@@ -112,6 +126,71 @@ TEST_F(AlsaMixerTest, LinesTheCardLacksFail)
     mixer.SetXDevice(cdCD);
     EXPECT_FALSE(mixer.SetDeviceVolume());
     EXPECT_FALSE(mixer.GetDeviceMute());
+}
+
+// Runs the event loop until done() or five seconds have passed.
+template <typename Done> bool waitFor(Done done, int milliseconds = 5000)
+{
+    const QDeadlineTimer deadline(milliseconds);
+    while (!done() && !deadline.hasExpired()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(5);
+    }
+    return done();
+}
+
+TEST_F(AlsaMixerTest, DeviceLevelCallsNameTheSoundServer)
+{
+    TMixer mixer(std::make_unique<AlsaMixerDevice>());
+    EXPECT_GE(mixer.GetNumDevs(), 1);
+    EXPECT_EQ(mixer.GetID(), 0u) << "the desktop's own mixer comes first";
+    MixerDevice::Caps caps;
+    ASSERT_TRUE(mixer.GetDevCaps(&caps));
+    EXPECT_EQ(caps.destinations, 2);
+    EXPECT_FALSE(caps.name.isEmpty());
+}
+
+TEST_F(AlsaMixerTest, BarFollowsAnotherProgramMovingMaster)
+{
+    const QString amixer = QStandardPaths::findExecutable(QStringLiteral("amixer"));
+    if (amixer.isEmpty())
+        GTEST_SKIP() << "amixer (alsa-utils) is not installed: no other mixer program to use";
+    std::unique_ptr<TMixer> mixer;
+    QObject context;
+    TMixer::OpenInBackground(std::make_unique<AlsaMixerDevice>(), &context,
+                             [&](std::unique_ptr<TMixer> ready) { mixer = std::move(ready); });
+    ASSERT_TRUE(waitFor([&] { return mixer != nullptr; }));
+    mixer->SetXDevice(cdSpeaker);
+    QSlider bar(Qt::Vertical);
+    bar.setRange(0, 1000);
+    mixer->SetTrackBar(0, &bar);
+    int outside = 0;
+    QObject::connect(mixer.get(), &TMixer::changedOutside, [&] { ++outside; });
+
+    auto runAmixer = [&](const QStringList &arguments) {
+        QProcess process;
+        process.start(amixer, QStringList{QStringLiteral("-q"), QStringLiteral("-D"),
+                                          QStringLiteral("pulse")} +
+                                  arguments);
+        return process.waitForFinished(5000) && process.exitCode() == 0;
+    };
+    ASSERT_TRUE(runAmixer({QStringLiteral("sset"), QStringLiteral("Master"), QStringLiteral("30%")}));
+    EXPECT_TRUE(waitFor([&] { return bar.value() == 300; })) << "bar stands at " << bar.value();
+    EXPECT_NEAR(mixer->GetLeftValue(), 19661, 2);
+    EXPECT_GE(outside, 1);
+
+    ASSERT_TRUE(runAmixer({QStringLiteral("sset"), QStringLiteral("Master"), QStringLiteral("mute")}));
+    EXPECT_TRUE(waitFor([&] { return mixer->GetXMute(); }));
+
+    // Our own bar's move reaches the server and is not taken for an outside change.
+    const int before = outside;
+    bar.setValue(800);
+    TMixer fresh(std::make_unique<AlsaMixerDevice>());
+    fresh.SetXDevice(cdSpeaker);
+    EXPECT_NEAR(fresh.GetLeftValue(), 800 * 65535 / 1000, 2);
+    waitFor([] { return false; }, 300); // lets the server's echo of our write arrive
+    EXPECT_EQ(outside, before);
+    EXPECT_EQ(bar.value(), 800);
 }
 
 TEST(AlsaMixerDevice, UnknownCardFailsToOpen)

@@ -6,6 +6,8 @@
 #include <QPair>
 #include <QVector>
 
+#include <functional>
+
 // A mixer laid out by the test: destinations with their sources, each line with a volume
 // control of some channels and a mute switch. Records every write and can refuse them.
 class FakeMixerDevice : public MixerDevice
@@ -53,6 +55,9 @@ public:
     bool opened = false;
     QVector<Write> writes;
     int reads = 0;
+    int opens = 0;
+    // Runs inside open(), on whatever thread opens the device.
+    std::function<void()> onOpen;
 
     FakeLine *lineOf(const Line &line)
     {
@@ -64,8 +69,24 @@ public:
         return line.source < d.sources.size() ? &d.sources[line.source] : nullptr;
     }
 
-    bool open() override { return opened = canOpen; }
+    bool open() override
+    {
+        ++opens;
+        if (onOpen)
+            onOpen();
+        return opened = canOpen;
+    }
     void close() override { opened = false; }
+    bool isOpen() const override { return opened; }
+    int deviceCount() const override { return 3; }
+    quint32 id() const override { return opened ? 2 : 0xFFFFFFFFu; }
+    bool capabilities(Caps *caps) const override
+    {
+        if (!opened)
+            return false;
+        *caps = {QStringLiteral("Fake card"), int(destinations.size())};
+        return true;
+    }
     int destinationCount() const override { return opened ? int(destinations.size()) : -1; }
     bool destination(int index, Line *line) const override
     {

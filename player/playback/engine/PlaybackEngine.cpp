@@ -64,3 +64,17 @@ QString clockText(double seconds)
             .arg(rest, 2, 10, QLatin1Char('0'));
     return QStringLiteral("%1:%2").arg(minutes).arg(rest, 2, 10, QLatin1Char('0'));
 }
+
+void PlaybackEngine::setChannelMode(int mode)
+{
+    using Source = MediaBackend::ChannelSource;
+    if (mode < -1 || mode > 1)
+        return;
+    m_channelSource = mode < 0 ? Source::LeftOnly : mode > 0 ? Source::RightOnly : Source::Stereo;
+    applyChannelMix();
+}
+
+void PlaybackEngine::applyChannelMix()
+{
+    m_backend->setChannelMix(m_channelSource, m_leftGain, m_rightGain);
+}

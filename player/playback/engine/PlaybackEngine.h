@@ -41,7 +41,19 @@ public:
     QWidget *view() const { return m_view; }
     MediaBackend &backend() const { return *m_backend; }
 
+    // Karaoke: both speakers play the left channel (-1) or the right one (1), or each its own
+    // (0). Not an operation of the engines the player was designed for, but all three play
+    // through the same audio mix here, so each takes the modes; a balance set meanwhile is
+    // kept. Other values do nothing.
+    void setChannelMode(int mode);
+
 protected:
+    // Hands the channel source and the speakers' gains to the backend.
+    void applyChannelMix();
+    MediaBackend::ChannelSource m_channelSource = MediaBackend::ChannelSource::Stereo;
+    double m_leftGain = 1.0;
+    double m_rightGain = 1.0;
+
     // Whole milliseconds of a time in seconds.
     static int toMilliseconds(double seconds) { return int(seconds * 1000.0 + 0.5); }
 

@@ -155,9 +155,9 @@ void WmpEngine::Settings::setPlayCount(int count)
 void WmpEngine::Settings::setBalance(int balance)
 {
     const double toRight = qBound(-100, balance, 100) / 100.0;
-    m_engine.m_backend->setChannelMix(MediaBackend::ChannelSource::Stereo,
-                                      toRight > 0 ? 1.0 - toRight : 1.0,
-                                      toRight < 0 ? 1.0 + toRight : 1.0);
+    m_engine.m_leftGain = toRight > 0 ? 1.0 - toRight : 1.0;
+    m_engine.m_rightGain = toRight < 0 ? 1.0 + toRight : 1.0;
+    m_engine.applyChannelMix();
 }
 
 void WmpEngine::ClosedCaption::setSAMIFileName(const QString &path)
