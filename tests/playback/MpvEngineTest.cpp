@@ -2,9 +2,13 @@
 // devices: real lengths, positions, ends, failures and captions in each engine's own units.
 #include "MciEngine.h"
 #include "MpvBackend.h"
+#include "MpvLibrary.h"
 #include "RealEngine.h"
+#include "TestHttpServer.h"
 #include "TestMedia.h"
 #include "WmpEngine.h"
+
+#include <QFile>
 
 #include <QElapsedTimer>
 #include <QImage>
@@ -22,6 +26,73 @@ std::unique_ptr<MediaBackend> silentBackend()
     options.audioOutput = QStringLiteral("null");
     options.hardwareDecoding = false;
     return std::make_unique<MpvBackend>(options);
+}
+
+// A backend that draws its picture (through the software renderer offscreen), without sound.
+std::unique_ptr<MediaBackend> drawingBackend()
+{
+    MpvOptions options;
+    options.audioOutput = QStringLiteral("null");
+    options.hardwareDecoding = false;
+    return std::make_unique<MpvBackend>(options);
+}
+
+// How many sample points of the engine's picture window are lit.
+int litPoints(PlaybackEngine &engine)
+{
+    const QImage shot = engine.view()->grab().toImage();
+    int lit = 0;
+    for (int y = 0; y < shot.height(); y += 8)
+        for (int x = 0; x < shot.width(); x += 8)
+            lit += qGray(shot.pixel(x, y)) > 60;
+    return lit;
+}
+
+// Every property set and command the backend hands to libmpv, in order, as "name=value" and
+// "command arguments"; only the asynchronous entries are watched, so a request made with a
+// call that waits for the player never shows here.
+struct WatchedCalls
+{
+    static inline const MpvLibrary *real = nullptr;
+    static inline QStringList calls;
+
+    static int setProperty(mpv_handle *mpv, uint64_t reply, const char *name, mpv_format format,
+                           void *data)
+    {
+        QString value;
+        if (format == MPV_FORMAT_FLAG)
+            value = *static_cast<int *>(data) ? QStringLiteral("yes") : QStringLiteral("no");
+        else if (format == MPV_FORMAT_DOUBLE)
+            value = QString::number(*static_cast<double *>(data), 'f', 3);
+        else if (format == MPV_FORMAT_STRING)
+            value = QString::fromUtf8(*static_cast<char **>(data));
+        calls << QString::fromUtf8(name) + QLatin1Char('=') + value;
+        return real->set_property_async(mpv, reply, name, format, data);
+    }
+
+    static int command(mpv_handle *mpv, uint64_t reply, const char **arguments)
+    {
+        QStringList words;
+        for (const char **word = arguments; *word; ++word)
+            words << QString::fromUtf8(*word);
+        calls << words.join(QLatin1Char(' '));
+        return real->command_async(mpv, reply, arguments);
+    }
+
+    static MpvLibrary library()
+    {
+        real = MpvLibrary::get(nullptr);
+        MpvLibrary watched = *real;
+        watched.set_property_async = &setProperty;
+        watched.command_async = &command;
+        return watched;
+    }
+};
+
+QByteArray contentsOf(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 } // namespace
@@ -127,6 +198,37 @@ private slots:
         QCOMPARE(states.last().first().toInt(), 10);
     }
 
+    // A slow network open must never hold the window: every request goes to libmpv without
+    // waiting for the player, and in the order it was made.
+    void requestsReachTheLibraryInOrderWithoutWaiting()
+    {
+        const MpvLibrary watched = WatchedCalls::library();
+        MpvOptions options;
+        options.videoOutput = QStringLiteral("null");
+        options.audioOutput = QStringLiteral("null");
+        options.hardwareDecoding = false;
+        options.library = &watched;
+        MpvBackend backend(options);
+        QVERIFY(backend.start(nullptr));
+        WatchedCalls::calls.clear();
+        QVERIFY(backend.setSpeed(1.5));
+        backend.setPlayCount(2);
+        backend.setChannelMix(MediaBackend::ChannelSource::LeftOnly, 1.0, 0.5);
+        QVERIFY(backend.load(TestMedia::get().mp3(), true));
+        const QStringList expected{
+            QStringLiteral("speed=1.500"),
+            QStringLiteral("loop-file=1"),
+            QStringLiteral("af=lavfi=[aformat=channel_layouts=stereo,pan=stereo|c0=1.000*c0|"
+                           "c1=0.500*c0]"),
+            QStringLiteral("pause=yes"),
+            QStringLiteral("loadfile ") + TestMedia::get().mp3() + QStringLiteral(" replace"),
+        };
+        QCOMPARE(WatchedCalls::calls, expected);
+        QTRY_COMPARE_WITH_TIMEOUT(backend.state(), MediaBackend::State::Paused, 5000);
+        QCOMPARE(backend.speed(), 1.5);
+        QTRY_VERIFY_WITH_TIMEOUT(backend.length() > 1.5, 3000);
+    }
+
     void aMediumReplacedWhileOpeningDoesNotSpeakForTheNext()
     {
         QWidget host;
@@ -223,15 +325,50 @@ private slots:
         host.show();
         engine.setURL(TestMedia::get().mp4());
         QTRY_COMPARE_WITH_TIMEOUT(engine.playState(), 3, 5000);
-        auto bright = [&] {
-            const QImage shot = engine.view()->grab().toImage();
-            int lit = 0;
-            for (int y = 0; y < shot.height(); y += 8)
-                for (int x = 0; x < shot.width(); x += 8)
-                    lit += qGray(shot.pixel(x, y)) > 60;
-            return lit;
-        };
-        QTRY_VERIFY_WITH_TIMEOUT(bright() > 100, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(litPoints(engine) > 100, 5000);
+    }
+
+    // The picture window is hidden when a medium starts and shows once its picture size is
+    // known, as the player does; the medium plays on and its picture shows, also when it has
+    // no sound track to carry it and when it comes from a server that cannot seek.
+    void aVideoPlaysOnWhenItsWindowShowsLate_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<bool>("overHttp");
+        QTest::newRow("no sound") << TestMedia::get().muteMp4() << false;
+        QTest::newRow("no sound, server without ranges") << TestMedia::get().muteMp4() << true;
+        QTest::newRow("with sound, server without ranges") << TestMedia::get().mp4() << true;
+    }
+
+    void aVideoPlaysOnWhenItsWindowShowsLate()
+    {
+        QFETCH(QString, file);
+        QFETCH(bool, overHttp);
+        // The test server answers every request with the whole file and no ranges offered,
+        // so the stream cannot seek.
+        TestHttpServer server;
+        QVERIFY(server.start());
+        TestHttpServer::Route route = TestHttpServer::answer(200, contentsOf(file));
+        QVERIFY(!route.body.isEmpty());
+        route.contentType = "video/mp4";
+        server.setRoute("/clip.mp4", route);
+        const QString address = overHttp ? server.baseUrl() + QStringLiteral("/clip.mp4") : file;
+
+        QWidget host;
+        host.resize(320, 240);
+        WmpEngine engine(drawingBackend(), &host);
+        QVERIFY(engine.start(nullptr));
+        engine.view()->setGeometry(host.rect());
+        QSignalSpy states(&engine, &WmpEngine::PlayStateChange);
+        QVERIFY(engine.setURL(address));
+        QTRY_VERIFY_WITH_TIMEOUT(!engine.backend().pictureSize().isEmpty(), 5000);
+        engine.view()->show();
+        host.show();
+        QTRY_VERIFY_WITH_TIMEOUT(engine.controls().currentPosition() > 1.0, 5000);
+        QCOMPARE(engine.status(), QStringLiteral("正在播放"));
+        QTRY_VERIFY_WITH_TIMEOUT(litPoints(engine) > 100, 5000);
+        for (const QList<QVariant> &change : states)
+            QVERIFY(change.first().toInt() != WmpEngine::psReady);
     }
 };
 
