@@ -9,6 +9,8 @@
 #include "WmpEngine.h"
 
 #include <QFile>
+#include <QProcess>
+#include <QStringEncoder>
 
 #include <QElapsedTimer>
 #include <QImage>
@@ -88,6 +90,38 @@ struct WatchedCalls
         return watched;
     }
 };
+
+// A SAMI file with one caption from 0.5 s to 1.5 s, or one per language when several classes
+// are given: declared in that order, their captions written in the reverse one.
+QString samiText(const QStringList &classes, const QStringList &captions)
+{
+    QString styles;
+    for (const QString &name : classes)
+        styles += QStringLiteral(".%1 {Name:%1; lang:%1; SAMIType:CC;}\r\n").arg(name);
+    QString shown;
+    QString cleared;
+    for (qsizetype i = classes.size() - 1; i >= 0; --i) {
+        shown += QStringLiteral("<P Class=%1>%2</P>").arg(classes.at(i), captions.at(i));
+        cleared += QStringLiteral("<P Class=%1>&nbsp;</P>").arg(classes.at(i));
+    }
+    return QStringLiteral("<SAMI>\r\n<HEAD><STYLE TYPE=\"text/css\"><!--\r\n") + styles +
+           QStringLiteral("--></STYLE></HEAD>\r\n<BODY>\r\n<SYNC Start=500>") + shown +
+           QStringLiteral("\r\n<SYNC Start=1500>") + cleared +
+           QStringLiteral("\r\n</BODY>\r\n</SAMI>\r\n");
+}
+
+// The text in a legacy encoding, by the system's iconv.
+QByteArray iconvFromUtf8(const QString &text, const QString &encoding)
+{
+    QProcess iconv;
+    iconv.start(QStringLiteral("iconv"), {QStringLiteral("-f"), QStringLiteral("UTF-8"),
+                                          QStringLiteral("-t"), encoding});
+    iconv.write(text.toUtf8());
+    iconv.closeWriteChannel();
+    if (!iconv.waitForFinished(10000) || iconv.exitCode() != 0)
+        return QByteArray();
+    return iconv.readAllStandardOutput();
+}
 
 QByteArray contentsOf(const QString &path)
 {
@@ -254,6 +288,56 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(engine.backend().subtitleText(), QStringLiteral("你好"), 5000);
         const double at = engine.controls().currentPosition();
         QVERIFY2(at >= 0.4 && at < 1.6, qPrintable(QString::number(at)));
+    }
+
+    // Caption files as they are found: in the encodings of Chinese, Taiwanese and Korean
+    // desktops, in UTF-8 or UTF-16, written with lower-case tags, or in several languages of
+    // which the first declared one shows.
+    void samiCaptionsShowAsWritten_data()
+    {
+        QTest::addColumn<QByteArray>("contents");
+        QTest::addColumn<QString>("shown");
+        const QString chinese = QStringLiteral("这是一个测试字幕，欢迎收看今天的节目。");
+        const QString taiwanese = QStringLiteral("這是一個測試字幕，歡迎收看今天的節目。");
+        const QString korean = QStringLiteral("안녕하세요. 오늘의 프로그램에 오신 것을 환영합니다.");
+        const QString zh = QStringLiteral("ZHCC");
+        QTest::newRow("GBK") << iconvFromUtf8(samiText({zh}, {chinese}), QStringLiteral("GBK"))
+                             << chinese;
+        QTest::newRow("Big5") << iconvFromUtf8(samiText({zh}, {taiwanese}),
+                                               QStringLiteral("BIG5"))
+                              << taiwanese;
+        QTest::newRow("CP949") << iconvFromUtf8(samiText({QStringLiteral("KOCC")}, {korean}),
+                                                QStringLiteral("CP949"))
+                               << korean;
+        QTest::newRow("UTF-8") << samiText({zh}, {korean}).toUtf8() << korean;
+        QStringEncoder utf16(QStringConverter::Utf16LE, QStringConverter::Flag::WriteBom);
+        QTest::newRow("UTF-16 with its mark") << QByteArray(utf16.encode(samiText({zh}, {chinese})))
+                                              << chinese;
+        QString lower = samiText({zh}, {chinese});
+        for (const char *tag : {"SAMI", "HEAD", "STYLE", "BODY", "SYNC", "P "})
+            lower.replace(QLatin1String(tag), QString::fromLatin1(tag).toLower());
+        QTest::newRow("lower-case tags") << lower.toUtf8() << chinese;
+        QTest::newRow("two languages")
+            << samiText({QStringLiteral("KRCC"), zh}, {korean, chinese}).toUtf8() << korean;
+    }
+
+    void samiCaptionsShowAsWritten()
+    {
+        QFETCH(QByteArray, contents);
+        QFETCH(QString, shown);
+        QVERIFY(!contents.isEmpty());
+        const QString path = TestMedia::get().file(QStringLiteral("%1.smi").arg(
+            QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), '_')));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(contents);
+        file.close();
+        QWidget host;
+        WmpEngine engine(silentBackend(), &host);
+        QVERIFY(engine.start(nullptr));
+        engine.setURL(TestMedia::get().mp4());
+        engine.closedCaption().setSAMIFileName(path);
+        QTRY_COMPARE_WITH_TIMEOUT(engine.backend().subtitleText(), shown, 5000);
     }
 
     void realPlaysARealMediaClipInMilliseconds()

@@ -156,7 +156,9 @@ bool MpvBackend::start(QString *error)
     // Cover art of an audio file is not a picture of the medium: the video window must not
     // open for it.
     set("audio-display", QStringLiteral("no"));
-    // Subtitle files written on Chinese desktops are mostly GBK; UTF-8 files still read as such.
+    // For subtitle files libmpv finds beside a medium by itself: those written on Chinese
+    // desktops are mostly GBK; UTF-8 files still read as such. The caption files the player
+    // is given arrive as UTF-8 copies with their encoding already worked out (SamiCaptions).
     set("sub-codepage", QStringLiteral("gb18030"));
 
     if (m_api->initialize(m_mpv) < 0) {
