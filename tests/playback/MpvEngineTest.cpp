@@ -384,6 +384,31 @@ private slots:
         QVERIFY(!notices.isEmpty());
     }
 
+    // A stream whose length is only estimated plays on past it; the position read never goes
+    // beyond the length, so the time shown never reads like "0:04/0:03".
+    void mciPositionStaysWithinTheLength()
+    {
+        QWidget host;
+        MciEngine engine(silentBackend(), &host);
+        QVERIFY(engine.start(nullptr));
+        engine.FileName = TestMedia::get().bareDat();
+        QVERIFY(engine.Open());
+        QCOMPARE(engine.setSpeed(2000), QString());
+        int beyond = 0;
+        int highest = 0;
+        connect(&engine.backend(), &MediaBackend::positionChanged, this, [&] {
+            highest = qMax(highest, engine.Position());
+            if (engine.Length() > 0 && engine.Position() > engine.Length())
+                ++beyond;
+        });
+        engine.Play();
+        QTRY_COMPARE_WITH_TIMEOUT(engine.Mode(), int(MciEngine::mpPlaying), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(engine.Mode(), int(MciEngine::mpStopped), 8000);
+        QVERIFY2(highest > 3000, qPrintable(QString::number(highest)));
+        QCOMPARE(beyond, 0);
+        QVERIFY(engine.Position() <= engine.Length());
+    }
+
     void mciRefusesAMissingFileAtOnce()
     {
         QWidget host;
@@ -409,6 +434,26 @@ private slots:
         host.show();
         engine.setURL(TestMedia::get().mp4());
         QTRY_COMPARE_WITH_TIMEOUT(engine.playState(), 3, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(litPoints(engine) > 100, 5000);
+    }
+
+    // A window left open from a video shows black, not the video's last frame, while a medium
+    // without a picture plays; the next video shows in it again.
+    void thePictureWindowClearsForAMediumWithoutPicture()
+    {
+        QWidget host;
+        host.resize(320, 240);
+        WmpEngine engine(drawingBackend(), &host);
+        QVERIFY(engine.start(nullptr));
+        engine.view()->setGeometry(host.rect());
+        engine.view()->show();
+        host.show();
+        engine.setURL(TestMedia::get().mp4());
+        QTRY_VERIFY_WITH_TIMEOUT(litPoints(engine) > 100, 5000);
+        engine.setURL(TestMedia::get().mp3());
+        QTRY_COMPARE_WITH_TIMEOUT(engine.playState(), int(WmpEngine::psPlaying), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(litPoints(engine), 0, 3000);
+        engine.setURL(TestMedia::get().mp4());
         QTRY_VERIFY_WITH_TIMEOUT(litPoints(engine) > 100, 5000);
     }
 

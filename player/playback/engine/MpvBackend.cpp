@@ -278,8 +278,8 @@ void MpvBackend::clearMedium()
     m_eofReached = false;
     m_buffering = false;
     m_pendingSubtitle.clear();
-    publishLength(0);
     publishPosition(0);
+    publishLength(0);
     publishPictureSize(QSize(0, 0));
     publishSubtitleText(QString());
 }

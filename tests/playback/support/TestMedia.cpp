@@ -41,6 +41,9 @@ TestMedia::TestMedia()
         make(QStringLiteral("AVSEQ01.DAT"),
              {"-f", "lavfi", "-i", vcd, "-f", "lavfi", "-i", sine, "-t", "2", "-c:v", "mpeg1video",
               "-c:a", "mp2", "-f", "mpeg"}) &&
+        // A bare MPEG-1 picture stream: its length is only estimated, and comes out short.
+        make(QStringLiteral("AVSEQ02.DAT"), {"-f", "lavfi", "-i", vcd, "-t", "3.98", "-c:v",
+                                             "mpeg1video", "-f", "mpeg1video"}) &&
         make(QStringLiteral("clip.rm"), {"-f", "lavfi", "-i", picture, "-f", "lavfi", "-i", sine,
                                          "-t", "2", "-c:v", "rv10", "-c:a", "ac3", "-f", "rm"});
     if (!made)
