@@ -450,11 +450,22 @@ private slots:
         host.show();
         engine.setURL(TestMedia::get().mp4());
         QTRY_VERIFY_WITH_TIMEOUT(litPoints(engine) > 100, 5000);
+        // A drawing surface keeps what it drew last until it is drawn again, and nothing draws
+        // it again without a picture: none may stay shown over the black window.
+        auto surfacesShown = [&] {
+            int shown = 0;
+            for (QWidget *child : engine.view()->findChildren<QWidget *>())
+                shown += child->isVisible();
+            return shown;
+        };
+        QCOMPARE(surfacesShown(), 1);
         engine.setURL(TestMedia::get().mp3());
         QTRY_COMPARE_WITH_TIMEOUT(engine.playState(), int(WmpEngine::psPlaying), 5000);
-        QTRY_COMPARE_WITH_TIMEOUT(litPoints(engine), 0, 3000);
+        QTRY_COMPARE_WITH_TIMEOUT(surfacesShown(), 0, 3000);
+        QCOMPARE(litPoints(engine), 0);
         engine.setURL(TestMedia::get().mp4());
         QTRY_VERIFY_WITH_TIMEOUT(litPoints(engine) > 100, 5000);
+        QCOMPARE(surfacesShown(), 1);
     }
 
     // The picture window is hidden when a medium starts and shows once its picture size is
