@@ -72,6 +72,12 @@ void PlaybackController::showError(const QString &text) const
 bool PlaybackController::PlayMedia(const QString &path, const QString &title)
 {
     TdisplayFrm *video = m_display;
+    const quint64 generation = ++m_playGeneration;
+    // The waiting events run twice below, so a click, a key or a timer may start another
+    // medium in the middle of this start (a double click in the list, next, a menu entry).
+    // That newer start has finished by the time the events return: it wins, and this one
+    // returns leaving everything as that one made it.
+    auto overtaken = [this, generation] { return generation != m_playGeneration; };
     const int oldKind = m_state.EngineKind;
     if (m_lists)
         m_lists->setPlaySource(m_lists->listMode());
@@ -80,6 +86,8 @@ bool PlaybackController::PlayMedia(const QString &path, const QString &title)
     if (!video->CurrentFile.isEmpty() && oldKind != ekNone)
         StopPlayback();
     QCoreApplication::processEvents();
+    if (overtaken())
+        return false;
 
     emit mediumOpening(shownTitle);
 
@@ -98,6 +106,8 @@ bool PlaybackController::PlayMedia(const QString &path, const QString &title)
         break;
     }
     QCoreApplication::processEvents();
+    if (overtaken())
+        return false;
 
     if (!accepted) {
         video->hide();

@@ -134,6 +134,11 @@ private:
 
     PlaybackState &m_state;
     QWidget *m_dialogParent;
+    // Counts the starts of PlayMedia: a start that lets events run can tell when a newer one
+    // began meanwhile.
+    quint64 m_playGeneration = 0;
+    // Set while the poll moves the position bar: its moves are not the user's seeks.
+    bool m_showingPosition = false;
     TdisplayFrm *m_display = nullptr;
     TScrFrm *m_screen = nullptr;
     PlaybackLists *m_lists = nullptr;

@@ -78,8 +78,13 @@ void PlaybackController::Timer1Timer()
     }
     video->MediaPosition = position;
     video->MediaLength = length;
-    if (!SeekKeyHeld)
+    if (!SeekKeyHeld) {
+        // The bar may still have the focus from the user's last seek; a new, shorter length
+        // then moves it as well, and that move must not seek.
+        m_showingPosition = true;
         emit positionShown(position, length);
+        m_showingPosition = false;
+    }
 }
 
 bool PlaybackController::HasPicture() const
@@ -135,7 +140,7 @@ void PlaybackController::SeekTo(qint64 position)
 void PlaybackController::TrackBar2Change(int value, bool byUser)
 {
     // Only the user's own moves seek: the poll writes MediaPosition before it moves the bar.
-    if (byUser && value != m_display->MediaPosition)
+    if (byUser && !m_showingPosition && value != m_display->MediaPosition)
         SeekTo(value);
 }
 

@@ -516,6 +516,78 @@ private slots:
         QCOMPARE(ui().TrackBar2->value(), 55);
     }
 
+    // After a seek with the bar the bar keeps the focus; the next medium's shorter length
+    // must not move the bar as if the user had, seeking the new medium to its end.
+    void aShorterMediumAfterASeekWithTheBarPlaysFromItsStart()
+    {
+        main()->show();
+        QApplication::setActiveWindow(main());
+        QVERIFY(main()->PlayMedia(QStringLiteral("/v/long.mp3"), QString()));
+        FakeBackend *wmp = fx->fake(ekWmp);
+        wmp->lengths.insert(QStringLiteral("/v/short.mp3"), 10);
+        pc().Timer1Timer();
+        ui().TrackBar2->setFocus();
+        QTRY_VERIFY(ui().TrackBar2->hasFocus());
+        ui().TrackBar2->setValue(80);
+        QCOMPARE(wmp->position(), 80.0);
+        pc().Timer1Timer();
+        QVERIFY(main()->PlayMedia(QStringLiteral("/v/short.mp3"), QString()));
+        wmp->requests.clear();
+        pc().Timer1Timer();
+        QCOMPARE(wmp->requests.filter(QStringLiteral("seek")), QStringList());
+        QCOMPARE(wmp->position(), 0.0);
+        QCOMPARE(ui().TrackBar2->value(), 0);
+        QCOMPARE(ui().TrackBar2->maximum(), 10);
+    }
+
+    // A medium double-clicked in the list while another is being started (the start lets
+    // waiting events run, before it hands the medium over and while the engine opens it): the
+    // newer one wins, and the older start leaves everything as the newer one made it.
+    void aDoubleClickDuringAnOpenWins_data()
+    {
+        QTest::addColumn<bool>("whileOpening");
+        QTest::newRow("before the medium is handed over") << false;
+        QTest::newRow("while the engine opens it") << true;
+    }
+
+    void aDoubleClickDuringAnOpenWins()
+    {
+        QFETCH(bool, whileOpening);
+        useList({"/v/a.mp3", "/v/b.mp3", "/v/c.mp3"});
+        QVERIFY(main()->PlayMedia(QStringLiteral("/v/c.mp3"), QString()));
+        FakeBackend *wmp = fx->fake(ekWmp);
+        auto doubleClickOnB = [this] {
+            playList().setCurrentIndex(1);
+            fx->windows.lstFrm->ListBox1DblClick();
+        };
+        bool clicked = false;
+        if (whileOpening) {
+            connect(wmp, &MediaBackend::stateChanged, this, [&](MediaBackend::State state) {
+                if (state == MediaBackend::State::Opening && !clicked &&
+                    wmp->requests.last() == QStringLiteral("load /v/a.mp3")) {
+                    clicked = true;
+                    QTimer::singleShot(0, this, doubleClickOnB);
+                }
+            });
+        } else {
+            clicked = true;
+            QTimer::singleShot(0, this, doubleClickOnB);
+        }
+        wmp->requests.clear();
+        const bool started = main()->PlayMedia(QStringLiteral("/v/a.mp3"), QString());
+        QVERIFY(clicked);
+        QCOMPARE(wmp->requests.filter(QStringLiteral("load ")).last(),
+                 QStringLiteral("load /v/b.mp3"));
+        QCOMPARE(video()->CurrentFile, QStringLiteral("/v/b.mp3"));
+        QCOMPARE(ui().Panel2->text(), QStringLiteral("Velmaris<b.mp3>"));
+        QCOMPARE(playList().selectedRows(), QList<int>{1});
+        QVERIFY(status() != QStringLiteral("连接媒体失败"));
+        QVERIFY(!main()->Stopped);
+        QVERIFY(main()->Timer1->isActive());
+        QVERIFY(pc().IsPlaying());
+        QVERIFY(!started); // what it was asked to play is not what plays
+    }
+
     void theTrayHintFollowsTheMainWindow()
     {
         QVERIFY(main()->PlayMedia(QStringLiteral("/v/a.mp3"), QString()));

@@ -2,9 +2,15 @@
 // devices: real lengths, positions, ends, failures and captions in each engine's own units.
 #include "MciEngine.h"
 #include "MpvBackend.h"
+#include "MpvLibrary.h"
 #include "RealEngine.h"
+#include "TestHttpServer.h"
 #include "TestMedia.h"
 #include "WmpEngine.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QStringEncoder>
 
 #include <QElapsedTimer>
 #include <QImage>
@@ -22,6 +28,105 @@ std::unique_ptr<MediaBackend> silentBackend()
     options.audioOutput = QStringLiteral("null");
     options.hardwareDecoding = false;
     return std::make_unique<MpvBackend>(options);
+}
+
+// A backend that draws its picture (through the software renderer offscreen), without sound.
+std::unique_ptr<MediaBackend> drawingBackend()
+{
+    MpvOptions options;
+    options.audioOutput = QStringLiteral("null");
+    options.hardwareDecoding = false;
+    return std::make_unique<MpvBackend>(options);
+}
+
+// How many sample points of the engine's picture window are lit.
+int litPoints(PlaybackEngine &engine)
+{
+    const QImage shot = engine.view()->grab().toImage();
+    int lit = 0;
+    for (int y = 0; y < shot.height(); y += 8)
+        for (int x = 0; x < shot.width(); x += 8)
+            lit += qGray(shot.pixel(x, y)) > 60;
+    return lit;
+}
+
+// Every property set and command the backend hands to libmpv, in order, as "name=value" and
+// "command arguments"; only the asynchronous entries are watched, so a request made with a
+// call that waits for the player never shows here.
+struct WatchedCalls
+{
+    static inline const MpvLibrary *real = nullptr;
+    static inline QStringList calls;
+
+    static int setProperty(mpv_handle *mpv, uint64_t reply, const char *name, mpv_format format,
+                           void *data)
+    {
+        QString value;
+        if (format == MPV_FORMAT_FLAG)
+            value = *static_cast<int *>(data) ? QStringLiteral("yes") : QStringLiteral("no");
+        else if (format == MPV_FORMAT_DOUBLE)
+            value = QString::number(*static_cast<double *>(data), 'f', 3);
+        else if (format == MPV_FORMAT_STRING)
+            value = QString::fromUtf8(*static_cast<char **>(data));
+        calls << QString::fromUtf8(name) + QLatin1Char('=') + value;
+        return real->set_property_async(mpv, reply, name, format, data);
+    }
+
+    static int command(mpv_handle *mpv, uint64_t reply, const char **arguments)
+    {
+        QStringList words;
+        for (const char **word = arguments; *word; ++word)
+            words << QString::fromUtf8(*word);
+        calls << words.join(QLatin1Char(' '));
+        return real->command_async(mpv, reply, arguments);
+    }
+
+    static MpvLibrary library()
+    {
+        real = MpvLibrary::get(nullptr);
+        MpvLibrary watched = *real;
+        watched.set_property_async = &setProperty;
+        watched.command_async = &command;
+        return watched;
+    }
+};
+
+// A SAMI file with one caption from 0.5 s to 1.5 s, or one per language when several classes
+// are given: declared in that order, their captions written in the reverse one.
+QString samiText(const QStringList &classes, const QStringList &captions)
+{
+    QString styles;
+    for (const QString &name : classes)
+        styles += QStringLiteral(".%1 {Name:%1; lang:%1; SAMIType:CC;}\r\n").arg(name);
+    QString shown;
+    QString cleared;
+    for (qsizetype i = classes.size() - 1; i >= 0; --i) {
+        shown += QStringLiteral("<P Class=%1>%2</P>").arg(classes.at(i), captions.at(i));
+        cleared += QStringLiteral("<P Class=%1>&nbsp;</P>").arg(classes.at(i));
+    }
+    return QStringLiteral("<SAMI>\r\n<HEAD><STYLE TYPE=\"text/css\"><!--\r\n") + styles +
+           QStringLiteral("--></STYLE></HEAD>\r\n<BODY>\r\n<SYNC Start=500>") + shown +
+           QStringLiteral("\r\n<SYNC Start=1500>") + cleared +
+           QStringLiteral("\r\n</BODY>\r\n</SAMI>\r\n");
+}
+
+// The text in a legacy encoding, by the system's iconv.
+QByteArray iconvFromUtf8(const QString &text, const QString &encoding)
+{
+    QProcess iconv;
+    iconv.start(QStringLiteral("iconv"), {QStringLiteral("-f"), QStringLiteral("UTF-8"),
+                                          QStringLiteral("-t"), encoding});
+    iconv.write(text.toUtf8());
+    iconv.closeWriteChannel();
+    if (!iconv.waitForFinished(10000) || iconv.exitCode() != 0)
+        return QByteArray();
+    return iconv.readAllStandardOutput();
+}
+
+QByteArray contentsOf(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 } // namespace
@@ -127,6 +232,37 @@ private slots:
         QCOMPARE(states.last().first().toInt(), 10);
     }
 
+    // A slow network open must never hold the window: every request goes to libmpv without
+    // waiting for the player, and in the order it was made.
+    void requestsReachTheLibraryInOrderWithoutWaiting()
+    {
+        const MpvLibrary watched = WatchedCalls::library();
+        MpvOptions options;
+        options.videoOutput = QStringLiteral("null");
+        options.audioOutput = QStringLiteral("null");
+        options.hardwareDecoding = false;
+        options.library = &watched;
+        MpvBackend backend(options);
+        QVERIFY(backend.start(nullptr));
+        WatchedCalls::calls.clear();
+        QVERIFY(backend.setSpeed(1.5));
+        backend.setPlayCount(2);
+        backend.setChannelMix(MediaBackend::ChannelSource::LeftOnly, 1.0, 0.5);
+        QVERIFY(backend.load(TestMedia::get().mp3(), true));
+        const QStringList expected{
+            QStringLiteral("speed=1.500"),
+            QStringLiteral("loop-file=1"),
+            QStringLiteral("af=lavfi=[aformat=channel_layouts=stereo,pan=stereo|c0=1.000*c0|"
+                           "c1=0.500*c0]"),
+            QStringLiteral("pause=yes"),
+            QStringLiteral("loadfile ") + TestMedia::get().mp3() + QStringLiteral(" replace"),
+        };
+        QCOMPARE(WatchedCalls::calls, expected);
+        QTRY_COMPARE_WITH_TIMEOUT(backend.state(), MediaBackend::State::Paused, 5000);
+        QCOMPARE(backend.speed(), 1.5);
+        QTRY_VERIFY_WITH_TIMEOUT(backend.length() > 1.5, 3000);
+    }
+
     void aMediumReplacedWhileOpeningDoesNotSpeakForTheNext()
     {
         QWidget host;
@@ -152,6 +288,56 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(engine.backend().subtitleText(), QStringLiteral("你好"), 5000);
         const double at = engine.controls().currentPosition();
         QVERIFY2(at >= 0.4 && at < 1.6, qPrintable(QString::number(at)));
+    }
+
+    // Caption files as they are found: in the encodings of Chinese, Taiwanese and Korean
+    // desktops, in UTF-8 or UTF-16, written with lower-case tags, or in several languages of
+    // which the first declared one shows.
+    void samiCaptionsShowAsWritten_data()
+    {
+        QTest::addColumn<QByteArray>("contents");
+        QTest::addColumn<QString>("shown");
+        const QString chinese = QStringLiteral("这是一个测试字幕，欢迎收看今天的节目。");
+        const QString taiwanese = QStringLiteral("這是一個測試字幕，歡迎收看今天的節目。");
+        const QString korean = QStringLiteral("안녕하세요. 오늘의 프로그램에 오신 것을 환영합니다.");
+        const QString zh = QStringLiteral("ZHCC");
+        QTest::newRow("GBK") << iconvFromUtf8(samiText({zh}, {chinese}), QStringLiteral("GBK"))
+                             << chinese;
+        QTest::newRow("Big5") << iconvFromUtf8(samiText({zh}, {taiwanese}),
+                                               QStringLiteral("BIG5"))
+                              << taiwanese;
+        QTest::newRow("CP949") << iconvFromUtf8(samiText({QStringLiteral("KOCC")}, {korean}),
+                                                QStringLiteral("CP949"))
+                               << korean;
+        QTest::newRow("UTF-8") << samiText({zh}, {korean}).toUtf8() << korean;
+        QStringEncoder utf16(QStringConverter::Utf16LE, QStringConverter::Flag::WriteBom);
+        QTest::newRow("UTF-16 with its mark") << QByteArray(utf16.encode(samiText({zh}, {chinese})))
+                                              << chinese;
+        QString lower = samiText({zh}, {chinese});
+        for (const char *tag : {"SAMI", "HEAD", "STYLE", "BODY", "SYNC", "P "})
+            lower.replace(QLatin1String(tag), QString::fromLatin1(tag).toLower());
+        QTest::newRow("lower-case tags") << lower.toUtf8() << chinese;
+        QTest::newRow("two languages")
+            << samiText({QStringLiteral("KRCC"), zh}, {korean, chinese}).toUtf8() << korean;
+    }
+
+    void samiCaptionsShowAsWritten()
+    {
+        QFETCH(QByteArray, contents);
+        QFETCH(QString, shown);
+        QVERIFY(!contents.isEmpty());
+        const QString path = TestMedia::get().file(QStringLiteral("%1.smi").arg(
+            QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), '_')));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(contents);
+        file.close();
+        QWidget host;
+        WmpEngine engine(silentBackend(), &host);
+        QVERIFY(engine.start(nullptr));
+        engine.setURL(TestMedia::get().mp4());
+        engine.closedCaption().setSAMIFileName(path);
+        QTRY_COMPARE_WITH_TIMEOUT(engine.backend().subtitleText(), shown, 5000);
     }
 
     void realPlaysARealMediaClipInMilliseconds()
@@ -198,6 +384,31 @@ private slots:
         QVERIFY(!notices.isEmpty());
     }
 
+    // A stream whose length is only estimated plays on past it; the position read never goes
+    // beyond the length, so the time shown never reads like "0:04/0:03".
+    void mciPositionStaysWithinTheLength()
+    {
+        QWidget host;
+        MciEngine engine(silentBackend(), &host);
+        QVERIFY(engine.start(nullptr));
+        engine.FileName = TestMedia::get().bareDat();
+        QVERIFY(engine.Open());
+        QCOMPARE(engine.setSpeed(2000), QString());
+        int beyond = 0;
+        int highest = 0;
+        connect(&engine.backend(), &MediaBackend::positionChanged, this, [&] {
+            highest = qMax(highest, engine.Position());
+            if (engine.Length() > 0 && engine.Position() > engine.Length())
+                ++beyond;
+        });
+        engine.Play();
+        QTRY_COMPARE_WITH_TIMEOUT(engine.Mode(), int(MciEngine::mpPlaying), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(engine.Mode(), int(MciEngine::mpStopped), 8000);
+        QVERIFY2(highest > 3000, qPrintable(QString::number(highest)));
+        QCOMPARE(beyond, 0);
+        QVERIFY(engine.Position() <= engine.Length());
+    }
+
     void mciRefusesAMissingFileAtOnce()
     {
         QWidget host;
@@ -223,15 +434,81 @@ private slots:
         host.show();
         engine.setURL(TestMedia::get().mp4());
         QTRY_COMPARE_WITH_TIMEOUT(engine.playState(), 3, 5000);
-        auto bright = [&] {
-            const QImage shot = engine.view()->grab().toImage();
-            int lit = 0;
-            for (int y = 0; y < shot.height(); y += 8)
-                for (int x = 0; x < shot.width(); x += 8)
-                    lit += qGray(shot.pixel(x, y)) > 60;
-            return lit;
+        QTRY_VERIFY_WITH_TIMEOUT(litPoints(engine) > 100, 5000);
+    }
+
+    // A window left open from a video shows black, not the video's last frame, while a medium
+    // without a picture plays; the next video shows in it again.
+    void thePictureWindowClearsForAMediumWithoutPicture()
+    {
+        QWidget host;
+        host.resize(320, 240);
+        WmpEngine engine(drawingBackend(), &host);
+        QVERIFY(engine.start(nullptr));
+        engine.view()->setGeometry(host.rect());
+        engine.view()->show();
+        host.show();
+        engine.setURL(TestMedia::get().mp4());
+        QTRY_VERIFY_WITH_TIMEOUT(litPoints(engine) > 100, 5000);
+        // A drawing surface keeps what it drew last until it is drawn again, and nothing draws
+        // it again without a picture: none may stay shown over the black window.
+        auto surfacesShown = [&] {
+            int shown = 0;
+            for (QWidget *child : engine.view()->findChildren<QWidget *>())
+                shown += child->isVisible();
+            return shown;
         };
-        QTRY_VERIFY_WITH_TIMEOUT(bright() > 100, 5000);
+        QCOMPARE(surfacesShown(), 1);
+        engine.setURL(TestMedia::get().mp3());
+        QTRY_COMPARE_WITH_TIMEOUT(engine.playState(), int(WmpEngine::psPlaying), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(surfacesShown(), 0, 3000);
+        QCOMPARE(litPoints(engine), 0);
+        engine.setURL(TestMedia::get().mp4());
+        QTRY_VERIFY_WITH_TIMEOUT(litPoints(engine) > 100, 5000);
+        QCOMPARE(surfacesShown(), 1);
+    }
+
+    // The picture window is hidden when a medium starts and shows once its picture size is
+    // known, as the player does; the medium plays on and its picture shows, also when it has
+    // no sound track to carry it and when it comes from a server that cannot seek.
+    void aVideoPlaysOnWhenItsWindowShowsLate_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<bool>("overHttp");
+        QTest::newRow("no sound") << TestMedia::get().muteMp4() << false;
+        QTest::newRow("no sound, server without ranges") << TestMedia::get().muteMp4() << true;
+        QTest::newRow("with sound, server without ranges") << TestMedia::get().mp4() << true;
+    }
+
+    void aVideoPlaysOnWhenItsWindowShowsLate()
+    {
+        QFETCH(QString, file);
+        QFETCH(bool, overHttp);
+        // The test server answers every request with the whole file and no ranges offered,
+        // so the stream cannot seek.
+        TestHttpServer server;
+        QVERIFY(server.start());
+        TestHttpServer::Route route = TestHttpServer::answer(200, contentsOf(file));
+        QVERIFY(!route.body.isEmpty());
+        route.contentType = "video/mp4";
+        server.setRoute("/clip.mp4", route);
+        const QString address = overHttp ? server.baseUrl() + QStringLiteral("/clip.mp4") : file;
+
+        QWidget host;
+        host.resize(320, 240);
+        WmpEngine engine(drawingBackend(), &host);
+        QVERIFY(engine.start(nullptr));
+        engine.view()->setGeometry(host.rect());
+        QSignalSpy states(&engine, &WmpEngine::PlayStateChange);
+        QVERIFY(engine.setURL(address));
+        QTRY_VERIFY_WITH_TIMEOUT(!engine.backend().pictureSize().isEmpty(), 5000);
+        engine.view()->show();
+        host.show();
+        QTRY_VERIFY_WITH_TIMEOUT(engine.controls().currentPosition() > 1.0, 5000);
+        QCOMPARE(engine.status(), QStringLiteral("正在播放"));
+        QTRY_VERIFY_WITH_TIMEOUT(litPoints(engine) > 100, 5000);
+        for (const QList<QVariant> &change : states)
+            QVERIFY(change.first().toInt() != WmpEngine::psReady);
     }
 };
 

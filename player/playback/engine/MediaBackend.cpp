@@ -10,10 +10,19 @@ void MediaBackend::publishState(State state)
 
 void MediaBackend::publishPosition(double seconds)
 {
-    if (seconds == m_position)
+    m_reportedPosition = seconds;
+    const double held = m_length > 0 ? qMin(seconds, m_length) : seconds;
+    if (held == m_position)
         return;
-    m_position = seconds;
-    emit positionChanged(seconds);
+    m_position = held;
+    emit positionChanged(held);
+}
+
+void MediaBackend::publishLength(double seconds)
+{
+    m_length = seconds;
+    // A new estimate holds the position or gives it back.
+    publishPosition(m_reportedPosition);
 }
 
 void MediaBackend::publishPictureSize(QSize size)

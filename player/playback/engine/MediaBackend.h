@@ -72,7 +72,9 @@ signals:
 protected:
     void publishState(State state);
     void publishPosition(double seconds);
-    void publishLength(double seconds) { m_length = seconds; }
+    // A position beyond a known length is read as the length: the length of some media is
+    // only estimated and they play on past it, and a time like "0:04/0:03" reads as broken.
+    void publishLength(double seconds);
     void publishPictureSize(QSize size);
     void publishSpeed(double factor) { m_speed = factor; }
     void publishSubtitleText(const QString &text);
@@ -80,6 +82,7 @@ protected:
 private:
     State m_state = State::Empty;
     double m_position = 0;
+    double m_reportedPosition = 0; // as the library said, before it was held to the length
     double m_length = 0;
     QSize m_pictureSize{0, 0};
     double m_speed = 1.0;

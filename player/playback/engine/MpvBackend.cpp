@@ -23,9 +23,6 @@ enum Observed : quint64 {
     ObsSubText,
 };
 
-// Load commands are told apart from other asynchronous commands by their reply ids.
-constexpr quint64 FirstLoadRequest = 1000;
-
 const mpv_node *nodeValue(const mpv_node &map, const char *key)
 {
     if (map.format != MPV_FORMAT_NODE_MAP)
@@ -59,6 +56,32 @@ QSize pictureSizeOf(const mpv_node &tracks)
     return QSize(0, 0);
 }
 
+// Reply ids of the other requests. Property sets answer with PropertySet, so a refused value is
+// logged; the picture question of a medium uses four ids from PictureRound on, one round per
+// medium. Load commands are told apart from all of these by their reply ids.
+constexpr quint64 PreloadedHook = 50;
+constexpr quint64 PropertySet = 60;
+constexpr quint64 FirstLoadRequest = 1000;
+constexpr quint64 PictureRound = quint64(1) << 32;
+enum PictureAnswer : quint64 { AnswerTracks, AnswerSeekable, AnswerPartlySeekable, AnswerChosen };
+
+// How long a medium that can show its picture only if the picture is chosen when it opens
+// waits for a window to show it; after that it plays without.
+constexpr int RendererWaitMs = 3000;
+
+bool hasTrackOfType(const mpv_node &tracks, const char *wanted)
+{
+    if (tracks.format != MPV_FORMAT_NODE_ARRAY)
+        return false;
+    for (int i = 0; i < tracks.u.list->num; ++i) {
+        const mpv_node &track = tracks.u.list->values[i];
+        const mpv_node *type = nodeValue(track, "type");
+        if (type && type->format == MPV_FORMAT_STRING && qstrcmp(type->u.string, wanted) == 0)
+            return true;
+    }
+    return false;
+}
+
 QString numberText(double value)
 {
     return QString::number(value, 'f', 3);
@@ -69,6 +92,12 @@ QString numberText(double value)
 MpvBackend::MpvBackend(MpvOptions options, QObject *parent)
     : MediaBackend(parent), m_options(std::move(options))
 {
+    m_rendererWait.setSingleShot(true);
+    m_rendererWait.setInterval(RendererWaitMs);
+    connect(&m_rendererWait, &QTimer::timeout, this, [this] {
+        if (m_question.waitingForRenderer)
+            pictureChosen(true);
+    });
 }
 
 MpvBackend::~MpvBackend()
@@ -77,6 +106,7 @@ MpvBackend::~MpvBackend()
     for (MpvRenderSurface *surface : surfaces)
         surface->releaseRenderer();
     if (m_mpv) {
+        releaseHeldOpen();
         // After this returns libmpv no longer calls us; a drain already queued is dropped
         // with this object.
         m_api->set_wakeup_callback(m_mpv, nullptr, nullptr);
@@ -88,7 +118,7 @@ bool MpvBackend::start(QString *error)
 {
     if (m_mpv)
         return true;
-    m_api = MpvLibrary::get(error);
+    m_api = m_options.library ? m_options.library : MpvLibrary::get(error);
     if (!m_api)
         return false;
     m_mpv = m_api->create();
@@ -103,8 +133,10 @@ bool MpvBackend::start(QString *error)
     };
     // The picture is decoded only while a render surface can show it (setRendererActive); its
     // size comes from the medium's track list either way. Without an output nothing shows.
+    // A picture that must play while no surface can show it (a medium without sound) goes to
+    // the null output rather than failing the medium.
     const bool drawn = m_options.videoOutput != QLatin1String("null");
-    set("vo", drawn ? QStringLiteral("libmpv") : QStringLiteral("null"));
+    set("vo", drawn ? QStringLiteral("libmpv,null") : QStringLiteral("null"));
     set("vid", drawn ? QStringLiteral("no") : QStringLiteral("auto"));
     set("ao", m_options.audioOutput);
     // Without a sound device a medium still plays, silently, and ends in its time: an audio
@@ -124,7 +156,9 @@ bool MpvBackend::start(QString *error)
     // Cover art of an audio file is not a picture of the medium: the video window must not
     // open for it.
     set("audio-display", QStringLiteral("no"));
-    // Subtitle files written on Chinese desktops are mostly GBK; UTF-8 files still read as such.
+    // For subtitle files libmpv finds beside a medium by itself: those written on Chinese
+    // desktops are mostly GBK; UTF-8 files still read as such. The caption files the player
+    // is given arrive as UTF-8 copies with their encoding already worked out (SamiCaptions).
     set("sub-codepage", QStringLiteral("gb18030"));
 
     if (m_api->initialize(m_mpv) < 0) {
@@ -142,6 +176,8 @@ bool MpvBackend::start(QString *error)
     m_api->observe_property(m_mpv, ObsDuration, "duration", MPV_FORMAT_DOUBLE);
     m_api->observe_property(m_mpv, ObsTracks, "track-list", MPV_FORMAT_NODE);
     m_api->observe_property(m_mpv, ObsSubText, "sub-text", MPV_FORMAT_STRING);
+    if (drawn)
+        m_api->hook_add(m_mpv, PreloadedHook, "on_preloaded", 0);
     m_api->set_wakeup_callback(m_mpv, &MpvBackend::wakeup, this);
     return true;
 }
@@ -160,12 +196,30 @@ bool MpvBackend::command(const QList<QByteArray> &arguments)
     return rc >= 0;
 }
 
+// Properties are set with the asynchronous call, like the commands: libmpv runs both in the
+// order they were made, and the window never waits for a player busy opening a medium.
 void MpvBackend::setFlag(const char *name, bool value)
 {
     if (!m_mpv)
         return;
     int flag = value ? 1 : 0;
-    m_api->set_property_async(m_mpv, 0, name, MPV_FORMAT_FLAG, &flag);
+    m_api->set_property_async(m_mpv, PropertySet, name, MPV_FORMAT_FLAG, &flag);
+}
+
+void MpvBackend::setDouble(const char *name, double value)
+{
+    if (!m_mpv)
+        return;
+    m_api->set_property_async(m_mpv, PropertySet, name, MPV_FORMAT_DOUBLE, &value);
+}
+
+void MpvBackend::setText(const char *name, const QByteArray &value, quint64 reply)
+{
+    if (!m_mpv)
+        return;
+    const char *text = value.constData();
+    m_api->set_property_async(m_mpv, reply ? reply : PropertySet, name, MPV_FORMAT_STRING,
+                              &text);
 }
 
 bool MpvBackend::load(const QString &address, bool paused)
@@ -173,14 +227,15 @@ bool MpvBackend::load(const QString &address, bool paused)
     if (!m_mpv)
         return false;
     const MediaAddress target = MediaAddress::forPlayer(address);
+    releaseHeldOpen();
+    m_pictureFixed = false;
     clearMedium();
     m_halted = false;
     m_phase = Phase::Opening;
     m_currentEntry = -1;
     m_currentStarted = false;
     m_paused = paused;
-    int flag = paused ? 1 : 0;
-    m_api->set_property(m_mpv, "pause", MPV_FORMAT_FLAG, &flag);
+    setFlag("pause", paused);
 
     QVector<const char *> argv{"loadfile"};
     const QByteArray url = target.url.toUtf8();
@@ -207,6 +262,8 @@ void MpvBackend::unload()
     if (!m_mpv)
         return;
     ++m_loadRequest;
+    releaseHeldOpen();
+    m_pictureFixed = false;
     m_phase = Phase::Empty;
     m_currentEntry = -1;
     m_currentStarted = false;
@@ -221,8 +278,8 @@ void MpvBackend::clearMedium()
     m_eofReached = false;
     m_buffering = false;
     m_pendingSubtitle.clear();
-    publishLength(0);
     publishPosition(0);
+    publishLength(0);
     publishPictureSize(QSize(0, 0));
     publishSubtitleText(QString());
 }
@@ -273,12 +330,10 @@ void MpvBackend::seek(double seconds)
 
 bool MpvBackend::setSpeed(double factor)
 {
-    if (!m_mpv)
+    // libmpv's own range, checked here: the answer to an asynchronous set comes too late.
+    if (!m_mpv || !(factor >= 0.01 && factor <= 100.0))
         return false;
-    double value = factor;
-    const int rc = m_api->set_property(m_mpv, "speed", MPV_FORMAT_DOUBLE, &value);
-    if (rc < 0)
-        return false;
+    setDouble("speed", factor);
     publishSpeed(factor);
     return true;
 }
@@ -288,8 +343,7 @@ void MpvBackend::setPlayCount(int count)
     if (!m_mpv)
         return;
     // loop-file counts the repeats after the first play.
-    const QByteArray value = count > 1 ? QByteArray::number(count - 1) : QByteArray("no");
-    m_api->set_property_string(m_mpv, "loop-file", value.constData());
+    setText("loop-file", count > 1 ? QByteArray::number(count - 1) : QByteArray("no"));
 }
 
 void MpvBackend::setChannelMix(ChannelSource source, double leftGain, double rightGain)
@@ -307,9 +361,7 @@ void MpvBackend::setChannelMix(ChannelSource source, double leftGain, double rig
             QStringLiteral("lavfi=[aformat=channel_layouts=stereo,pan=stereo|c0=%1*%2|c1=%3*%4]")
                 .arg(numberText(leftGain), left, numberText(rightGain), right);
     }
-    const int rc = m_api->set_property_string(m_mpv, "af", filter.toUtf8().constData());
-    if (rc < 0)
-        qCWarning(lcEngine) << "audio filter refused:" << filter << m_api->error_string(rc);
+    setText("af", filter.toUtf8());
 }
 
 void MpvBackend::setSubtitleFile(const QString &path)
@@ -334,10 +386,106 @@ void MpvBackend::setRendererActive(bool active)
     if (!m_mpv || active == m_rendererActive)
         return;
     m_rendererActive = active;
-    // Synchronous on purpose: the picture must be off before a render context is freed, or
-    // libmpv drops the picture track of the medium for good. Switching the track rather than
-    // the output also spares decoding a picture nobody sees.
-    m_api->set_property_string(m_mpv, "vid", active ? "auto" : "no");
+    if (m_question.waitingForRenderer) {
+        if (active)
+            pictureChosen(true);
+        return;
+    }
+    // A picture track switched on or off while the medium plays makes libmpv seek back to
+    // refill it; a stream that cannot seek then stalls for good. Such a medium keeps its track.
+    if (m_pictureFixed)
+        return;
+    // The picture must be off before a render context is freed, or libmpv drops the picture
+    // track of the medium for good: the surfaces call this before they free theirs, and libmpv
+    // runs requests in the order they were made. Switching the track rather than the output
+    // also spares decoding a picture nobody sees.
+    setText("vid", active ? "auto" : "no");
+}
+
+// libmpv has opened a medium and waits, its tracks known and none selected yet: ask what the
+// tracks are and whether the medium can seek, then choose.
+void MpvBackend::askAboutPicture(quint64 hook)
+{
+    releaseHeldOpen();
+    const quint64 round = m_question.round + 1;
+    m_question = PictureQuestion();
+    m_question.round = round;
+    m_question.hook = hook;
+    m_question.answersMissing = 3;
+    const quint64 base = round * PictureRound;
+    m_api->get_property_async(m_mpv, base + AnswerTracks, "track-list", MPV_FORMAT_NODE);
+    m_api->get_property_async(m_mpv, base + AnswerSeekable, "seekable", MPV_FORMAT_FLAG);
+    m_api->get_property_async(m_mpv, base + AnswerPartlySeekable, "partially-seekable",
+                              MPV_FORMAT_FLAG);
+}
+
+void MpvBackend::takeAnswer(const mpv_event &event)
+{
+    if (!m_question.hook || event.reply_userdata / PictureRound != m_question.round)
+        return; // about a medium replaced meanwhile
+    const quint64 answer = event.reply_userdata % PictureRound;
+    if (answer == AnswerChosen) {
+        // The choice is in force: let libmpv select the tracks.
+        releaseHeldOpen();
+        return;
+    }
+    const auto *property = static_cast<const mpv_event_property *>(event.data);
+    const bool has = event.error >= 0 && property && property->data &&
+                     property->format != MPV_FORMAT_NONE;
+    if (answer == AnswerTracks && has && property->format == MPV_FORMAT_NODE) {
+        const mpv_node &tracks = *static_cast<mpv_node *>(property->data);
+        m_question.hasPicture = !pictureSizeOf(tracks).isEmpty();
+        m_question.hasSound = hasTrackOfType(tracks, "audio");
+        publishPictureSize(pictureSizeOf(tracks));
+    } else if (answer == AnswerSeekable) {
+        // Unknown counts as seekable: the choice then stays with the window, as for a file.
+        m_question.seekable = !has || *static_cast<int *>(property->data);
+    } else if (answer == AnswerPartlySeekable) {
+        // Seekable only within what the cache holds: a track switched on later finds nothing
+        // of its own there.
+        m_question.partlySeekable = has && *static_cast<int *>(property->data);
+    }
+    if (--m_question.answersMissing == 0)
+        choosePicture();
+}
+
+// The picture track is chosen before libmpv selects tracks, so it never has to be switched on
+// after the medium started where that would stall it: a medium without sound plays only with
+// its picture, and one that cannot seek keeps the tracks it starts with. Such a medium waits
+// (a few seconds at most) for the window that shows its picture, which the player opens as
+// soon as the picture's size is known.
+void MpvBackend::choosePicture()
+{
+    m_pictureFixed = m_question.hasPicture &&
+                     (!m_question.hasSound || !m_question.seekable || m_question.partlySeekable);
+    if (!m_question.hasPicture) {
+        releaseHeldOpen();
+        return;
+    }
+    if (m_rendererActive || !m_pictureFixed) {
+        pictureChosen(m_rendererActive);
+        return;
+    }
+    m_question.waitingForRenderer = true;
+    m_rendererWait.start();
+}
+
+void MpvBackend::pictureChosen(bool on)
+{
+    m_question.waitingForRenderer = false;
+    m_rendererWait.stop();
+    // The hook is released once libmpv has taken the choice (takeAnswer): a release goes
+    // ahead of requests still queued.
+    setText("vid", on ? "auto" : "no", m_question.round * PictureRound + AnswerChosen);
+}
+
+void MpvBackend::releaseHeldOpen()
+{
+    m_question.waitingForRenderer = false;
+    m_rendererWait.stop();
+    if (m_mpv && m_question.hook)
+        m_api->hook_continue(m_mpv, m_question.hook);
+    m_question.hook = 0;
 }
 
 void MpvBackend::wakeup(void *context)
@@ -367,6 +515,19 @@ void MpvBackend::drainEvents()
 void MpvBackend::handleEvent(const mpv_event &event)
 {
     switch (event.event_id) {
+    case MPV_EVENT_HOOK:
+        if (event.reply_userdata == PreloadedHook)
+            askAboutPicture(static_cast<const mpv_event_hook *>(event.data)->id);
+        break;
+    case MPV_EVENT_GET_PROPERTY_REPLY:
+        takeAnswer(event);
+        break;
+    case MPV_EVENT_SET_PROPERTY_REPLY:
+        if (event.reply_userdata >= PictureRound)
+            takeAnswer(event);
+        else if (event.error < 0)
+            qCWarning(lcEngine) << "mpv refused a setting:" << m_api->error_string(event.error);
+        break;
     case MPV_EVENT_PROPERTY_CHANGE: {
         const auto *property = static_cast<const mpv_event_property *>(event.data);
         const bool has = property->format != MPV_FORMAT_NONE && property->data;

@@ -3,6 +3,7 @@
 #include "MediaBackend.h"
 
 #include <QList>
+#include <QTimer>
 
 #include <atomic>
 
@@ -18,6 +19,8 @@ struct MpvOptions
     QString videoOutput;
     QString audioOutput;
     bool hardwareDecoding = true;
+    // The libmpv functions to call; libmpv's own when null. Tests watch the calls through it.
+    const MpvLibrary *library = nullptr;
 };
 
 // The real backend: one libmpv player. libmpv runs its own threads; it only tells us that
@@ -52,7 +55,8 @@ public:
     void removeSurface(MpvRenderSurface *surface) { m_surfaces.removeAll(surface); }
     // A surface that can show frames now turns the picture on; without one the picture is not
     // decoded at all (its size stays known from the track list), so an unseen window never
-    // stalls playback waiting for frames to be drawn.
+    // stalls playback waiting for frames to be drawn. A medium whose picture track cannot be
+    // switched once it plays keeps the choice made when it opened (see choosePicture).
     void setRendererActive(bool active);
 
 private:
@@ -66,6 +70,13 @@ private:
     void clearMedium();
     bool command(const QList<QByteArray> &arguments);
     void setFlag(const char *name, bool value);
+    void setDouble(const char *name, double value);
+    void setText(const char *name, const QByteArray &value, quint64 reply = 0);
+    void askAboutPicture(quint64 hook);
+    void takeAnswer(const mpv_event &event);
+    void choosePicture();
+    void pictureChosen(bool on);
+    void releaseHeldOpen();
 
     MpvOptions m_options;
     const MpvLibrary *m_api = nullptr;
@@ -83,4 +94,22 @@ private:
     bool m_buffering = false;
     QString m_pendingSubtitle;
     bool m_rendererActive = false;
+
+    // libmpv waits in its "preloaded" hook, with the medium's tracks known and none selected
+    // yet, until the backend has chosen whether the picture track plays.
+    struct PictureQuestion
+    {
+        quint64 hook = 0;  // id libmpv waits on; 0 while it waits for nothing
+        quint64 round = 0; // tells the answers about an older medium apart
+        int answersMissing = 0;
+        bool hasPicture = false;
+        bool hasSound = false;
+        bool seekable = true;
+        bool partlySeekable = false;
+        bool waitingForRenderer = false;
+    };
+    PictureQuestion m_question;
+    // The picture track of the medium playing may not be switched any more.
+    bool m_pictureFixed = false;
+    QTimer m_rendererWait;
 };

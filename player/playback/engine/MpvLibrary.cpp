@@ -40,9 +40,10 @@ Loaded load()
                 resolve(library, "mpv_set_wakeup_callback", &f.set_wakeup_callback, &missing) &&
                 resolve(library, "mpv_command_async", &f.command_async, &missing) &&
                 resolve(library, "mpv_error_string", &f.error_string, &missing) &&
-                resolve(library, "mpv_set_property", &f.set_property, &missing) &&
                 resolve(library, "mpv_set_property_async", &f.set_property_async, &missing) &&
-                resolve(library, "mpv_set_property_string", &f.set_property_string, &missing) &&
+                resolve(library, "mpv_get_property_async", &f.get_property_async, &missing) &&
+                resolve(library, "mpv_hook_add", &f.hook_add, &missing) &&
+                resolve(library, "mpv_hook_continue", &f.hook_continue, &missing) &&
                 resolve(library, "mpv_wait_event", &f.wait_event, &missing) &&
                 resolve(library, "mpv_render_context_create", &f.render_context_create, &missing) &&
                 resolve(library, "mpv_render_context_free", &f.render_context_free, &missing) &&

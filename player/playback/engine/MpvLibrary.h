@@ -21,9 +21,12 @@ struct MpvLibrary
     decltype(&::mpv_set_wakeup_callback) set_wakeup_callback;
     decltype(&::mpv_command_async) command_async;
     decltype(&::mpv_error_string) error_string;
-    decltype(&::mpv_set_property) set_property;
+    // Only the asynchronous calls: a call that waits for the player would hold the window for
+    // as long as a slow network open holds the player.
     decltype(&::mpv_set_property_async) set_property_async;
-    decltype(&::mpv_set_property_string) set_property_string;
+    decltype(&::mpv_get_property_async) get_property_async;
+    decltype(&::mpv_hook_add) hook_add;
+    decltype(&::mpv_hook_continue) hook_continue;
     decltype(&::mpv_wait_event) wait_event;
     decltype(&::mpv_render_context_create) render_context_create;
     decltype(&::mpv_render_context_free) render_context_free;

@@ -32,6 +32,8 @@ LazyVideoView::LazyVideoView(MediaBackend *backend, QWidget *parent)
     QPalette black = palette();
     black.setColor(QPalette::Window, Qt::black);
     setPalette(black);
+    connect(backend, &MediaBackend::pictureSizeChanged, this, &LazyVideoView::followPicture);
+    connect(backend, &MediaBackend::stateChanged, this, &LazyVideoView::followPicture);
 }
 
 void LazyVideoView::showEvent(QShowEvent *event)
@@ -40,8 +42,20 @@ void LazyVideoView::showEvent(QShowEvent *event)
     if (!m_surface && m_backend) {
         m_surface = m_backend->createVideoWidget(this);
         m_surface->setGeometry(rect());
-        m_surface->show();
+        followPicture();
     }
+}
+
+void LazyVideoView::followPicture()
+{
+    if (!m_surface || !m_backend)
+        return;
+    // While a medium opens without a picture known yet the surface stays as it is: a video
+    // following a video keeps its surface, and with it the picture track it decodes.
+    if (!m_backend->pictureSize().isEmpty())
+        m_surface->show();
+    else if (m_backend->state() != MediaBackend::State::Opening)
+        m_surface->hide();
 }
 
 void LazyVideoView::resizeEvent(QResizeEvent *event)

@@ -9,7 +9,9 @@
 
 // The window an engine's picture is shown in. The backend's drawing surface is made the first
 // time the window shows: a medium without a picture never loads OpenGL, which costs tens of
-// megabytes and a noticeable start.
+// megabytes and a noticeable start. The surface is shown only while the medium has a picture
+// (or may still turn out to have one): it keeps the last frame it drew, and a medium without
+// a picture never draws it again, so the window shows black instead.
 class LazyVideoView : public QWidget
 {
 public:
@@ -20,6 +22,8 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    void followPicture();
+
     QPointer<MediaBackend> m_backend;
     QPointer<QWidget> m_surface;
 };

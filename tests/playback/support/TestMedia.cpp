@@ -32,12 +32,18 @@ TestMedia::TestMedia()
     const bool made =
         make(QStringLiteral("tone.mp3"), {"-f", "lavfi", "-i", sine, "-t", "2"}) &&
         make(QStringLiteral("short.mp3"), {"-f", "lavfi", "-i", sine, "-t", "1"}) &&
+        // The index first, so the clips also play from a server that cannot seek.
         make(QStringLiteral("clip.mp4"),
              {"-f", "lavfi", "-i", picture, "-f", "lavfi", "-i", sine, "-t", "2", "-c:v", "libx264",
-              "-pix_fmt", "yuv420p", "-c:a", "aac"}) &&
+              "-pix_fmt", "yuv420p", "-c:a", "aac", "-movflags", "+faststart"}) &&
+        make(QStringLiteral("mute.mp4"), {"-f", "lavfi", "-i", picture, "-t", "2", "-c:v", "libx264",
+                                          "-pix_fmt", "yuv420p", "-movflags", "+faststart"}) &&
         make(QStringLiteral("AVSEQ01.DAT"),
              {"-f", "lavfi", "-i", vcd, "-f", "lavfi", "-i", sine, "-t", "2", "-c:v", "mpeg1video",
               "-c:a", "mp2", "-f", "mpeg"}) &&
+        // A bare MPEG-1 picture stream: its length is only estimated, and comes out short.
+        make(QStringLiteral("AVSEQ02.DAT"), {"-f", "lavfi", "-i", vcd, "-t", "3.98", "-c:v",
+                                             "mpeg1video", "-f", "mpeg1video"}) &&
         make(QStringLiteral("clip.rm"), {"-f", "lavfi", "-i", picture, "-f", "lavfi", "-i", sine,
                                          "-t", "2", "-c:v", "rv10", "-c:a", "ac3", "-f", "rm"});
     if (!made)

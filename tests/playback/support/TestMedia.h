@@ -16,7 +16,9 @@ public:
     QString mp3() const { return file(QStringLiteral("tone.mp3")); }       // audio only
     QString shortMp3() const { return file(QStringLiteral("short.mp3")); } // 1 s
     QString mp4() const { return file(QStringLiteral("clip.mp4")); }       // 320x240 picture
+    QString muteMp4() const { return file(QStringLiteral("mute.mp4")); } // picture, no sound
     QString dat() const { return file(QStringLiteral("AVSEQ01.DAT")); }    // MPEG-1, 352x240
+    QString bareDat() const { return file(QStringLiteral("AVSEQ02.DAT")); } // estimated length
     QString rm() const { return file(QStringLiteral("clip.rm")); }         // RealMedia
     QString broken() const { return file(QStringLiteral("broken.mp3")); }  // garbage
     QString sami() const { return file(QStringLiteral("clip.smi")); } // GBK, "你好" 0.5-1.5 s
