@@ -120,6 +120,9 @@ QStringList creationScript(Engine engine)
                        "类型 text not null default '', 内容 text not null default '', "
                        "region integer)")
             .arg(id),
+        // With an equal 类型 (and region or 说明) each index lists its records in id order, so
+        // a category's ids come out of the index already sorted.
+        QStringLiteral("create index media_type on media (类型)"),
         QStringLiteral("create index media_type_region on media (类型, region)"),
         QStringLiteral("create index media_type_description on media (类型, 说明)"),
         QStringLiteral("create index media_name on media (名称)"),
