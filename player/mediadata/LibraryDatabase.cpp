@@ -20,6 +20,22 @@ Engine &openEngine()
     return engine;
 }
 
+bool &openSearchIndex()
+{
+    static bool present = false;
+    return present;
+}
+
+bool findSearchIndex(QSqlDatabase db, Engine engine)
+{
+    if (engine != Engine::Sqlite)
+        return false;
+    QSqlQuery query(db);
+    return query.exec(QStringLiteral(
+               "select count(*) from sqlite_master where name = 'media_search'")) &&
+           query.next() && query.value(0).toInt() > 0;
+}
+
 QString connectionName()
 {
     return QString::fromLatin1(ConnectionName);
@@ -119,7 +135,9 @@ bool open(const LibrarySettings &settings, QString *error)
         ok = settings.engine == Engine::Sqlite ? openSqlite(db, settings, error)
                                                : openPostgreSql(db, settings, error);
         ok = ok && LibrarySchema::ensure(db, settings.engine, error);
-        if (!ok)
+        if (ok)
+            openSearchIndex() = findSearchIndex(db, settings.engine);
+        else
             db.close();
     }
     if (!ok) {
@@ -155,6 +173,11 @@ QSqlDatabase database()
 Engine engine()
 {
     return openEngine();
+}
+
+bool hasSearchIndex()
+{
+    return isOpen() && openSearchIndex();
 }
 
 } // namespace LibraryDatabase

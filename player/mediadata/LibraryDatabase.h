@@ -32,5 +32,7 @@ void close();
 // The open connection (an invalid one while closed) and its engine.
 QSqlDatabase database();
 Engine engine();
+// Whether the open library has the trigram index of its searched fields (SQLite).
+bool hasSearchIndex();
 
 } // namespace LibraryDatabase

@@ -24,6 +24,56 @@ void chooseFetchMode(QSqlQuery &query)
 {
     query.setForwardOnly(LibraryDatabase::engine() != LibraryDatabase::Engine::PostgreSql);
 }
+
+// Above this many candidates the index no longer pays: reading them costs more than
+// testing every record of the category.
+constexpr int MostIndexCandidates = 20000;
+
+// The full-text phrase that every record found by a search must hold: the longest run of the
+// search text without the pattern characters "%" and "_", when it is long enough for a
+// trigram index (three characters). Empty when the index cannot narrow the search.
+QString indexPhrase(const QString &searchText)
+{
+    QString longest;
+    QString run;
+    for (const QChar c : searchText + QLatin1Char('%')) {
+        if (c == QLatin1Char('%') || c == QLatin1Char('_')) {
+            if (run.size() > longest.size())
+                longest = run;
+            run.clear();
+        } else {
+            run += c;
+        }
+    }
+    if (longest.size() < 3)
+        return QString();
+    longest.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return QLatin1Char('"') + longest + QLatin1Char('"');
+}
+
+// The ids statement for a category statement: in id order, narrowed by the trigram index
+// when the library has one and the search text allows. The statement's own conditions still
+// decide, so the result is the same with or without the index.
+QString idsStatement(const LibraryStatement &statement, QVariantList *values)
+{
+    *values = statement.values;
+    const QString plain = QStringLiteral("select id from (%1) as q order by id").arg(statement.text);
+    const QString phrase = indexPhrase(statement.searchText);
+    if (phrase.isEmpty() || !LibraryDatabase::hasSearchIndex())
+        return plain;
+    QSqlQuery count(LibraryDatabase::database());
+    count.setForwardOnly(true);
+    count.prepare(QStringLiteral("select count(*) from (select rowid from media_search "
+                                 "where media_search match ? limit %1)")
+                      .arg(MostIndexCandidates + 1));
+    count.addBindValue(phrase);
+    if (!count.exec() || !count.next() || count.value(0).toInt() > MostIndexCandidates)
+        return plain;
+    values->append(phrase);
+    return QStringLiteral("select id from (%1) as q where id in "
+                          "(select rowid from media_search where media_search match ?) order by id")
+        .arg(statement.text);
+}
 } // namespace
 
 LibraryModel::LibraryModel(QObject *parent)
@@ -41,13 +91,15 @@ LibraryModel::LibraryModel(QObject *parent)
 
 bool LibraryModel::run(const LibraryStatement &statement, const QString &view, QString *error)
 {
+    QVariantList values;
+    const QString idsText = idsStatement(statement, &values);
     QSqlQuery query(LibraryDatabase::database());
     chooseFetchMode(query);
-    if (!query.prepare(QStringLiteral("select id from (%1) as q order by id").arg(statement.text))) {
+    if (!query.prepare(idsText)) {
         *error = query.lastError().text();
         return false;
     }
-    bindAll(query, statement.values);
+    bindAll(query, values);
     if (!query.exec()) {
         *error = query.lastError().text();
         return false;

@@ -16,6 +16,9 @@ namespace LibrarySchema {
 
 inline constexpr int Version = 1;
 
+// Whether this SQLite offers the trigram full-text index the search uses when it can.
+bool hasTrigramIndex();
+
 // The statements that create the schema on an empty database, in order.
 QStringList creationScript(LibrarySettings::Engine engine);
 

@@ -9,7 +9,8 @@ LibraryStatement category(int code, const QString &text, LibrarySettings::Engine
     const QString table = LibraryCategories::tableFor(code);
     if (table.isEmpty())
         return {};
-    LibraryStatement statement{QStringLiteral("select * from ") + table, {}};
+    LibraryStatement statement;
+    statement.text = QStringLiteral("select * from ") + table;
     if (text.isEmpty())
         return statement;
     const QString like = engine == LibrarySettings::Engine::PostgreSql
@@ -21,6 +22,7 @@ LibraryStatement category(int code, const QString &text, LibrarySettings::Engine
                       QStringLiteral(" or ") + like.arg(QStringLiteral("说明"));
     const QString pattern = QLatin1Char('%') + text + QLatin1Char('%');
     statement.values = {pattern, pattern, pattern, pattern};
+    statement.searchText = text;
     return statement;
 }
 

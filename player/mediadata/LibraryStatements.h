@@ -10,6 +10,9 @@ struct LibraryStatement
 {
     QString text;
     QVariantList values;
+    // The search text of a category search, as typed: it lets an engine with a full-text
+    // index narrow the records before the statement's own conditions decide.
+    QString searchText;
 
     bool isEmpty() const { return text.isEmpty(); }
     bool operator==(const LibraryStatement &other) const

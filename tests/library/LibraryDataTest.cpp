@@ -220,7 +220,7 @@ TEST_P(LibraryTest, AFailedStatementKeepsWhatWasShown)
     ASSERT_TRUE(show(model, 21));
     const int count = model.recordCount();
     QString error;
-    EXPECT_FALSE(model.run({QStringLiteral("select * from no_such_view"), {}},
+    EXPECT_FALSE(model.run({QStringLiteral("select * from no_such_view"), {}, {}},
                            QStringLiteral("no_such_view"), &error));
     EXPECT_FALSE(error.isEmpty());
     EXPECT_EQ(model.recordCount(), count);
@@ -286,6 +286,7 @@ TEST_P(LibraryTest, EditsThroughAViewReachTheStoredRecord)
     ASSERT_TRUE(show(films, 230));
     LibraryRecord record = films.currentRecord();
     ASSERT_EQ(record.description, QStringLiteral("动作片"));
+    record.name += QStringLiteral("（修订版）");
     record.description = QStringLiteral("科幻片");
     record.content = QStringLiteral("改过的简介 'quoted'");
     QString error;
