@@ -45,7 +45,7 @@ bool fill(QString *error)
     if (!ok)
         *error = query.lastError().text();
     if (ok && LibraryDatabase::engine() == Engine::PostgreSql)
-        QSqlQuery(LibraryDatabase::database()).exec(QStringLiteral("analyze media"));
+        QSqlQuery(LibraryDatabase::database()).exec(QStringLiteral("vacuum analyze media"));
     return ok;
 }
 

@@ -79,7 +79,8 @@ bool runAll(QSqlDatabase db, const QStringList &statements, QString *error)
     QSqlQuery query(db);
     for (const QString &statement : statements) {
         if (!query.exec(statement)) {
-            *error = query.lastError().text();
+            if (error)
+                *error = query.lastError().text();
             return false;
         }
     }
@@ -127,6 +128,24 @@ QStringList searchIndexScript()
         QStringLiteral("create trigger media_search_update after update on media begin %1 %2 end")
             .arg(drop, add),
     };
+}
+
+// PostgreSQL's trigram indexes (the pg_trgm extension) serve "ilike '%text%'" on the four
+// searched fields. The extension may be missing or the user not allowed to add it: the
+// library then works without them, searching by reading the category.
+void addTrigramIndexes(QSqlDatabase db)
+{
+    QSqlQuery query(db);
+    query.exec(QStringLiteral("savepoint trigram_indexes"));
+    const bool ok =
+        query.exec(QStringLiteral("create extension if not exists pg_trgm")) &&
+        runAll(db,
+               {QStringLiteral("create index media_search on media using gin "
+                               "(名称 gin_trgm_ops, 国别 gin_trgm_ops, 地址 gin_trgm_ops, "
+                               "说明 gin_trgm_ops) with (fastupdate = off)")},
+               nullptr);
+    query.exec(ok ? QStringLiteral("release savepoint trigram_indexes")
+                  : QStringLiteral("rollback to savepoint trigram_indexes"));
 }
 
 } // namespace
@@ -196,6 +215,8 @@ bool ensure(QSqlDatabase db, Engine engine, QString *error)
     if (ok && version == 0) {
         ok = runAll(db, creationScript(engine), error) &&
              LibraryRecords::insert(db, LibraryStarter::records(), error);
+        if (ok && engine == Engine::PostgreSql)
+            addTrigramIndexes(db);
     }
     // Versions 1 and up to the current one would be migrated here, step by step.
     if (ok) {

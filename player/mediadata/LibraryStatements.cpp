@@ -13,9 +13,14 @@ LibraryStatement category(int code, const QString &text, LibrarySettings::Engine
     statement.text = QStringLiteral("select * from ") + table;
     if (text.isEmpty())
         return statement;
-    const QString like = engine == LibrarySettings::Engine::PostgreSql
-                             ? QStringLiteral("%1 ilike ? escape ''")
-                             : QStringLiteral("%1 like ?");
+    // ilike costs a case folding of every value it tests, many times the plain comparison
+    // under a server's UTF-8 locale; for a text without letters that have a case (Chinese,
+    // digits) like finds exactly the same records, so it is used instead.
+    const bool hasCase = text.toLower() != text.toUpper();
+    const QString like = engine != LibrarySettings::Engine::PostgreSql
+                             ? QStringLiteral("%1 like ?")
+                         : hasCase ? QStringLiteral("%1 ilike ? escape ''")
+                                   : QStringLiteral("%1 like ? escape ''");
     statement.text += QStringLiteral(" where ") + like.arg(QStringLiteral("名称")) +
                       QStringLiteral(" or ") + like.arg(QStringLiteral("国别")) +
                       QStringLiteral(" or ") + like.arg(QStringLiteral("地址")) +

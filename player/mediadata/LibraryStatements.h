@@ -28,7 +28,8 @@ namespace LibraryStatements {
 // "%text%" bound four times. The text is bound, never spliced, so an apostrophe is searched
 // for like any other character, while "%" and "_" keep their meaning in the pattern.
 // The search ignores letter case on both engines: SQLite's like does, PostgreSQL's ilike
-// does, and "escape ''" there keeps a backslash an ordinary character as it is in SQLite.
+// does (plain like there when the text has no letters with a case), and "escape ''" there
+// keeps a backslash an ordinary character as it is in SQLite.
 // Empty for a code that names no view.
 LibraryStatement category(int code, const QString &text, LibrarySettings::Engine engine);
 

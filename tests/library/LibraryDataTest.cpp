@@ -66,6 +66,9 @@ TEST(LibraryStatements, ReadAsTheCategoryAndSearchStatementsWithTheTextBound)
         {235, "mms", Engine::PostgreSql,
          "select * from qrymovie_kh where 名称 ilike ? escape '' or 国别 ilike ? escape '' or "
          "地址 ilike ? escape '' or 说明 ilike ? escape ''"},
+        {235, "科幻", Engine::PostgreSql,
+         "select * from qrymovie_kh where 名称 like ? escape '' or 国别 like ? escape '' or "
+         "地址 like ? escape '' or 说明 like ? escape ''"},
         {0, "", Engine::Sqlite, ""},
         {2, "", Engine::Sqlite, ""},
         {25, "", Engine::Sqlite, ""},

@@ -154,7 +154,7 @@ bool PgTestServer::start()
              {QStringLiteral("-D"), m_data, QStringLiteral("-U"), user(),
               QStringLiteral("--pwfile=") + passwordFile, QStringLiteral("-A"),
               QStringLiteral("scram-sha-256"), QStringLiteral("-E"), QStringLiteral("UTF8"),
-              QStringLiteral("--no-locale"), QStringLiteral("--no-sync")},
+              QStringLiteral("--locale=C.UTF-8"), QStringLiteral("--no-sync")},
              120000, &output)) {
         m_reason = QStringLiteral("initdb failed: ") + output;
         return false;
