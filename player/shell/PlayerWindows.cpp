@@ -1,6 +1,7 @@
 #include "PlayerWindows.h"
 
 #include "mainwindow/TmainFrm.h"
+#include "mediadata/LibraryModel.h"
 #include "medialist/TlstFrm.h"
 #include "medialist/TurlFrm.h"
 #include "playback/PlaybackController.h"
@@ -30,6 +31,14 @@ void wirePlayerWindows(const PlayerWindows &windows)
     }
     if (windows.lstFrm)
         windows.lstFrm->wire(main, playback, windows.urlFrm);
+    if (main && windows.lstFrm) {
+        const TlstFrm *list = windows.lstFrm;
+        main->libraryPosition = [list] {
+            const LibraryModel *query = list->libraryQuery();
+            return query && query->isOpen() ? std::make_pair(query->Eof(), query->Bof())
+                                            : std::make_pair(true, true);
+        };
+    }
     if (windows.audiosetFrm)
         windows.audiosetFrm->wire(main);
     if (windows.videosetFrm)
