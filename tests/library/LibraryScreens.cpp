@@ -1,55 +1,72 @@
-// Shows the library's windows one after the other for screenshots (docs/): run under Xvfb,
-// it prints "ready <name>" when a window is on screen and waits for a line on its input
-// before going on, so a script can take the picture with `import -window root`.
+// Shows the library's windows one after the other and takes a screenshot of each with
+// `import -window root` into the folder given as the argument. Run under Xvfb (with a window
+// manager for the captions): not a test, it makes the pictures under docs/.
 #include "TempFolder.h"
 
 #include "AppPaths.h"
-#include "mediadata/LibraryCategories.h"
 #include "mediadata/LibraryDatabase.h"
 #include "mediadata/LibraryModel.h"
-#include "mediadata/LibraryStatements.h"
 #include "medialist/TNetMFrm.h"
-#include "ui_TNetMFrm.h"
+#include "medialist/TlstFrm.h"
+#include "ui_TlstFrm.h"
 
 #include <QApplication>
-#include <QRadioButton>
+#include <QProcess>
 #include <QTest>
+#include <QTreeWidget>
 
 #include <cstdio>
-#include <iostream>
-#include <string>
 
 namespace {
-void waitForShot(const char *name, QWidget *window)
+QString outFolder;
+
+void shoot(const char *name, QWidget *window)
 {
-    window->move(40, 40);
     window->show();
     if (!QTest::qWaitForWindowExposed(window))
         std::fprintf(stderr, "%s was not shown\n", name);
-    QTest::qWait(300);
-    std::printf("ready %s\n", name);
-    std::fflush(stdout);
-    std::string line;
-    std::getline(std::cin, line);
+    QTest::qWait(500);
+    const QString file = outFolder + QLatin1Char('/') + QLatin1String(name) + QStringLiteral(".png");
+    QProcess::execute(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), file});
+    std::printf("%s\n", qPrintable(file));
+}
+
+void clickNode(TlstFrm &list, int category, int child = -1)
+{
+    QTreeWidget *tree = list.controls().TreeView1;
+    QTreeWidgetItem *node = tree->topLevelItem(2)->child(category - 20);
+    node->setExpanded(true);
+    if (child >= 0)
+        node = node->child(child);
+    tree->setCurrentItem(node);
+    list.TreeView1Click();
 }
 } // namespace
 
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
+    outFolder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(".");
     TempFolder folder;
     AppPaths::setProgramFolderForTesting(folder.path());
-    QString error;
-    if (!LibraryDatabase::ensureOpen(&error)) {
-        std::fprintf(stderr, "%s\n", qPrintable(error));
-        return 1;
-    }
-    LibraryModel films;
-    films.run(LibraryStatements::category(235, QString(), LibraryDatabase::engine()),
-              LibraryCategories::tableFor(235), &error);
+
+    TlstFrm list;
+    list.move(30, 30);
+    list.resize(420, 300);
+    clickNode(list, 22);
+    shoot("library-category", &list);
+
+    clickNode(list, 23, 5);
+    list.QueryLibrary(list.ListMode, QStringLiteral("mms"));
+    shoot("library-search", &list);
+
+    clickNode(list, 23);
+    list.libraryQuery()->setCurrentRow(5);
     TNetMFrm record;
-    record.setCategory(235);
-    record.setRecord(films.currentRecord());
-    waitForShot("netmfrm-film", &record);
+    record.move(60, 40);
+    record.setCategory(23);
+    record.setRecord(list.libraryQuery()->currentRecord());
+    list.hide();
+    shoot("library-record", &record);
     return 0;
 }
