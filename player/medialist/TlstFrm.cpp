@@ -45,12 +45,14 @@ TlstFrm::TlstFrm(QWidget *parent)
 
     setUpLook();
     setUpMenus();
+    setUpLibrary();
     connectCommands();
 
     // The view starts on the play list, while the title strip keeps its design text until
     // the first switch of view.
     ui->TreeView1->topLevelItem(2)->setExpanded(true);
     selectPlayListNode();
+    m_shownNode = ui->TreeView1->currentItem();
     setWindowTitle(QStringLiteral("当前媒体列表") + captionPadding());
     rewireViewButtons();
     PopupMenu1Popup();
@@ -71,7 +73,7 @@ void TlstFrm::setUpLook()
     text.setPointSize(9);
     setFont(text);
     setStyleSheet(QStringLiteral(
-        "QListView#ListBox1, QTableView#ValueListEditor1 {"
+        "QListView#ListBox1, QTableView#ValueListEditor1, QTableView#DBGrid1 {"
         " background: black; color: lime; border: 1px solid #404040; }"
         "QTreeWidget#TreeView1 { background: #a6caf0; color: black; border: 1px solid #808080; }"
         "QFrame#Panel2 { background: #808080; }"

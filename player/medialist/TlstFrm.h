@@ -9,6 +9,8 @@
 
 #include <memory>
 
+class LibraryGrid;
+class LibraryModel;
 class MainWindowInterface;
 class PlaybackController;
 class PlayList;
@@ -62,6 +64,8 @@ public:
     void setPlaySource(int view) override { PlaySource = view; }
     void clearSongTextShown() override { SongTextShown = false; }
     void playCurrentFavourite() override { ListBox1DblClick(); }
+    LibraryModel *libraryQuery() const override { return m_library; }
+    void playCurrentRecord() override { DBGrid1DblClick(); }
     void showPlayListView() override;
 
     // Search and add (ToolButton5 in the play list view).
@@ -106,6 +110,26 @@ public:
     // Full path of the favourites file, in the data folder of the writable program folder.
     static QString favouritesFile();
 
+    // The network media library's views: the grid DBGrid1 shows the query of a category.
+    // QueryLibrary runs a category's statement (with a search text: its search) and returns
+    // the record count, or -1 when the library could not be read (reported).
+    int QueryLibrary(int code, const QString &text);
+    void DBGrid1DblClick();
+    void PopupMenu2Popup();
+    void N14Click();
+    void N16Click();
+    void N17Click();
+    // Beyond the classic menu: imports a .m3u/.m3u8/.pls list into the category shown.
+    void ImportListClick();
+    LibraryGrid *DBGrid1() const;
+    QMenu *PopupMenu2() const;
+    // The grid's popup entries: 编辑..., 收藏, 搜索..., 歌词.../简介... (the song-text window
+    // connects and enables N18).
+    QAction *N14 = nullptr;
+    QAction *N16 = nullptr;
+    QAction *N17 = nullptr;
+    QAction *N18 = nullptr;
+
     // Docking under the main window.
     void FormShow();
     void DockUnderMain();
@@ -128,6 +152,9 @@ private:
     void setUpMenus();
     void connectCommands();
     void rewireViewButtons();
+    void setUpLibrary();
+    // The library part of SwitchListMode; false (reported, nothing changed) on failure.
+    bool showLibraryView(int mode, const QString &title);
     void selectPlayListNode();
     void runFavouriteAdd();
 
@@ -160,6 +187,12 @@ private:
     QMenu *m_ddel1 = nullptr;
     QMenu *m_list1 = nullptr;
     QMenu *m_popupMenu1 = nullptr;
+    QMenu *m_popupMenu2 = nullptr;
+    QAction *m_importList = nullptr;
+    LibraryModel *m_library = nullptr;
+    LibraryGrid *m_grid = nullptr;
+    // The tree node of the view shown, taken back when a library view cannot be shown.
+    QTreeWidgetItem *m_shownNode = nullptr;
     QMetaObject::Connection m_toolButton5Click;
     QMetaObject::Connection m_toolButton6Click;
     bool m_dragging = false;

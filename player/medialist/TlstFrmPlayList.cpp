@@ -6,6 +6,7 @@
 #include "mediadata/ListFile.h"
 #include "mediadata/PlayList.h"
 #include "ui_TlstFrm.h"
+#include "mediadata/LibraryModel.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -109,6 +110,10 @@ void TlstFrm::N3Click()
 
 void TlstFrm::ToolButton3Click()
 {
+    if (ListMode >= 2) {
+        m_library->Prior();
+        return;
+    }
     if (ListMode == 1) {
         const int row = m_favourites->currentRow();
         if (row > 0)
@@ -123,6 +128,10 @@ void TlstFrm::ToolButton3Click()
 
 void TlstFrm::ToolButton4Click()
 {
+    if (ListMode >= 2) {
+        m_library->Next();
+        return;
+    }
     if (ListMode == 1) {
         const int row = m_favourites->currentRow();
         if (row >= 0 && row < m_favourites->count() - 1)

@@ -2,6 +2,8 @@
 #include "TlstFrm.h"
 
 #include "ui_TlstFrm.h"
+#include "LibraryGrid.h"
+#include "mediadata/LibraryModel.h"
 
 #include <QMenu>
 
@@ -42,17 +44,30 @@ void TlstFrm::TreeView1Click()
     // A region or genre is shown under its category's title.
     const bool regionLevel = node->parent() && node->parent()->parent();
     const QString title = regionLevel ? node->parent()->text(0) : node->text(0);
-    // "网络媒体库" itself shows nothing; the library's categories are not part of the player
-    // yet, so their nodes do nothing either.
-    if (mode >= 2)
+    // "网络媒体库" itself shows nothing.
+    if (mode == 2)
         return;
     SwitchListMode(mode, title);
 }
 
 void TlstFrm::SwitchListMode(int mode, const QString &title)
 {
+    if (mode >= 2) {
+        // A library that cannot be reached, or a statement that fails, has been reported;
+        // the window keeps the view it had, its tree node included.
+        if (!showLibraryView(mode, title)) {
+            ui->TreeView1->setCurrentItem(m_shownNode);
+            return;
+        }
+        setWindowTitle(ui->Panel2Caption->text() + captionPadding());
+        ListMode = mode;
+        m_shownNode = ui->TreeView1->currentItem();
+        rewireViewButtons();
+        return;
+    }
     if (mode != 0 && mode != 1)
         return;
+    m_grid->hide();
     ui->ToolButton1->show();
     ui->ToolButton2->show();
     ui->ToolButton6->show();
@@ -70,6 +85,7 @@ void TlstFrm::SwitchListMode(int mode, const QString &title)
     }
     setWindowTitle(title + captionPadding());
     ListMode = mode;
+    m_shownNode = ui->TreeView1->currentItem();
     rewireViewButtons();
     PopupMenu1Popup();
 }
@@ -87,6 +103,15 @@ void TlstFrm::rewireViewButtons()
         ui->ToolButton6->setToolTip(QStringLiteral("立即保存收藏夹"));
         m_toolButton6Click =
             connect(ui->ToolButton6, &QToolButton::clicked, this, &TlstFrm::SaveFavourites);
+    } else if (ListMode >= 2) {
+        // The library: the search of the category, and taking its record into the favourites.
+        ui->ToolButton5->show();
+        ui->ToolButton5->setToolTip(N16->toolTip());
+        m_toolButton5Click = connect(ui->ToolButton5, &QToolButton::clicked, this, &TlstFrm::N16Click);
+        ui->ToolButton6->setMenu(nullptr);
+        ui->ToolButton6->setPopupMode(QToolButton::DelayedPopup);
+        ui->ToolButton6->setToolTip(QStringLiteral("收藏到我的收藏夹"));
+        m_toolButton6Click = connect(ui->ToolButton6, &QToolButton::clicked, this, &TlstFrm::N14Click);
     } else {
         // The play list view searches the disk and adds what it finds, once the search is
         // wired; the library views' search is not part of the player yet.

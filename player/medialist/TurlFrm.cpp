@@ -58,6 +58,13 @@ void TurlFrm::prepare(Use use)
         ui->Edit1->clear();
 }
 
+void TurlFrm::prepareSearch(const QString &caption, const QString &prompt, const QString &hint)
+{
+    setWindowTitle(caption);
+    ui->Label1->setText(prompt);
+    ui->Label2->setText(hint);
+}
+
 bool TurlFrm::runModal()
 {
     return Dialogs::provider().execDialog(this) == QDialog::Accepted;

@@ -25,6 +25,8 @@ public:
     void prepare(Use use) override;
     // Runs the window modally through the dialog seam; true when the user confirmed.
     bool runModal() override;
+    // The library's search: the design layout with its own caption, prompt and hint.
+    void prepareSearch(const QString &caption, const QString &prompt, const QString &hint);
 
     QString address() const override;
     void setAddress(const QString &text) override;

@@ -1,6 +1,7 @@
 #pragma once
 
 class Favourites;
+class LibraryModel;
 class PlayList;
 
 // What the playback controller needs of the window that shows the media lists: the lists
@@ -19,6 +20,10 @@ public:
     virtual void clearSongTextShown() = 0;
     // Plays the favourite in the current row, as a double click on it does.
     virtual void playCurrentFavourite() = 0;
+    // The library query of the category shown (null while no library view was shown), and
+    // its current record's play action (a double click on it).
+    virtual LibraryModel *libraryQuery() const { return nullptr; }
+    virtual void playCurrentRecord() {}
 
 protected:
     ~PlaybackLists() = default;

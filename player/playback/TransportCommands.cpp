@@ -9,6 +9,7 @@
 #include "TdisplayFrm.h"
 #include "WmpEngine.h"
 #include "mediadata/Favourites.h"
+#include "mediadata/LibraryModel.h"
 #include "mediadata/PlayList.h"
 
 #include <QTimer>
@@ -17,12 +18,15 @@ void PlaybackController::playbtnClick(bool checked)
 {
     TdisplayFrm *video = m_display;
     if (video->CurrentFile.isEmpty()) {
-        // Nothing played yet: start the play list's current entry. (A library view starts
-        // its current record through the list window, which owns the library query.)
+        // Nothing played yet: start the library's current record in a library view whose
+        // query is open, else the play list's current entry.
         if (!m_lists)
             return;
+        const LibraryModel *query = m_lists->libraryQuery();
         const PlayList &playList = m_lists->playList();
-        if (playList.count() > 0)
+        if (m_lists->listMode() >= 2 && query && query->isOpen())
+            m_lists->playCurrentRecord();
+        else if (playList.count() > 0)
             PlayMedia(playList.at(qMax(0, playList.currentIndex())), QString());
         m_state.UserStopped = false;
         return;
@@ -256,10 +260,26 @@ void PlaybackController::PlayAdjacent(bool forward)
         m_lists->playCurrentFavourite();
         break;
     }
-    default:
-        // The library categories (2 and up) step through the list window's query, which that
-        // window owns.
-        return;
+    default: {
+        // A library category: the query's cursor. Its end flag is set only by an attempt to
+        // move past the last record, which leaves that record current: so at the end of a
+        // category the last record plays a second time before the list wraps or stops.
+        LibraryModel *query = m_lists->libraryQuery();
+        if (!query || !query->isOpen())
+            return;
+        if (forward) {
+            if (!query->Eof())
+                query->Next();
+            else if ((loopPlay && loopPlay()) && query->recordCount() > 2)
+                query->First();
+            else
+                return;
+        } else if (!query->Bof()) {
+            query->Prior();
+        }
+        m_lists->playCurrentRecord();
+        break;
+    }
     }
     if (video->Timer1->isActive())
         video->Timer1->stop();

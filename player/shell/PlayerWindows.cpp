@@ -3,6 +3,7 @@
 #include "SoundWindowsHost.h"
 
 #include "mainwindow/TmainFrm.h"
+#include "mediadata/LibraryModel.h"
 #include "medialist/TlstFrm.h"
 #include "medialist/TurlFrm.h"
 #include "playback/PlaybackController.h"
@@ -39,6 +40,14 @@ void wirePlayerWindows(const PlayerWindows &windows)
     if (windows.lstFrm) {
         windows.lstFrm->wire(main, playback, windows.urlFrm);
         windows.lstFrm->wireSearch(search);
+    }
+    if (main && windows.lstFrm) {
+        const TlstFrm *list = windows.lstFrm;
+        main->libraryPosition = [list] {
+            const LibraryModel *query = list->libraryQuery();
+            return query && query->isOpen() ? std::make_pair(query->Eof(), query->Bof())
+                                            : std::make_pair(true, true);
+        };
     }
     // Each sound window owns its view of the player.
     if (windows.audiosetFrm)

@@ -121,9 +121,10 @@ private slots:
         QCOMPARE(TlstFrm::nodeCode(node), code);
     }
 
-    void libraryNodesLeaveTheViewAlone()
+    void theLibrarysOwnNodeLeavesTheViewAlone()
     {
-        ui().TreeView1->setCurrentItem(ui().TreeView1->topLevelItem(2)->child(0)->child(1));
+        // Its categories show the library (tests/library); the node itself shows nothing.
+        ui().TreeView1->setCurrentItem(ui().TreeView1->topLevelItem(2));
         lstFrm->TreeView1Click();
         QCOMPARE(lstFrm->ListMode, 0);
         QCOMPARE(lstFrm->titleText(), QStringLiteral("我的收藏夹"));

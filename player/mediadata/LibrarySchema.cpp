@@ -1,0 +1,233 @@
+#include "mediadata/LibrarySchema.h"
+
+#include "mediadata/LibraryCategories.h"
+#include "mediadata/LibraryRecords.h"
+#include "mediadata/LibraryStarter.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace LibrarySchema {
+namespace {
+
+using Engine = LibrarySettings::Engine;
+
+const QString Columns = QStringLiteral("id, 名称, 地址, 国别, 说明, 类型, 内容");
+
+// The condition that selects a view's records from the table. The literals are ours, never
+// user text.
+QString viewCondition(int code)
+{
+    const QString type = QStringLiteral("类型 = '%1'").arg(LibraryCategories::typeValue(code));
+    if (LibraryCategories::categoryOf(code) == code)
+        return type;
+    const int region = LibraryCategories::regionIndex(code);
+    if (region >= 0)
+        return type + QStringLiteral(" and region = %1").arg(region);
+    return type + QStringLiteral(" and 说明 = '%1'").arg(LibraryCategories::genreName(code));
+}
+
+QStringList viewStatements(const QString &view, const QString &condition, Engine engine)
+{
+    QStringList statements{QStringLiteral("create view %1 as select %2 from media%3")
+                               .arg(view, Columns,
+                                    condition.isEmpty() ? QString() : " where " + condition)};
+    if (engine == Engine::Sqlite) {
+        statements << QStringLiteral("create trigger %1_update instead of update on %1 begin "
+                                     "update media set 名称 = new.名称, 地址 = new.地址, "
+                                     "国别 = new.国别, 说明 = new.说明, 类型 = new.类型, "
+                                     "内容 = new.内容 where id = old.id; end")
+                          .arg(view)
+                   << QStringLiteral("create trigger %1_delete instead of delete on %1 begin "
+                                     "delete from media where id = old.id; end")
+                          .arg(view);
+    }
+    return statements;
+}
+
+// The version stored in the database: 0 when it holds no library yet, -1 when it holds
+// tables that are not a library's (a SQLite file of some other program).
+int storedVersion(QSqlDatabase db, Engine engine, QString *error)
+{
+    QSqlQuery query(db);
+    const QString tables =
+        engine == Engine::Sqlite
+            ? QStringLiteral("select name from sqlite_master where type = 'table'")
+            : QStringLiteral("select table_name from information_schema.tables "
+                             "where table_schema = current_schema()");
+    if (!query.exec(tables)) {
+        *error = query.lastError().text();
+        return -2;
+    }
+    bool anyTable = false;
+    bool versionTable = false;
+    while (query.next()) {
+        anyTable = true;
+        versionTable = versionTable || query.value(0).toString() == QLatin1String("library_version");
+    }
+    if (!versionTable)
+        return anyTable && engine == Engine::Sqlite ? -1 : 0;
+    if (!query.exec(QStringLiteral("select max(version) from library_version")) || !query.next()) {
+        *error = query.lastError().text();
+        return -2;
+    }
+    return query.value(0).toInt();
+}
+
+bool runAll(QSqlDatabase db, const QStringList &statements, QString *error)
+{
+    QSqlQuery query(db);
+    for (const QString &statement : statements) {
+        if (!query.exec(statement)) {
+            if (error)
+                *error = query.lastError().text();
+            return false;
+        }
+    }
+    return true;
+}
+
+bool begin(QSqlDatabase db, Engine engine, QString *error)
+{
+    QSqlQuery query(db);
+    // Two players opening a fresh library at once must not both create it: SQLite takes the
+    // write lock at the start, PostgreSQL serialises on an advisory lock held to the commit.
+    const bool ok = engine == Engine::Sqlite
+                        ? query.exec(QStringLiteral("begin immediate"))
+                        : query.exec(QStringLiteral("begin")) &&
+                              query.exec(QStringLiteral("select pg_advisory_xact_lock(1986051701)"));
+    if (!ok)
+        *error = query.lastError().text();
+    return ok;
+}
+
+void rollback(QSqlDatabase db)
+{
+    QSqlQuery(db).exec(QStringLiteral("rollback"));
+}
+
+// SQLite's trigram index of the four searched fields, kept by triggers. A search without it
+// reads every record of the category; with it only the records holding the searched text,
+// which keeps a search of a hundred thousand records under a few milliseconds.
+QStringList searchIndexScript()
+{
+    const QString fields = QStringLiteral("名称, 国别, 地址, 说明");
+    const QString newValues = QStringLiteral("new.名称, new.国别, new.地址, new.说明");
+    const QString oldValues = QStringLiteral("old.名称, old.国别, old.地址, old.说明");
+    const QString add =
+        QStringLiteral("insert into media_search (rowid, %1) values (new.id, %2);").arg(fields, newValues);
+    const QString drop =
+        QStringLiteral("insert into media_search (media_search, rowid, %1) values ('delete', old.id, %2);")
+            .arg(fields, oldValues);
+    return {
+        QStringLiteral("create virtual table media_search using fts5(%1, content='media', "
+                       "content_rowid='id', tokenize='trigram')")
+            .arg(fields),
+        QStringLiteral("create trigger media_search_insert after insert on media begin %1 end").arg(add),
+        QStringLiteral("create trigger media_search_delete after delete on media begin %1 end").arg(drop),
+        QStringLiteral("create trigger media_search_update after update on media begin %1 %2 end")
+            .arg(drop, add),
+    };
+}
+
+// PostgreSQL's trigram indexes (the pg_trgm extension) serve "ilike '%text%'" on the four
+// searched fields. The extension may be missing or the user not allowed to add it: the
+// library then works without them, searching by reading the category.
+void addTrigramIndexes(QSqlDatabase db)
+{
+    QSqlQuery query(db);
+    query.exec(QStringLiteral("savepoint trigram_indexes"));
+    const bool ok =
+        query.exec(QStringLiteral("create extension if not exists pg_trgm")) &&
+        runAll(db,
+               {QStringLiteral("create index media_search on media using gin "
+                               "(名称 gin_trgm_ops, 国别 gin_trgm_ops, 地址 gin_trgm_ops, "
+                               "说明 gin_trgm_ops) with (fastupdate = off)")},
+               nullptr);
+    query.exec(ok ? QStringLiteral("release savepoint trigram_indexes")
+                  : QStringLiteral("rollback to savepoint trigram_indexes"));
+}
+
+} // namespace
+
+bool hasTrigramIndex()
+{
+    // FTS5 and its trigram tokenizer (SQLite 3.34) are in every SQLite Debian ships, but a
+    // library built without them still works, only slower to search.
+    QSqlDatabase probe = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"),
+                                                   QStringLiteral("velmaris_fts_probe"));
+    bool available = false;
+    probe.setDatabaseName(QStringLiteral(":memory:"));
+    if (probe.open()) {
+        QSqlQuery query(probe);
+        available = query.exec(QStringLiteral(
+            "create virtual table probe using fts5(body, tokenize='trigram')"));
+        probe.close();
+    }
+    probe = QSqlDatabase();
+    QSqlDatabase::removeDatabase(QStringLiteral("velmaris_fts_probe"));
+    return available;
+}
+
+QStringList creationScript(Engine engine)
+{
+    const QString id = engine == Engine::Sqlite
+                           ? QStringLiteral("integer primary key")
+                           : QStringLiteral("integer generated by default as identity primary key");
+    QStringList script{
+        QStringLiteral("create table library_version (version integer not null)"),
+        QStringLiteral("create table media (id %1, "
+                       "名称 text not null default '', 地址 text not null default '', "
+                       "国别 text not null default '', 说明 text not null default '', "
+                       "类型 text not null default '', 内容 text not null default '', "
+                       "region integer)")
+            .arg(id),
+        // With an equal 类型 (and region or 说明) each index lists its records in id order, so
+        // a category's ids come out of the index already sorted.
+        QStringLiteral("create index media_type on media (类型)"),
+        QStringLiteral("create index media_type_region on media (类型, region)"),
+        QStringLiteral("create index media_type_description on media (类型, 说明)"),
+        QStringLiteral("create index media_name on media (名称)"),
+    };
+    for (int code : LibraryCategories::allCodes())
+        script << viewStatements(LibraryCategories::tableFor(code), viewCondition(code), engine);
+    script << viewStatements(QStringLiteral("query"), QString(), engine);
+    if (engine == Engine::Sqlite && hasTrigramIndex())
+        script << searchIndexScript();
+    script << QStringLiteral("insert into library_version (version) values (%1)").arg(Version);
+    return script;
+}
+
+bool ensure(QSqlDatabase db, Engine engine, QString *error)
+{
+    if (!begin(db, engine, error))
+        return false;
+    const int version = storedVersion(db, engine, error);
+    bool ok = version >= 0;
+    if (version == -1)
+        *error = QStringLiteral("数据库“%1”中已有别的数据，它不是网络媒体库，未作改动。")
+                     .arg(db.databaseName());
+    else if (version > Version)
+        *error = QStringLiteral("网络媒体库由较新版本的程序建立（版本 %1），本程序只能读写版本 %2。")
+                     .arg(version)
+                     .arg(Version);
+    ok = ok && version <= Version;
+    if (ok && version == 0) {
+        ok = runAll(db, creationScript(engine), error) &&
+             LibraryRecords::insert(db, LibraryStarter::records(), error);
+        if (ok && engine == Engine::PostgreSql)
+            addTrigramIndexes(db);
+    }
+    // Versions 1 and up to the current one would be migrated here, step by step.
+    if (ok) {
+        QSqlQuery commit(db);
+        ok = commit.exec(QStringLiteral("commit"));
+        if (!ok)
+            *error = commit.lastError().text();
+    }
+    if (!ok)
+        rollback(db);
+    return ok;
+}
+
+} // namespace LibrarySchema

@@ -1,0 +1,60 @@
+#include "LibraryGrid.h"
+
+#include "Dialogs.h"
+#include "mediadata/LibraryModel.h"
+
+#include <QCoreApplication>
+#include <QHeaderView>
+#include <QKeyEvent>
+
+LibraryGrid::LibraryGrid(QWidget *parent) : QTableView(parent)
+{
+    setObjectName(QStringLiteral("DBGrid1"));
+    horizontalHeader()->hide();
+    verticalHeader()->hide();
+    // Fixed row heights let the view place a hundred thousand rows without measuring them.
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setShowGrid(false);
+    setWordWrap(false);
+    setTabKeyNavigation(false);
+    connect(this, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex &index) {
+        if (index.isValid())
+            emit recordActivated();
+    });
+}
+
+void LibraryGrid::setLibraryModel(LibraryModel *model)
+{
+    m_model = model;
+    setModel(model);
+    setSelectionModel(model->selection());
+    setColumnWidth(0, 145);
+    setColumnWidth(1, 85);
+}
+
+void LibraryGrid::deleteCurrentRecord()
+{
+    if (!m_model || m_model->currentRow() < 0)
+        return;
+    const QString caption = QCoreApplication::applicationName();
+    if (!Dialogs::askOkCancel(this, caption, QStringLiteral("删除这条记录吗？")))
+        return;
+    QString error;
+    if (!m_model->deleteCurrent(&error))
+        Dialogs::error(this, caption, error);
+}
+
+void LibraryGrid::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Delete &&
+        (event->modifiers() & ~Qt::KeypadModifier & ~Qt::ControlModifier) == 0) {
+        deleteCurrentRecord();
+        event->accept();
+        return;
+    }
+    QTableView::keyPressEvent(event);
+}

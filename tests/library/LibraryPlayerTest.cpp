@@ -1,0 +1,345 @@
+// The list window's library views inside the whole player, with scripted engines and the
+// records in a SQLite library of the test's own program folder.
+#include "FakeBackend.h"
+#include "PlayerFixture.h"
+#include "ScriptedDialogs.h"
+#include "TempFolder.h"
+
+#include "AppPaths.h"
+#include "IniFile.h"
+#include "mainwindow/TmainFrm.h"
+#include "mediadata/LibraryDatabase.h"
+#include "mediadata/LibraryModel.h"
+#include "mediadata/LibraryQuery.h"
+#include "medialist/LibraryGrid.h"
+#include "medialist/TNetMFrm.h"
+#include "medialist/TlstFrm.h"
+#include "medialist/TurlFrm.h"
+#include "playback/MediaKind.h"
+#include "playback/PlaybackController.h"
+#include "playback/TdisplayFrm.h"
+#include "ui_TlstFrm.h"
+#include "ui_TmainFrm.h"
+#include "ui_TurlFrm.h"
+
+#include <QLabel>
+#include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
+
+class LibraryPlayerTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<PlayerFixture> fx;
+    ScriptedDialogs *dialogs = nullptr;
+
+    TmainFrm *main() const { return fx->windows.mainFrm; }
+    TlstFrm *list() const { return fx->windows.lstFrm; }
+    TdisplayFrm *video() const { return fx->windows.displayFrm; }
+    Ui::TlstFrm &ui() const { return list()->controls(); }
+    LibraryModel &query() const { return *list()->libraryQuery(); }
+
+    // Clicks the tree node of a view code, as the user does.
+    void clickNode(int code)
+    {
+        QTreeWidget *tree = ui().TreeView1;
+        QTreeWidgetItem *node = nullptr;
+        if (code < 10) {
+            node = tree->topLevelItem(code);
+        } else {
+            node = tree->topLevelItem(2)->child(code < 100 ? code - 20 : code / 10 - 20);
+            if (code >= 100)
+                node = node->child(code % 10);
+        }
+        tree->setCurrentItem(node);
+        list()->TreeView1Click();
+    }
+
+    // Records of a view, in order, by name.
+    QStringList names() const
+    {
+        QStringList result;
+        for (int row = 0; row < query().recordCount(); ++row)
+            result.append(query().record(row).name);
+        return result;
+    }
+
+private slots:
+    void init()
+    {
+        fx = PlayerFixture::withFakes();
+        dialogs = new ScriptedDialogs;
+        main()->OrderPlay = true;
+        main()->LoopPlay = true;
+    }
+    void cleanup()
+    {
+        fx.reset();
+        delete dialogs;
+        LibraryDatabase::close();
+    }
+
+    void noDatabaseIsOpenedUntilALibraryViewIsShown()
+    {
+        QVERIFY(!LibraryDatabase::isOpen());
+        clickNode(1);
+        QVERIFY(!LibraryDatabase::isOpen());
+        clickNode(2); // the library's own node shows nothing
+        QVERIFY(!LibraryDatabase::isOpen());
+        QCOMPARE(list()->ListMode, 1);
+    }
+
+    void aCategoryShowsItsRecordsInTheGrid_data()
+    {
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("statement");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("网络电视") << 20 << "select * from qrytv" << "网络媒体库→网络电视";
+        QTest::newRow("港澳台") << 201 << "select * from qrytv_hmt" << "网络媒体库→网络电视";
+        QTest::newRow("科幻片") << 235 << "select * from qrymovie_kh" << "网络媒体库→网络电影";
+    }
+    void aCategoryShowsItsRecordsInTheGrid()
+    {
+        QFETCH(int, code);
+        QFETCH(QString, statement);
+        QFETCH(QString, title);
+        clickNode(code);
+        QCOMPARE(list()->ListMode, code);
+        QCOMPARE(query().statement().text, statement);
+        QVERIFY(query().recordCount() > 0);
+        QCOMPARE(list()->titleText(), title);
+        QVERIFY(list()->windowTitle().startsWith(title + QStringLiteral("       ")));
+        QVERIFY(!list()->DBGrid1()->isHidden());
+        QVERIFY(ui().ListBox1->isHidden());
+        QVERIFY(ui().ValueListEditor1->isHidden());
+        QVERIFY(ui().ToolButton1->isHidden());
+        QVERIFY(ui().ToolButton2->isHidden());
+        QCOMPARE(ui().ToolButton6->toolTip(), QStringLiteral("收藏到我的收藏夹"));
+        QCOMPARE(ui().ToolButton5->toolTip(), QStringLiteral("搜索"));
+        QCOMPARE(query().currentRow(), 0);
+        // Back to the play list: the grid goes, the query stays open.
+        clickNode(0);
+        QVERIFY(list()->DBGrid1()->isHidden());
+        QVERIFY(!ui().ListBox1->isHidden());
+        QVERIFY(query().isOpen());
+    }
+
+    void aServerThatCannotBeReachedLeavesTheViewAsItWas()
+    {
+        IniFile ini(AppPaths::settingsFile());
+        ini.writeString("Library", "Driver", "PostgreSQL");
+        ini.writeString("Library", "Host", "127.0.0.1");
+        ini.writeString("Library", "Port", "1");
+        ini.writeString("Library", "Password", "never-Shown-9");
+        clickNode(1);
+        clickNode(220);
+        QCOMPARE(dialogs->messages().size(), 1);
+        QVERIFY(!dialogs->messages().first().contains(QStringLiteral("never-Shown-9")));
+        QCOMPARE(list()->ListMode, 1);
+        QVERIFY(!ui().ValueListEditor1->isHidden());
+        QVERIFY(list()->DBGrid1()->isHidden());
+        QCOMPARE(ui().TreeView1->currentItem(), ui().TreeView1->topLevelItem(1));
+        QCOMPARE(list()->titleText(), QStringLiteral("我的收藏夹"));
+    }
+
+    void theSearchWindowNamesTheViewAndBindsTheText_data()
+    {
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QStringList>("found");
+        QTest::addColumn<QStringList>("messages");
+        QTest::newRow("日韩 under 网络歌曲") << 222 << "月下" << "搜索日韩歌曲"
+                                        << QStringList{QStringLiteral("月下的列车")} << QStringList{};
+        QTest::newRow("网络歌曲") << 22 << "'" << "搜索网络歌曲" << QStringList{}
+                              << QStringList{QStringLiteral("Sorry,没有找到您要的东西!")};
+        QTest::newRow("科幻片, mms") << 235 << "MMS" << "搜索科幻片电影"
+                                  << QStringList{QStringLiteral("星海归途")} << QStringList{};
+    }
+    void theSearchWindowNamesTheViewAndBindsTheText()
+    {
+        QFETCH(int, code);
+        QFETCH(QString, text);
+        QFETCH(QString, caption);
+        QFETCH(QStringList, found);
+        QFETCH(QStringList, messages);
+        clickNode(code);
+        QString shownCaption;
+        QString shownPrompt;
+        dialogs->dialogHandler = [&](QDialog *dialog) {
+            auto *search = static_cast<TurlFrm *>(dialog);
+            shownCaption = search->windowTitle();
+            shownPrompt = search->findChild<QLabel *>(QStringLiteral("Label1"))->text();
+            search->setAddress(text);
+            return int(QDialog::Accepted);
+        };
+        ui().ToolButton5->click();
+        QCOMPARE(shownCaption, caption);
+        QCOMPARE(shownPrompt, QStringLiteral("您可以输入"));
+        QCOMPARE(names(), found);
+        QCOMPARE(dialogs->messages(), messages);
+    }
+
+    void anEmptySearchTextRunsNothing()
+    {
+        clickNode(21);
+        const int count = query().recordCount();
+        dialogs->dialogHandler = [](QDialog *) { return int(QDialog::Accepted); };
+        list()->N16Click();
+        QCOMPARE(query().recordCount(), count);
+        QCOMPARE(query().statement().text, QStringLiteral("select * from qryradio"));
+        QVERIFY(dialogs->messages().isEmpty());
+    }
+
+    void aDoubleClickPlaysTheAddressUnderTheName()
+    {
+        clickNode(210);
+        query().setCurrentRow(1);
+        const LibraryRecord record = query().currentRecord();
+        list()->DBGrid1DblClick();
+        QCOMPARE(video()->CurrentFile, record.address);
+        QCOMPARE(video()->windowTitle().trimmed(), record.name);
+        QCOMPARE(list()->PlaySource, 210);
+    }
+
+    void aRecordWithoutAnAddressSendsAnEmptyAddress()
+    {
+        clickNode(24);
+        LibraryRecord record = query().currentRecord();
+        record.address.clear();
+        QString error;
+        QVERIFY2(query().postCurrent(record, &error), qPrintable(error));
+        list()->DBGrid1DblClick();
+        QCOMPARE(video()->CurrentFile, QString());
+        QCOMPARE(video()->windowTitle().trimmed(), record.name);
+    }
+
+    void theEndOfASongCategoryPlaysTheLastRecordTwice_data()
+    {
+        QTest::addColumn<bool>("loopPlay");
+        QTest::newRow("LoopPlay on: then the first") << true;
+        QTest::newRow("LoopPlay off: then nothing") << false;
+    }
+    void theEndOfASongCategoryPlaysTheLastRecordTwice()
+    {
+        QFETCH(bool, loopPlay);
+        main()->LoopPlay = loopPlay;
+        clickNode(220);
+        QCOMPARE(query().recordCount(), 3);
+        const QStringList addresses{query().record(0).address, query().record(1).address,
+                                    query().record(2).address};
+        list()->DBGrid1DblClick();
+        QCOMPARE(video()->CurrentFile, addresses.at(0));
+        QStringList played{video()->CurrentFile};
+        for (int end = 0; end < 4; ++end) {
+            fx->fake(GetMediaKind(video()->CurrentFile))->reachEnd();
+            QVERIFY(video()->Timer1->isActive());
+            // The advance starts a medium within 100 ms, which stops the timer; with nothing
+            // left to play the timer keeps running.
+            if (!QTest::qWaitFor([&] { return !video()->Timer1->isActive(); }, 1000))
+                break;
+            played.append(video()->CurrentFile);
+        }
+        if (loopPlay)
+            QCOMPARE(played, (QStringList{addresses.at(0), addresses.at(1), addresses.at(2),
+                                          addresses.at(2), addresses.at(0)}));
+        else
+            QCOMPARE(played, (QStringList{addresses.at(0), addresses.at(1), addresses.at(2),
+                                          addresses.at(2)}));
+    }
+
+    void previousAndNextStepTheCursorAndTheButtonsFollowIt()
+    {
+        clickNode(23);
+        list()->DBGrid1DblClick();
+        main()->UpdateButtons();
+        QVERIFY2(!main()->controls().prevbtn->isEnabled(), "the query is at its beginning");
+        QVERIFY(main()->controls().nextbtn->isEnabled());
+        fx->playback().nextbtnClick();
+        QCOMPARE(query().currentRow(), 1);
+        QCOMPARE(video()->CurrentFile, query().record(1).address);
+        main()->UpdateButtons();
+        QVERIFY(main()->controls().prevbtn->isEnabled());
+        fx->playback().prevbtnClick();
+        QCOMPARE(query().currentRow(), 0);
+        QCOMPARE(video()->CurrentFile, query().record(0).address);
+    }
+
+    void upAndDownMoveTheCursor()
+    {
+        clickNode(20);
+        ui().ToolButton4->click();
+        QCOMPARE(query().currentRow(), 1);
+        ui().ToolButton3->click();
+        ui().ToolButton3->click();
+        QCOMPARE(query().currentRow(), 0);
+        QVERIFY(query().Bof());
+    }
+
+    void thePlayCommandStartsTheCurrentRecordWhenNothingPlayedYet()
+    {
+        clickNode(21);
+        query().setCurrentRow(2);
+        fx->playback().playbtnClick(true);
+        QCOMPARE(video()->CurrentFile, query().record(2).address);
+    }
+
+    void aRecordTakenIntoTheFavouritesIsMarkedAsTheLibrarys()
+    {
+        clickNode(221);
+        const LibraryRecord record = query().currentRecord();
+        ui().ToolButton6->click();
+        QCOMPARE(dialogs->messages(), QStringList{QStringLiteral("已成功添加到我的收藏夹!")});
+        const Favourites &favourites = list()->favourites();
+        QCOMPARE(favourites.displayLines().last(),
+                 QChar(u'→') + record.name + QChar(u'←') + QStringLiteral("=[网络歌曲]"));
+        QCOMPARE(favourites.addressOf(QChar(u'→') + record.name + QChar(u'←')), record.address);
+
+        LibraryRecord noAddress = record;
+        noAddress.address.clear();
+        QString error;
+        QVERIFY(query().postCurrent(noAddress, &error));
+        const int count = favourites.count();
+        list()->N14Click();
+        QCOMPARE(favourites.count(), count);
+        QCOMPARE(dialogs->messages().size(), 1);
+    }
+
+    void thePopupMenuFollowsTheView()
+    {
+        clickNode(223);
+        list()->PopupMenu2Popup();
+        QVERIFY(list()->N18->isVisible());
+        QCOMPARE(list()->N18->text(), QStringLiteral("歌词..."));
+        clickNode(24);
+        list()->PopupMenu2Popup();
+        QCOMPARE(list()->N18->text(), QStringLiteral("简介..."));
+        QString caption;
+        dialogs->dialogHandler = [&](QDialog *dialog) {
+            caption = dialog->windowTitle();
+            return int(QDialog::Rejected);
+        };
+        list()->N17->trigger();
+        QCOMPARE(caption, QStringLiteral("设置休闲游戏"));
+    }
+
+    void aListImportedIntoAGenreShowsAtItsEnd()
+    {
+        TempFolder folder;
+        folder.write(QStringLiteral("游戏.m3u8"),
+                     "#EXTM3U\n#EXTINF:-1,跳棋\nhttp://games.example.net/play/tiaoqi.swf\n");
+        clickNode(241);
+        const int count = query().recordCount();
+        dialogs->openAnswers.enqueue({folder.file(QStringLiteral("游戏.m3u8"))});
+        list()->ImportListClick();
+        QCOMPARE(query().recordCount(), count + 1);
+        QCOMPARE(query().record(count).name, QStringLiteral("跳棋"));
+        QCOMPARE(query().record(count).description, QStringLiteral("益智类"));
+        QCOMPARE(dialogs->messages(), QStringList{QStringLiteral("已导入1个媒体。")});
+    }
+};
+
+QTEST_MAIN(LibraryPlayerTest)
+#include "LibraryPlayerTest.moc"
