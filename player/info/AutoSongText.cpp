@@ -1,0 +1,35 @@
+#include "AutoSongText.h"
+
+#include "ToolLauncher.h"
+#include "mediadata/Favourites.h"
+#include "songtext/SongTextDisplay.h"
+
+#include <QCoreApplication>
+
+AutoSongText::AutoSongText(SongTextDisplay &display, ToolLauncher &launcher)
+    : m_display(display), m_launcher(launcher)
+{
+}
+
+QString AutoSongText::nameFor(int playSource, const QString &title)
+{
+    if (playSource == 1)
+        return Favourites::StripLibraryMarks(title.trimmed());
+    if (playSource >= 2)
+        return title.trimmed();
+    return QString();
+}
+
+bool AutoSongText::tick(bool autoTip, const Medium &medium, bool &songTextShown)
+{
+    if (!autoTip)
+        return false;
+    const QString name = nameFor(medium.playSource, medium.title);
+    if (name.isEmpty() || !medium.playing || songTextShown)
+        return false;
+    songTextShown = true;
+    m_display.ShowSongText(name, medium.playSource, true, true);
+    QCoreApplication::processEvents();
+    m_launcher.startTipOnce();
+    return true;
+}
