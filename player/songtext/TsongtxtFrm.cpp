@@ -65,15 +65,25 @@ void TsongtxtFrm::changeEvent(QEvent *event)
     QWidget::changeEvent(event);
 }
 
+bool TsongtxtFrm::FormCloseQuery()
+{
+    Timer1->stop();
+    if (!isVisible())
+        return true;
+    // A visible window sinks back along its path and hides at the end of the slide; it is
+    // never freed here, the next display replaces it.
+    SlideWindow(this, false);
+    return false;
+}
+
 void TsongtxtFrm::closeEvent(QCloseEvent *event)
 {
-    // Closing never frees the window, it only puts it away: the next display replaces it.
-    // A visible window sinks back along its path and hides at the end of the slide.
-    Timer1->stop();
-    if (isVisible()) {
+    // Only the user's own close waits for the slide. A close from the program (the player
+    // quitting closes every window) goes through at once: refusing it would cancel the quit.
+    if (event->spontaneous() && !FormCloseQuery()) {
         event->ignore();
-        SlideWindow(this, false);
         return;
     }
+    Timer1->stop();
     event->accept();
 }

@@ -38,6 +38,9 @@ public:
     void Timer1Timer();
     void FormActivate();
     void FormDeactivate();
+    // The user closes the window: true when it may close at once, false when it slides out
+    // instead (it hides at the end of the slide).
+    bool FormCloseQuery();
 
 protected:
     void changeEvent(QEvent *event) override;

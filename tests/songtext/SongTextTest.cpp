@@ -226,7 +226,9 @@ private slots:
         QVERIFY(!window->Timer1->isActive());
     }
 
-    void closingSlidesOutAndKeepsTheWindow()
+    // The user's close slides the window out; a close from the program (the player quitting)
+    // must go through at once, or it would stop the quit. The window is kept either way.
+    void closingHidesAndKeepsTheWindow()
     {
         FakeLibrary library;
         library.records.insert(QStringLiteral("歌"), QStringLiteral("词"));
@@ -234,8 +236,15 @@ private slots:
         QVERIFY(display.ShowSongText(QStringLiteral("歌"), 22, true, false));
         QPointer<TsongtxtFrm> window = display.current();
         QTRY_VERIFY_WITH_TIMEOUT(!Slide::isSliding(window), 3000);
-        window->close();
-        QTRY_VERIFY_WITH_TIMEOUT(window && window->isHidden(), 3000);
+        QVERIFY(!window->FormCloseQuery());
+        QVERIFY(window->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(window->isHidden(), 3000);
+        QVERIFY(window->FormCloseQuery());
+
+        QVERIFY(display.ShowSongText(QStringLiteral("歌"), 22, true, false));
+        window = display.current();
+        QVERIFY(window->close());
+        QVERIFY(window->isHidden());
         QVERIFY(window);
         QCOMPARE(window->text(), QStringLiteral("词"));
     }
