@@ -1,15 +1,12 @@
 #include "AutoSongText.h"
 
 #include "ToolLauncher.h"
+#include "interfaces/SongTextInterface.h"
 #include "mediadata/Favourites.h"
-#include "songtext/SongTextDisplay.h"
 
 #include <QCoreApplication>
 
-AutoSongText::AutoSongText(SongTextDisplay &display, ToolLauncher &launcher)
-    : m_display(display), m_launcher(launcher)
-{
-}
+AutoSongText::AutoSongText(ToolLauncher &launcher) : m_launcher(launcher) {}
 
 QString AutoSongText::nameFor(int playSource, const QString &title)
 {
@@ -20,15 +17,16 @@ QString AutoSongText::nameFor(int playSource, const QString &title)
     return QString();
 }
 
-bool AutoSongText::tick(bool autoTip, const Medium &medium, bool &songTextShown)
+bool AutoSongText::tick(SongTextInterface *display, bool autoTip, const Medium &medium,
+                        bool &songTextShown)
 {
-    if (!autoTip)
+    if (!display || !autoTip)
         return false;
     const QString name = nameFor(medium.playSource, medium.title);
     if (name.isEmpty() || !medium.playing || songTextShown)
         return false;
     songTextShown = true;
-    m_display.ShowSongText(name, medium.playSource, true, true);
+    display->ShowSongText(name, medium.playSource, true, true);
     QCoreApplication::processEvents();
     m_launcher.startTipOnce();
     return true;

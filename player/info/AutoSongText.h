@@ -2,7 +2,7 @@
 
 #include <QString>
 
-class SongTextDisplay;
+class SongTextInterface;
 class ToolLauncher;
 
 // The automatic part of the main window's one-second tick: once per medium of the library or
@@ -19,17 +19,17 @@ public:
         bool playing = false; // the engine is playing it now
     };
 
-    AutoSongText(SongTextDisplay &display, ToolLauncher &launcher);
+    explicit AutoSongText(ToolLauncher &launcher);
 
     // The library name to look the song text up by, or the empty text when the medium has
     // none: play-list media never do, favourites only when they came from the library.
     static QString nameFor(int playSource, const QString &title);
 
     // One tick. songTextShown is the list window's per-medium flag, cleared for each new
-    // medium; it is set here by the first display. True when a display was tried.
-    bool tick(bool autoTip, const Medium &medium, bool &songTextShown);
+    // medium; it is set here by the first display. True when a display was tried; nothing
+    // happens without a song-text window (display null).
+    bool tick(SongTextInterface *display, bool autoTip, const Medium &medium, bool &songTextShown);
 
 private:
-    SongTextDisplay &m_display;
     ToolLauncher &m_launcher;
 };

@@ -1,7 +1,7 @@
 #include "WelcomeTip.h"
 
 #include "IniFile.h"
-#include "songtext/SongTextDisplay.h"
+#include "interfaces/SongTextInterface.h"
 
 #include <QStringList>
 
@@ -53,7 +53,7 @@ int countStart(IniFile &settings)
     return next;
 }
 
-bool show(bool autoTip, const QString &onlineTip, IniFile &settings, SongTextDisplay &display)
+bool show(bool autoTip, const QString &onlineTip, IniFile &settings, SongTextInterface &display)
 {
     if (!autoTip)
         return false;

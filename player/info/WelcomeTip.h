@@ -3,7 +3,7 @@
 #include <QString>
 
 class IniFile;
-class SongTextDisplay;
+class SongTextInterface;
 
 // The tip window shown when the player starts without a medium to play: the welcome text, or
 // on every second such start the online tip that the update tool fetched last.
@@ -23,6 +23,6 @@ int countStart(IniFile &settings);
 
 // ShowWelcomeTip: nothing while the automatic tip window is switched off; otherwise counts
 // the start and shows the tip in a fresh song-text window. True when a tip was shown.
-bool show(bool autoTip, const QString &onlineTip, IniFile &settings, SongTextDisplay &display);
+bool show(bool autoTip, const QString &onlineTip, IniFile &settings, SongTextInterface &display);
 
 } // namespace WelcomeTip

@@ -1,14 +1,15 @@
 #include "TmainFrm.h"
 
 #include "AppPaths.h"
+#include "info/AutoSongText.h"
+#include "info/ToolLauncher.h"
+#include "Autostart.h"
 #include "Dialogs.h"
 #include "DroppedFiles.h"
 #include "IniFile.h"
 #include "MainImages.h"
 #include "ShortcutHooks.h"
 #include "playback/PlaybackController.h"
-#include "playback/TdisplayFrm.h"
-#include "shell/Autostart.h"
 #include "sound/AlsaMixerDevice.h"
 #include "sound/TMixer.h"
 #include "ui_TmainFrm.h"
@@ -88,7 +89,7 @@ TmainFrm::TmainFrm(std::unique_ptr<MixerDevice> mixerDevice, QWidget *parent)
     Timer4 = new QTimer(this);
     Timer4->setObjectName(QStringLiteral("Timer4"));
     Timer4->setInterval(1000);
-    connect(Timer4, &QTimer::timeout, this, &TmainFrm::UpdateButtons);
+    connect(Timer4, &QTimer::timeout, this, &TmainFrm::Timer4Timer);
 
     TrayIcon1 = new QSystemTrayIcon(this);
     TrayIcon1->setObjectName(QStringLiteral("TrayIcon1"));
@@ -107,8 +108,11 @@ TmainFrm::TmainFrm(std::unique_ptr<MixerDevice> mixerDevice, QWidget *parent)
     m_menus.N14->setIcon(m_images->image(MainImages::EjectOpen));
     setUpControls();
     connectCommands();
-    m_playback = new PlaybackController(this);
+    m_playback = new PlaybackController(*this, this, this);
+    bindPlayback();
     m_hooks = std::make_unique<ShortcutHooks>(this);
+    m_tool = std::make_unique<ToolLauncher>(AppPaths::programFolder());
+    m_autoSongText = std::make_unique<AutoSongText>(*m_tool);
 
     if (mixerDevice)
         attachMixer(std::move(mixerDevice));
@@ -258,16 +262,14 @@ void TmainFrm::connectCommands()
     onEntry(m.MenuItem5, &TmainFrm::S2Click);
     onEntry(m.N17, &TmainFrm::N17Click);
 
-    // Disc, search, skins, settings, properties, update, help, about and lyrics are not part
-    // of the player yet: their entries and buttons stay disabled until their handlers do
-    // something, rather than offering commands that do nothing. The subtitle entry N24 is the
-    // playback controller's.
-    for (QAction *later :
-         {m.P2, m.N12, m.N14, m.N13, m.N21, m.N41, m.N23, m.N2, m.P1, m.P3, m.H1, m.M1, m.N17})
+    // Disc, search, skins and settings are not part of the player yet: their entries and
+    // buttons stay disabled until their handlers do something, rather than offering commands
+    // that do nothing. The lyrics entry N17 waits for a song-text window (wire). The subtitle
+    // entry N24 is the playback controller's.
+    for (QAction *later : {m.P2, m.N12, m.N14, m.N13, m.N21, m.N41, m.N23, m.N2, m.N17})
         later->setEnabled(false);
     for (QAbstractButton *later : {static_cast<QAbstractButton *>(ui.SpeedButton4),
-                                   static_cast<QAbstractButton *>(ui.SpeedButton6),
-                                   static_cast<QAbstractButton *>(ui.aboutbtn)})
+                                   static_cast<QAbstractButton *>(ui.SpeedButton6)})
         later->setEnabled(false);
 
     connect(m.PopupMenu1, &QMenu::aboutToShow, this, &TmainFrm::PopupMenu1Popup);
@@ -282,10 +284,10 @@ void TmainFrm::connectCommands()
             });
 }
 
-void TmainFrm::wire(const PlayerWindows &windows)
+void TmainFrm::wire(const MainWindowLinks &links)
 {
-    m_windows = windows;
-    VideoHost = windows.displayFrm;
+    m_links = links;
+    m_menus.N17->setEnabled(links.songText != nullptr);
 }
 
 void TmainFrm::attachMixer(std::unique_ptr<MixerDevice> device)
@@ -346,8 +348,6 @@ void TmainFrm::SetChannelMode(int mode)
     m_playback->SetChannelMode(mode);
 }
 
-void TmainFrm::ShowWelcomeTip() {}
-
 void TmainFrm::closeEvent(QCloseEvent *event)
 {
     FormClose();
@@ -385,6 +385,12 @@ bool TmainFrm::eventFilter(QObject *watched, QEvent *event)
     } else if ((watched == ui.Label1 || watched == ui.Label2) &&
                event->type() == QEvent::MouseMove) {
         Label1MouseMove();
+    } else if (watched == ui.TrackBar2) {
+        // A key held on the position bar keeps the poll from moving it under the user.
+        if (event->type() == QEvent::KeyPress)
+            m_playback->TrackBar2KeyDown();
+        else if (event->type() == QEvent::KeyRelease)
+            m_playback->TrackBar2KeyUp();
     }
     return QWidget::eventFilter(watched, event);
 }

@@ -1,7 +1,7 @@
 #include "TlstFrm.h"
 
+#include "interfaces/MainWindowInterface.h"
 #include "mediadata/PlayList.h"
-#include "mainwindow/TmainFrm.h"
 #include "ui_TlstFrm.h"
 
 #include <QDragEnterEvent>
@@ -111,7 +111,7 @@ void TlstFrm::setUpMenus()
         action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
         ui->Panel1->addAction(action);
     }
-    // The song-text window that N20 opens is not part of the player yet.
+    // Enabled once a song-text window is handed in (setSongText).
     ui->N20->setEnabled(false);
     connect(m_popupMenu1, &QMenu::aboutToShow, this, &TlstFrm::PopupMenu1Popup);
 }
@@ -132,6 +132,7 @@ void TlstFrm::connectCommands()
     connect(ui->N12, &QAction::triggered, this, &TlstFrm::N5Click);
     connect(ui->N19, &QAction::triggered, this, &TlstFrm::N19Click);
     connect(ui->N13, &QAction::triggered, this, &TlstFrm::SaveFavourites);
+    connect(ui->N20, &QAction::triggered, this, &TlstFrm::N18Click);
     connect(ui->ToolButton3, &QToolButton::clicked, this, &TlstFrm::ToolButton3Click);
     connect(ui->ToolButton4, &QToolButton::clicked, this, &TlstFrm::ToolButton4Click);
     connect(ui->TreeView1, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *node) {
@@ -174,7 +175,7 @@ void TlstFrm::showEvent(QShowEvent *event)
 
 void TlstFrm::DockUnderMain()
 {
-    const QWidget *main = m_windows.mainFrm;
+    const QWidget *main = m_main ? m_main->mainWidget() : nullptr;
     if (!main)
         return;
     const QRect mainFrame = main->frameGeometry();
@@ -184,7 +185,7 @@ void TlstFrm::DockUnderMain()
 
 bool TlstFrm::overlapsMain() const
 {
-    const QWidget *main = m_windows.mainFrm;
+    const QWidget *main = m_main ? m_main->mainWidget() : nullptr;
     if (!main)
         return false;
     const QPoint origin = mapToGlobal(QPoint(0, 0));

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "interfaces/ListWindowInterface.h"
 #include "mediadata/Favourites.h"
-#include "shell/PlayerWindows.h"
 
 #include <QPoint>
 #include <QStringList>
@@ -9,9 +9,13 @@
 
 #include <memory>
 
+class MainWindowInterface;
+class PlaybackController;
 class PlayList;
 class QMenu;
 class QTreeWidgetItem;
+class SongTextInterface;
+class UrlWindowInterface;
 
 namespace Ui {
 class TlstFrm;
@@ -24,7 +28,7 @@ enum FavouriteKind { fkLocal = 0, fkCustom = 1, fkLibrary = 3 };
 // left chooses what the right side shows: the play list (the ordered list the transport
 // buttons step through), the favourites, or a category of the network media library.
 // Its list is the play list of the whole player.
-class TlstFrm : public QWidget
+class TlstFrm : public QWidget, public ListWindowInterface
 {
     Q_OBJECT
 public:
@@ -32,10 +36,14 @@ public:
     // Saves the favourites when they were read in this run.
     ~TlstFrm() override;
 
-    void wire(const PlayerWindows &windows) { m_windows = windows; }
+    // Start-up wiring: the main window, the player, the URL window. Each may stay null (a
+    // window test); what needs it then does nothing.
+    void wire(MainWindowInterface *main, PlaybackController *playback, UrlWindowInterface *url);
+    // The song-text window that the lyrics entries show; without one they stay disabled.
+    void setSongText(SongTextInterface *songText);
 
-    PlayList &playList() const { return *m_playList; }
-    Favourites &favourites() const { return *m_favourites; }
+    PlayList &playList() const override { return *m_playList; }
+    Favourites &favourites() const override { return *m_favourites; }
     Ui::TlstFrm &controls() const { return *ui; }
 
     // The view shown now (0 play list, 1 favourites, 2 and up the library) and the view the
@@ -47,10 +55,27 @@ public:
     // Set once the favourites were read; only then are they written back.
     bool FavLoaded = false;
 
+    // ListWindowInterface, for the main window and the playback controller.
+    QWidget *listWidget() override { return this; }
+    int listMode() const override { return ListMode; }
+    int playSource() const override { return PlaySource; }
+    void setPlaySource(int view) override { PlaySource = view; }
+    void clearSongTextShown() override { SongTextShown = false; }
+    bool songTextShown() const override { return SongTextShown; }
+    void setSongTextShown(bool shown) override { SongTextShown = shown; }
+    void playCurrentFavourite() override { ListBox1DblClick(); }
+    void showPlayListView() override;
+
     // Views.
     void TreeView1Click();
     void SwitchListMode(int mode, const QString &title);
     void PopupMenu1Popup();
+    // The lyrics or introduction of the entry under the cursor: "歌词/简介" of the favourites
+    // (N20) and, in a library view, the grid's lyrics entry.
+    void N18Click();
+    // The library name of the current entry of the view shown: a favourite's name inside its
+    // library marks; the empty text in the play list and where the view has none.
+    QString currentLibraryName() const;
     // The view code of a tree node: the digits of its own position and those of its parent
     // and grandparent among their siblings, outermost first ("网络电视"/"港澳台" gives 201).
     static int nodeCode(const QTreeWidgetItem *node);
@@ -111,15 +136,14 @@ private:
     void selectPlayListNode();
     void runFavouriteAdd();
 
-    // What the window asks of the main window; each does nothing while none is wired.
+    // What the window asks of the main window and the player; each does nothing while none
+    // is wired.
     void clearPlayMenu();
     void addToPlayMenu(const QString &path);
     void rebuildPlayMenu();
     // Takes the entries of the given play-list rows (ascending) out of a play-content menu
     // that mirrors the play list; false (and nothing changed) when it does not mirror it.
     bool removeFromPlayMenu(const QList<int> &rows);
-    bool playMenuMirrorsPlayList() const;
-    void uncheckPlayMenu();
     void updateButtons();
     bool playMedia(const QString &path, const QString &title);
     void openMainMenu(const QPoint &globalPos);
@@ -131,7 +155,10 @@ private:
     void showMessage(const QString &text);
 
     std::unique_ptr<Ui::TlstFrm> ui;
-    PlayerWindows m_windows;
+    MainWindowInterface *m_main = nullptr;
+    PlaybackController *m_playback = nullptr;
+    UrlWindowInterface *m_url = nullptr;
+    SongTextInterface *m_songText = nullptr;
     PlayList *m_playList = nullptr;
     Favourites *m_favourites = nullptr;
     QMenu *m_add1 = nullptr;

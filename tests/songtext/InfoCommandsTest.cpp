@@ -172,28 +172,29 @@ private slots:
         });
         int starts = 0;
         ToolLauncher launcher(folder.path(), countedStart(starts));
-        AutoSongText automatic(display, launcher);
+        AutoSongText automatic(launcher);
 
         bool shown = false;
         const AutoSongText::Medium local{0, QStringLiteral("a.mp3"), true};
-        QVERIFY(!automatic.tick(true, local, shown));
+        QVERIFY(!automatic.tick(&display, true, local, shown));
         QVERIFY(!shown);
 
         const AutoSongText::Medium first{220, QStringLiteral("甜蜜蜜"), true};
-        QVERIFY(!automatic.tick(false, first, shown)); // AutoTip off
-        QVERIFY(!automatic.tick(true, {220, QStringLiteral("甜蜜蜜"), false}, shown)); // paused
+        QVERIFY(!automatic.tick(&display, false, first, shown)); // AutoTip off
+        QVERIFY(!automatic.tick(&display, true, {220, QStringLiteral("甜蜜蜜"), false},
+                                shown)); // paused
         QVERIFY(asked.isEmpty());
         QVERIFY(!launcher.TipToolStarted());
 
-        QVERIFY(automatic.tick(true, first, shown));
+        QVERIFY(automatic.tick(&display, true, first, shown));
         QVERIFY(shown);
-        QVERIFY(!automatic.tick(true, first, shown)); // once per medium
+        QVERIFY(!automatic.tick(&display, true, first, shown)); // once per medium
         QCOMPARE(asked, QStringList{QStringLiteral("甜蜜蜜")});
         QCOMPARE(display.current()->windowTitle(), QStringLiteral("歌词：甜蜜蜜"));
         QVERIFY(display.current()->AutoHide());
 
         shown = false; // the next medium starts
-        QVERIFY(automatic.tick(true, {1, QStringLiteral("→新闻频道←"), true}, shown));
+        QVERIFY(automatic.tick(&display, true, {1, QStringLiteral("→新闻频道←"), true}, shown));
         QCOMPARE(asked, (QStringList{QStringLiteral("甜蜜蜜"), QStringLiteral("新闻频道")}));
         QCOMPARE(display.current()->windowTitle(), QStringLiteral("歌词/简介：新闻频道"));
 
