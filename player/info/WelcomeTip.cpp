@@ -42,23 +42,27 @@ QString textForStart(int startNumber, const QString &onlineTip)
     return welcomeText();
 }
 
-int countStart(IniFile &settings)
+int nextStart(const IniFile &settings)
 {
     const int previous = qMax(0, settings.readInteger(CountSection, CountKey, 0));
     // Only the parity matters; the wrap at an even number keeps it while the count never
     // overflows.
-    const int next = previous % 1000000 + 1;
-    if (!settings.writeInteger(CountSection, CountKey, next))
-        return 1;
-    return next;
+    return previous % 1000000 + 1;
 }
 
-bool show(bool autoTip, const QString &onlineTip, IniFile &settings, SongTextInterface &display)
+bool saveStart(IniFile &settings, int startNumber)
+{
+    return settings.writeInteger(CountSection, CountKey, startNumber);
+}
+
+int show(bool autoTip, const QString &onlineTip, const IniFile &settings,
+         SongTextInterface &display)
 {
     if (!autoTip)
-        return false;
-    display.ShowTip(textForStart(countStart(settings), onlineTip), caption());
-    return true;
+        return 0;
+    const int start = nextStart(settings);
+    display.ShowTip(textForStart(start, onlineTip), caption());
+    return start;
 }
 
 } // namespace WelcomeTip

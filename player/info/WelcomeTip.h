@@ -17,12 +17,16 @@ QString caption(); // "友情提示"
 // when there is one.
 QString textForStart(int startNumber, const QString &onlineTip);
 
-// Counts one more start in the settings file and returns its number. When the file cannot be
-// written the count stays where it was, and the welcome text simply shows every time.
-int countStart(IniFile &settings);
+// The number of this start: one more than the count stored in the settings file. Nothing is
+// written here: like every other setting the count is saved at the normal end of the run
+// (saveStart), so a player ended from outside leaves the file as it was.
+int nextStart(const IniFile &settings);
+bool saveStart(IniFile &settings, int startNumber);
 
-// ShowWelcomeTip: nothing while the automatic tip window is switched off; otherwise counts
-// the start and shows the tip in a fresh song-text window. True when a tip was shown.
-bool show(bool autoTip, const QString &onlineTip, IniFile &settings, SongTextInterface &display);
+// ShowWelcomeTip: nothing while the automatic tip window is switched off; otherwise shows the
+// tip for this start in a fresh song-text window. Returns the start number shown, for the
+// caller to save at the end of the run; 0 when nothing was shown.
+int show(bool autoTip, const QString &onlineTip, const IniFile &settings,
+         SongTextInterface &display);
 
 } // namespace WelcomeTip

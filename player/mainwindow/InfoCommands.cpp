@@ -46,8 +46,8 @@ void TmainFrm::ShowWelcomeTip()
 {
     if (!m_links.songText)
         return;
-    IniFile settings(AppPaths::settingsFile());
-    WelcomeTip::show(AutoTip, OnlineTipText, settings, *m_links.songText);
+    const IniFile settings(AppPaths::settingsFile());
+    m_welcomeStart = WelcomeTip::show(AutoTip, OnlineTipText, settings, *m_links.songText);
 }
 
 void TmainFrm::N17Click()

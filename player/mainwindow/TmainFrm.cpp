@@ -3,6 +3,7 @@
 #include "AppPaths.h"
 #include "info/AutoSongText.h"
 #include "info/ToolLauncher.h"
+#include "info/WelcomeTip.h"
 #include "Autostart.h"
 #include "Dialogs.h"
 #include "DroppedFiles.h"
@@ -124,8 +125,12 @@ TmainFrm::~TmainFrm()
     IniFile settings(AppPaths::settingsFile());
     Autostart autostart = Autostart::forRunningProgram();
     QString error;
-    if (!SaveMainSettings(settings, autostart, StretchImage, &error))
+    if (!SaveMainSettings(settings, autostart, StretchImage, &error)) {
         Dialogs::error(nullptr, QStringLiteral("Velmaris"), error);
+        return;
+    }
+    if (m_welcomeStart > 0)
+        WelcomeTip::saveStart(settings, m_welcomeStart);
 }
 
 void TmainFrm::setUpControls()

@@ -244,6 +244,8 @@ private:
     MainWindowLinks m_links;
     std::unique_ptr<ToolLauncher> m_tool;
     std::unique_ptr<AutoSongText> m_autoSongText;
+    // The number of this start when the welcome tip showed; saved at the normal end.
+    int m_welcomeStart = 0;
     QTimer *m_trayAnimation = nullptr;
     int m_trayFrame = 1;
 

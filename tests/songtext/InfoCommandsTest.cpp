@@ -216,19 +216,30 @@ private slots:
         SongTextDisplay display(nullptr, {});
         const QString welcome = WelcomeTip::welcomeText();
         for (int start = 1; start <= 4; ++start) {
-            QVERIFY(WelcomeTip::show(true, onlineTip, settings, display));
+            QCOMPARE(WelcomeTip::show(true, onlineTip, settings, display), start);
             const bool online = start % 2 == 0 && !onlineTip.isEmpty();
             QCOMPARE(display.current()->text(), online ? onlineTip : welcome);
             QCOMPARE(display.current()->windowTitle(), QStringLiteral("友情提示"));
             QVERIFY(!display.current()->AutoHide());
+            QVERIFY(WelcomeTip::saveStart(settings, start)); // the end of that run
         }
-        // Switched off: no window, and the start is not counted.
+        // Switched off: no window, and no start to count.
         display.ShowTip(QString(), QString());
         QPointer<TsongtxtFrm> before = display.current();
-        QVERIFY(!WelcomeTip::show(false, onlineTip, settings, display));
+        QCOMPARE(WelcomeTip::show(false, onlineTip, settings, display), 0);
         QCOMPARE(display.current(), before.data());
-        QCOMPARE(settings.readInteger(QStringLiteral("bgImage"), QStringLiteral("StartCount"), 0),
-                 4);
+    }
+
+    // The count wraps at an even number, so the alternation goes on.
+    void startCountWraps()
+    {
+        TempFolder folder;
+        IniFile settings(folder.file(QStringLiteral("plyset.ini")));
+        QCOMPARE(WelcomeTip::nextStart(settings), 1);
+        QVERIFY(WelcomeTip::saveStart(settings, 1000000));
+        QCOMPARE(WelcomeTip::nextStart(settings), 1);
+        QVERIFY(WelcomeTip::saveStart(settings, 999999));
+        QCOMPARE(WelcomeTip::nextStart(settings), 1000000);
     }
 
     void welcomeTextHasSixParagraphs()
@@ -238,15 +249,6 @@ private slots:
         QCOMPARE(paragraphs.first(), QStringLiteral("欢迎使用Velmaris!"));
         QCOMPARE(paragraphs.last(), QStringLiteral("  >>>>>>> 祝您愉快每一天！<<<<<<<"));
         QVERIFY(!WelcomeTip::welcomeText().endsWith(QLatin1Char('\n')));
-    }
-
-    // A settings file that cannot be written keeps every start odd: the welcome text.
-    void unwritableCountShowsWelcome()
-    {
-        TempFolder folder;
-        IniFile settings(folder.file(QStringLiteral("missing/plyset.ini")));
-        QCOMPARE(WelcomeTip::countStart(settings), 1);
-        QCOMPARE(WelcomeTip::countStart(settings), 1);
     }
 };
 
