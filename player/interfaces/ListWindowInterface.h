@@ -16,6 +16,10 @@ public:
     virtual int playSource() const = 0;
     // Switches from a library view back to the play list (dropped files were added to it).
     virtual void showPlayListView() = 0;
+    // The song text of the current medium has shown by itself (SongTextShown); the automatic
+    // display sets it so that it shows once per medium.
+    virtual bool songTextShown() const = 0;
+    virtual void setSongTextShown(bool shown) = 0;
 
 protected:
     ~ListWindowInterface() = default;

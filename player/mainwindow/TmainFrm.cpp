@@ -1,6 +1,9 @@
 #include "TmainFrm.h"
 
 #include "AppPaths.h"
+#include "info/AutoSongText.h"
+#include "info/ToolLauncher.h"
+#include "info/WelcomeTip.h"
 #include "Autostart.h"
 #include "Dialogs.h"
 #include "DroppedFiles.h"
@@ -96,7 +99,7 @@ TmainFrm::TmainFrm(std::unique_ptr<MixerDevice> mixerDevice, QWidget *parent)
     Timer4 = new QTimer(this);
     Timer4->setObjectName(QStringLiteral("Timer4"));
     Timer4->setInterval(1000);
-    connect(Timer4, &QTimer::timeout, this, &TmainFrm::UpdateButtons);
+    connect(Timer4, &QTimer::timeout, this, &TmainFrm::Timer4Timer);
 
     TrayIcon1 = new QSystemTrayIcon(this);
     TrayIcon1->setObjectName(QStringLiteral("TrayIcon1"));
@@ -118,6 +121,8 @@ TmainFrm::TmainFrm(std::unique_ptr<MixerDevice> mixerDevice, QWidget *parent)
     m_playback = new PlaybackController(*this, this, this);
     bindPlayback();
     m_hooks = std::make_unique<ShortcutHooks>(this);
+    m_tool = std::make_unique<ToolLauncher>(AppPaths::programFolder());
+    m_autoSongText = std::make_unique<AutoSongText>(*m_tool);
 
     if (mixerDevice)
         attachMixer(std::move(mixerDevice));
@@ -129,8 +134,12 @@ TmainFrm::~TmainFrm()
     IniFile settings(AppPaths::settingsFile());
     Autostart autostart = Autostart::forRunningProgram();
     QString error;
-    if (!SaveMainSettings(settings, autostart, StretchImage, &error))
+    if (!SaveMainSettings(settings, autostart, StretchImage, &error)) {
         Dialogs::error(nullptr, QStringLiteral("Velmaris"), error);
+        return;
+    }
+    if (m_welcomeStart > 0)
+        WelcomeTip::saveStart(settings, m_welcomeStart);
 }
 
 void TmainFrm::setUpControls()
@@ -267,16 +276,14 @@ void TmainFrm::connectCommands()
     onEntry(m.MenuItem5, &TmainFrm::S2Click);
     onEntry(m.N17, &TmainFrm::N17Click);
 
-    // Skins, settings, properties, update, help, about and lyrics are not part of the player
-    // yet: their entries and buttons stay disabled until their handlers do something, rather
-    // than offering commands that do nothing. The disc and search ones wait for the search
-    // library to be wired (wireSearch). The subtitle entry N24 is the playback controller's.
-    for (QAction *later :
-         {m.P2, m.N12, m.N14, m.N13, m.N21, m.N41, m.N23, m.N2, m.P1, m.P3, m.H1, m.M1, m.N17})
+    // Skins and settings are not part of the player yet: their entries stay disabled until
+    // their handlers do something, rather than offering commands that do nothing. The disc and
+    // search ones wait for the search library to be wired (wireSearch), the lyrics entry N17
+    // for a song-text window (wire). The subtitle entry N24 is the playback controller's.
+    for (QAction *later : {m.P2, m.N12, m.N14, m.N13, m.N21, m.N41, m.N23, m.N2, m.N17})
         later->setEnabled(false);
     for (QAbstractButton *later : {static_cast<QAbstractButton *>(ui.SpeedButton4),
-                                   static_cast<QAbstractButton *>(ui.SpeedButton6),
-                                   static_cast<QAbstractButton *>(ui.aboutbtn)})
+                                   static_cast<QAbstractButton *>(ui.SpeedButton6)})
         later->setEnabled(false);
 
     connect(m.PopupMenu1, &QMenu::aboutToShow, this, &TmainFrm::PopupMenu1Popup);
@@ -295,6 +302,7 @@ void TmainFrm::wire(const MainWindowLinks &links)
 {
     m_links = links;
     wireSearch();
+    m_menus.N17->setEnabled(links.songText != nullptr);
 }
 
 void TmainFrm::attachMixer(std::unique_ptr<MixerDevice> device)
@@ -374,8 +382,6 @@ void TmainFrm::SetChannelMode(int mode)
 {
     m_playback->SetChannelMode(mode);
 }
-
-void TmainFrm::ShowWelcomeTip() {}
 
 void TmainFrm::closeEvent(QCloseEvent *event)
 {

@@ -17,6 +17,9 @@
 #include <utility>
 
 class AudioWindowInterface;
+class AutoSongText;
+class SongTextInterface;
+class ToolLauncher;
 class ListWindowInterface;
 class MainImages;
 class PlaybackController;
@@ -45,6 +48,7 @@ struct MainWindowLinks
     AudioWindowInterface *audio = nullptr;
     QWidget *videoSettings = nullptr; // the play settings window (TvideosetFrm)
     SearchInterface *search = nullptr; // the media search and the disc commands
+    SongTextInterface *songText = nullptr;
 };
 
 // The main window: the player's command centre. It carries the settings fields and the
@@ -117,6 +121,11 @@ public:
     bool PlayMedia(const QString &path, const QString &title) override;
     void StopPlayback() override;
     void ShowWelcomeTip();
+    // The 1000 ms tick while a medium is loaded: the button refresh, then the automatic song
+    // text and the one "/tip" start of the run.
+    void Timer4Timer();
+    // The update tool beside the program; tests point it at a folder of their own.
+    ToolLauncher &toolLauncher() const { return *m_tool; }
     // Applies a channel mode (-1 left only, 0 stereo, 1 right only) to the current engine.
     void SetChannelMode(int mode);
 
@@ -264,6 +273,10 @@ private:
     QSet<QWidget *> m_playbackMenuCarriers;
     MainWindowLinks m_links;
     std::unique_ptr<PlayList> m_spareList; // the play list when no list window is wired
+    std::unique_ptr<ToolLauncher> m_tool;
+    std::unique_ptr<AutoSongText> m_autoSongText;
+    // The number of this start when the welcome tip showed; saved at the normal end.
+    int m_welcomeStart = 0;
     QTimer *m_trayAnimation = nullptr;
     int m_trayFrame = 1;
 

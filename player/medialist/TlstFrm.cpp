@@ -113,7 +113,7 @@ void TlstFrm::setUpMenus()
         action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
         ui->Panel1->addAction(action);
     }
-    // The song-text window that N20 opens is not part of the player yet.
+    // Enabled once a song-text window is handed in (setSongText).
     ui->N20->setEnabled(false);
     connect(m_popupMenu1, &QMenu::aboutToShow, this, &TlstFrm::PopupMenu1Popup);
 }
@@ -134,6 +134,7 @@ void TlstFrm::connectCommands()
     connect(ui->N12, &QAction::triggered, this, &TlstFrm::N5Click);
     connect(ui->N19, &QAction::triggered, this, &TlstFrm::N19Click);
     connect(ui->N13, &QAction::triggered, this, &TlstFrm::SaveFavourites);
+    connect(ui->N20, &QAction::triggered, this, &TlstFrm::N18Click);
     connect(ui->ToolButton3, &QToolButton::clicked, this, &TlstFrm::ToolButton3Click);
     connect(ui->ToolButton4, &QToolButton::clicked, this, &TlstFrm::ToolButton4Click);
     connect(ui->TreeView1, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *node) {

@@ -17,6 +17,7 @@ class PlayList;
 class QMenu;
 class QTreeWidgetItem;
 class SearchInterface;
+class SongTextInterface;
 class UrlWindowInterface;
 
 namespace Ui {
@@ -43,6 +44,8 @@ public:
     void wire(MainWindowInterface *main, PlaybackController *playback, UrlWindowInterface *url);
     // The media search: with it the play list view offers search and add (ToolButton5).
     void wireSearch(SearchInterface *search);
+    // The song-text window that the lyrics entries show; without one they stay disabled.
+    void setSongText(SongTextInterface *songText);
 
     PlayList &playList() const override { return *m_playList; }
     Favourites &favourites() const override { return *m_favourites; }
@@ -63,6 +66,8 @@ public:
     int playSource() const override { return PlaySource; }
     void setPlaySource(int view) override { PlaySource = view; }
     void clearSongTextShown() override { SongTextShown = false; }
+    bool songTextShown() const override { return SongTextShown; }
+    void setSongTextShown(bool shown) override { SongTextShown = shown; }
     void playCurrentFavourite() override { ListBox1DblClick(); }
     LibraryModel *libraryQuery() const override { return m_library; }
     void playCurrentRecord() override { DBGrid1DblClick(); }
@@ -75,6 +80,12 @@ public:
     void TreeView1Click();
     void SwitchListMode(int mode, const QString &title);
     void PopupMenu1Popup();
+    // The lyrics or introduction of the entry under the cursor: "歌词/简介" of the favourites
+    // (N20) and, in a library view, the grid's lyrics entry.
+    void N18Click();
+    // The library name of the current entry of the view shown: a favourite's name inside its
+    // library marks; the empty text in the play list and where the view has none.
+    QString currentLibraryName() const;
     // The view code of a tree node: the digits of its own position and those of its parent
     // and grandparent among their siblings, outermost first ("网络电视"/"港澳台" gives 201).
     static int nodeCode(const QTreeWidgetItem *node);
@@ -181,6 +192,7 @@ private:
     PlaybackController *m_playback = nullptr;
     UrlWindowInterface *m_url = nullptr;
     SearchInterface *m_search = nullptr;
+    SongTextInterface *m_songText = nullptr;
     PlayList *m_playList = nullptr;
     Favourites *m_favourites = nullptr;
     QMenu *m_add1 = nullptr;

@@ -1,5 +1,6 @@
 // Switching between the views of the list window and preparing its popup menu for the view.
 #include "TlstFrm.h"
+#include "interfaces/SongTextInterface.h"
 
 #include "ui_TlstFrm.h"
 #include "LibraryGrid.h"
@@ -137,6 +138,28 @@ void TlstFrm::PopupMenu1Popup()
     ui->N20->setVisible(
         favouritesView &&
         !StripLibraryMarks(m_favourites->nameAt(m_favourites->currentRow())).isEmpty());
+}
+
+void TlstFrm::setSongText(SongTextInterface *songText)
+{
+    m_songText = songText;
+    ui->N20->setEnabled(songText != nullptr);
+}
+
+QString TlstFrm::currentLibraryName() const
+{
+    // The library views' grid and its records are not part of this window yet; until they
+    // are, only the favourites carry library names.
+    if (ListMode == 1)
+        return StripLibraryMarks(m_favourites->nameAt(m_favourites->currentRow()));
+    return QString();
+}
+
+void TlstFrm::N18Click()
+{
+    const QString name = currentLibraryName();
+    if (m_songText && !name.isEmpty())
+        m_songText->ShowSongText(name, ListMode, true, false);
 }
 
 void TlstFrm::showPlayListView()

@@ -10,6 +10,7 @@
 #include "playback/TScrFrm.h"
 #include "playback/TdisplayFrm.h"
 #include "search/SearchService.h"
+#include "songtext/SongTextDisplay.h"
 #include "sound/TaudiosetFrm.h"
 #include "sound/TvideosetFrm.h"
 
@@ -35,11 +36,13 @@ void wirePlayerWindows(const PlayerWindows &windows)
         links.audio = windows.audiosetFrm;
         links.videoSettings = windows.videosetFrm;
         links.search = search;
+        links.songText = windows.songText;
         main->wire(links);
     }
     if (windows.lstFrm) {
         windows.lstFrm->wire(main, playback, windows.urlFrm);
         windows.lstFrm->wireSearch(search);
+        windows.lstFrm->setSongText(windows.songText);
     }
     if (main && windows.lstFrm) {
         const TlstFrm *list = windows.lstFrm;

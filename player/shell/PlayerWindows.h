@@ -7,6 +7,7 @@ class TurlFrm;
 class TScrFrm;
 class TaudiosetFrm;
 class TvideosetFrm;
+class SongTextDisplay;
 
 // The seven permanent windows. Only the shell knows them all: it hands each window the
 // narrow interfaces of the others that it works with (wirePlayerWindows), so no window
@@ -20,6 +21,9 @@ struct PlayerWindows
     TScrFrm *ScrFrm = nullptr;
     TaudiosetFrm *audiosetFrm = nullptr;
     TvideosetFrm *videosetFrm = nullptr;
+    // Not a permanent window: the keeper of the one song-text window, which the main and the
+    // list window show their texts in.
+    SongTextDisplay *songText = nullptr;
 };
 
 // Wires the windows together as start-up does: the playback controller (which the main

@@ -10,6 +10,7 @@
 #include "medialist/TurlFrm.h"
 #include "playback/TScrFrm.h"
 #include "playback/TdisplayFrm.h"
+#include "songtext/SongTextDisplay.h"
 #include "sound/TaudiosetFrm.h"
 #include "sound/TvideosetFrm.h"
 
@@ -22,6 +23,14 @@ const QString PlayerSession::StartUpErrorText =
     QStringLiteral("程序运行中出现了一个错误.下次运行时若未修正,表明未安装媒体解码器或安装有误!");
 
 namespace {
+
+// The look-up of song texts in the network media library. The library itself is not part of
+// this build yet: until it is, every look-up reports the library as unreachable, which shows
+// nothing and says nothing.
+SongTextLookup songTextLookup()
+{
+    return [](const QString &) { return SongTextRecord{SongTextRecord::Status::Failed, {}}; };
+}
 
 class WindowCommandLineTarget : public CommandLineTarget
 {
@@ -56,6 +65,8 @@ PlayerSession::PlayerSession() = default;
 
 PlayerSession::~PlayerSession()
 {
+    // The song-text window goes first: it belongs to the list window.
+    m_songText.reset();
     // The main window goes last: its destruction writes the settings, and the other windows
     // may still read its fields while they go.
     for (int i = 6; i >= 0; --i)
@@ -73,6 +84,9 @@ void PlayerSession::createWindows()
     m_owned[4].reset(m_windows.ScrFrm = new TScrFrm);
     m_owned[5].reset(m_windows.audiosetFrm = new TaudiosetFrm);
     m_owned[6].reset(m_windows.videosetFrm = new TvideosetFrm);
+    // Song-text windows belong to the list window, as the texts come from its library.
+    m_songText = std::make_unique<SongTextDisplay>(m_windows.lstFrm, songTextLookup());
+    m_windows.songText = m_songText.get();
 
     wirePlayerWindows(m_windows);
 

@@ -9,6 +9,7 @@
 #include <memory>
 
 class QWidget;
+class SongTextDisplay;
 
 // The player from its application object to the end of its message loop: the permanent
 // windows in their fixed order, the command line, and the start-up error box.
@@ -41,4 +42,5 @@ public:
 private:
     PlayerWindows m_windows;
     std::unique_ptr<QWidget> m_owned[7];
+    std::unique_ptr<SongTextDisplay> m_songText;
 };

@@ -9,9 +9,11 @@
 #include "playback/TScrFrm.h"
 #include "playback/TdisplayFrm.h"
 #include "shell/PlayerWindows.h"
+#include "songtext/SongTextDisplay.h"
 #include "sound/TaudiosetFrm.h"
 #include "sound/TvideosetFrm.h"
 
+#include <QHash>
 #include <QMenu>
 #include <QTemporaryDir>
 
@@ -38,6 +40,9 @@ struct MainWindowFixture
     std::unique_ptr<TaudiosetFrm> audio;
     std::unique_ptr<TvideosetFrm> video;
     std::unique_ptr<TmainFrm> main;
+    // The song-text window, fed from this table (name → text) instead of a library.
+    QHash<QString, QString> songTexts;
+    std::unique_ptr<SongTextDisplay> songText;
     QList<Popup> popups;
 
     MainWindowFixture()
@@ -50,8 +55,13 @@ struct MainWindowFixture
         screen = std::make_unique<TScrFrm>();
         audio = std::make_unique<TaudiosetFrm>();
         video = std::make_unique<TvideosetFrm>();
+        songText = std::make_unique<SongTextDisplay>(list.get(), [this](const QString &name) {
+            if (!songTexts.contains(name))
+                return SongTextRecord{SongTextRecord::Status::NotFound, QString()};
+            return SongTextRecord{SongTextRecord::Status::Found, songTexts.value(name)};
+        });
         windows = {main.get(),   display.get(), list.get(), url.get(),
-                   screen.get(), audio.get(),   video.get()};
+                   screen.get(), audio.get(),   video.get(), songText.get()};
         wirePlayerWindows(windows);
         main->openPopup = [this](QMenu *menu, const QPoint &at) {
             emit menu->aboutToShow();
@@ -62,6 +72,7 @@ struct MainWindowFixture
     ~MainWindowFixture()
     {
         // Other windows read the main window's fields while they go.
+        songText.reset();
         video.reset();
         audio.reset();
         screen.reset();

@@ -40,10 +40,11 @@ private Q_SLOTS:
         QVERIFY(second.waitForFinished(10000));
         QCOMPARE(second.exitStatus(), QProcess::NormalExit);
         QCOMPARE(second.exitCode(), 0);
+        // Started without a file, it showed the welcome tip: that start is counted too.
         QCOMPARE(folder.read("plyset.ini"),
                  QByteArray("[bgImage]\r\nbgFile=\r\nSkinFile=\r\nStretch=1\r\nAutoPlay=1\r\n"
                             "OrderPlay=1\r\nLoopPlay=1\r\nAutoTip=1\r\nSeacthLevel=2\r\n"
-                            "SkinMode=0\r\n"));
+                            "SkinMode=0\r\nStartCount=1\r\n"));
     }
 
 private:

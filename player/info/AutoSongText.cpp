@@ -1,0 +1,33 @@
+#include "AutoSongText.h"
+
+#include "ToolLauncher.h"
+#include "interfaces/SongTextInterface.h"
+#include "mediadata/Favourites.h"
+
+#include <QCoreApplication>
+
+AutoSongText::AutoSongText(ToolLauncher &launcher) : m_launcher(launcher) {}
+
+QString AutoSongText::nameFor(int playSource, const QString &title)
+{
+    if (playSource == 1)
+        return Favourites::StripLibraryMarks(title.trimmed());
+    if (playSource >= 2)
+        return title.trimmed();
+    return QString();
+}
+
+bool AutoSongText::tick(SongTextInterface *display, bool autoTip, const Medium &medium,
+                        bool &songTextShown)
+{
+    if (!display || !autoTip)
+        return false;
+    const QString name = nameFor(medium.playSource, medium.title);
+    if (name.isEmpty() || !medium.playing || songTextShown)
+        return false;
+    songTextShown = true;
+    display->ShowSongText(name, medium.playSource, true, true);
+    QCoreApplication::processEvents();
+    m_launcher.startTipOnce();
+    return true;
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "SongTextLookup.h"
+#include "TsongtxtFrm.h"
+#include "interfaces/SongTextInterface.h"
+
+#include <QObject>
+#include <QPointer>
+
+// Keeps the one song-text window of the player. Every display (a song text or the welcome
+// tip) takes the place of the window before it, so at most one ever exists.
+class SongTextDisplay : public QObject, public SongTextInterface
+{
+    Q_OBJECT
+public:
+    // owner: the window the song-text windows belong to (they stay above it and go with it);
+    // may be null.
+    SongTextDisplay(QWidget *owner, SongTextLookup lookup, QObject *parent = nullptr);
+    ~SongTextDisplay() override;
+
+    void setLookup(SongTextLookup lookup) { m_lookup = std::move(lookup); }
+
+    // Looks up the library's text for the entry called name and shows it under the caption
+    // of its kind (chosen by the source view code). True when a window shows it. No record,
+    // an unreachable library or a failed look-up show nothing and say nothing.
+    bool ShowSongText(const QString &name, int source, bool slideIn, bool autoHide) override;
+
+    // Shows a text of the player's own (the welcome tip) in a fresh window that stays up
+    // until the user puts it away.
+    void ShowTip(const QString &text, const QString &caption) override;
+
+    TsongtxtFrm *current() const { return m_current; }
+
+private:
+    TsongtxtFrm *replaceWindow();
+
+    QWidget *m_owner;
+    SongTextLookup m_lookup;
+    QPointer<TsongtxtFrm> m_current;
+};

@@ -1,0 +1,89 @@
+#include "TsongtxtFrm.h"
+
+#include "SlideWindow.h"
+#include "ui_TsongtxtFrm.h"
+
+#include <QCloseEvent>
+#include <QTimer>
+
+TsongtxtFrm::TsongtxtFrm(QWidget *owner)
+    : QWidget(owner, Qt::Tool), ui(std::make_unique<Ui::TsongtxtFrm>())
+{
+    ui->setupUi(this);
+    setObjectName(QStringLiteral("songtxtFrm"));
+    RichEdit1 = ui->RichEdit1;
+    setFixedSize(227, 298);
+    // The window keeps its own colours whatever skin the player wears: a skin's style sheet
+    // reaches every widget of the application, and lyrics must stay readable on any of them.
+    setStyleSheet(QStringLiteral("QTextEdit#RichEdit1 { background-color: rgb(166, 202, 240);"
+                                 " color: rgb(0, 0, 255); }"));
+
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(HideDelayMs);
+    connect(Timer1, &QTimer::timeout, this, &TsongtxtFrm::Timer1Timer);
+}
+
+TsongtxtFrm::~TsongtxtFrm() = default;
+
+void TsongtxtFrm::setText(const QString &text)
+{
+    RichEdit1->clear();
+    RichEdit1->setPlainText(text);
+}
+
+QString TsongtxtFrm::text() const
+{
+    return RichEdit1->toPlainText();
+}
+
+void TsongtxtFrm::Timer1Timer()
+{
+    Timer1->stop();
+    SlideWindow(this, false);
+}
+
+void TsongtxtFrm::FormActivate()
+{
+    Timer1->stop();
+}
+
+void TsongtxtFrm::FormDeactivate()
+{
+    if (m_autoHide)
+        Timer1->start();
+}
+
+void TsongtxtFrm::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::ActivationChange) {
+        if (isActiveWindow())
+            FormActivate();
+        else
+            FormDeactivate();
+    }
+    QWidget::changeEvent(event);
+}
+
+bool TsongtxtFrm::FormCloseQuery()
+{
+    Timer1->stop();
+    if (!isVisible())
+        return true;
+    // A visible window sinks back along its path and hides at the end of the slide; it is
+    // never freed here, the next display replaces it.
+    SlideWindow(this, false);
+    return false;
+}
+
+void TsongtxtFrm::closeEvent(QCloseEvent *event)
+{
+    // Only the user's own close waits for the slide. A close from the program (the player
+    // quitting closes every window) goes through at once: refusing it would cancel the quit.
+    if (event->spontaneous() && !FormCloseQuery()) {
+        event->ignore();
+        return;
+    }
+    Timer1->stop();
+    event->accept();
+}

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QWidget>
+
+#include <memory>
+
+class QTextEdit;
+class QTimer;
+
+namespace Ui {
+class TsongtxtFrm;
+}
+
+// The small song-text window: lyrics or an introduction of a library entry, or the welcome
+// tip, read-only, blue on sky blue. It slides in from the bottom-right corner of the desktop.
+// With AutoHide set it slides out by itself 8 seconds after it loses the focus; coming back
+// to it within those 8 seconds keeps it up. Closing it hides it; whoever shows the next text
+// replaces it.
+class TsongtxtFrm : public QWidget
+{
+    Q_OBJECT
+public:
+    static constexpr int HideDelayMs = 8000;
+
+    explicit TsongtxtFrm(QWidget *owner = nullptr);
+    ~TsongtxtFrm() override;
+
+    // Empties the text area and puts the text in.
+    void setText(const QString &text);
+    QString text() const;
+
+    bool AutoHide() const { return m_autoHide; }
+    void setAutoHide(bool autoHide) { m_autoHide = autoHide; }
+
+    QTextEdit *RichEdit1 = nullptr;
+    QTimer *Timer1 = nullptr;
+
+    void Timer1Timer();
+    void FormActivate();
+    void FormDeactivate();
+    // The user closes the window: true when it may close at once, false when it slides out
+    // instead (it hides at the end of the slide).
+    bool FormCloseQuery();
+
+protected:
+    void changeEvent(QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    std::unique_ptr<Ui::TsongtxtFrm> ui;
+    bool m_autoHide = false;
+};

@@ -1,0 +1,254 @@
+// The song-text window as its callers use it, with the library look-up replaced by a table of
+// records, so every path (found, empty, missing, unreachable) is driven on purpose.
+#include "ScriptedDialogs.h"
+#include "songtext/SlideWindow.h"
+#include "songtext/SongTextDisplay.h"
+#include "songtext/SongTextKinds.h"
+#include "songtext/TsongtxtFrm.h"
+
+#include <QApplication>
+#include <QHash>
+#include <QTextEdit>
+#include <QTimer>
+#include <QtTest>
+
+namespace {
+
+struct FakeLibrary
+{
+    QHash<QString, QString> records; // name → "内容"
+    bool reachable = true;
+    QStringList asked;
+
+    SongTextLookup lookup()
+    {
+        return [this](const QString &name) {
+            asked << name;
+            if (!reachable)
+                return SongTextRecord{SongTextRecord::Status::Failed, QString()};
+            if (!records.contains(name))
+                return SongTextRecord{SongTextRecord::Status::NotFound, QString()};
+            return SongTextRecord{SongTextRecord::Status::Found, records.value(name)};
+        };
+    }
+};
+
+QList<TsongtxtFrm *> songTextWindows()
+{
+    QList<TsongtxtFrm *> found;
+    for (QWidget *widget : QApplication::topLevelWidgets())
+        if (auto *window = qobject_cast<TsongtxtFrm *>(widget))
+            found << window;
+    return found;
+}
+
+} // namespace
+
+class SongTextTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void kindLabelBySource_data()
+    {
+        QTest::addColumn<int>("source");
+        QTest::addColumn<QString>("label");
+        QTest::newRow("play list") << 0 << QStringLiteral("歌词/简介");
+        QTest::newRow("favourites") << 1 << QStringLiteral("歌词/简介");
+        QTest::newRow("library root") << 2 << QStringLiteral("歌词/简介");
+        QTest::newRow("television") << 20 << QStringLiteral("电视台简介");
+        QTest::newRow("radio region") << 213 << QStringLiteral("电台简介");
+        QTest::newRow("songs") << 22 << QStringLiteral("歌词");
+        QTest::newRow("song region 220, not television") << 220 << QStringLiteral("歌词");
+        QTest::newRow("film genre") << 231 << QStringLiteral("电影简介");
+        QTest::newRow("games") << 244 << QStringLiteral("休闲游戏简介");
+        QTest::newRow("no category 25") << 25 << QStringLiteral("歌词/简介");
+    }
+    void kindLabelBySource()
+    {
+        QFETCH(int, source);
+        QFETCH(QString, label);
+        QCOMPARE(SongText::kindLabel(source), label);
+    }
+
+    void showsRecordUnderItsCaption_data()
+    {
+        QTest::addColumn<QString>("content");
+        QTest::addColumn<int>("source");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("lyrics") << QStringLiteral("第一行\n第二行") << 220
+                                << QStringLiteral("歌词：月亮代表我的心")
+                                << QStringLiteral("第一行\n第二行");
+        QTest::newRow("empty content") << QString() << 22 << QStringLiteral("歌词：月亮代表我的心")
+                                       << QStringLiteral("\n\t\t(暂无)");
+        QTest::newRow("film") << QStringLiteral("简介") << 23
+                              << QStringLiteral("电影简介：月亮代表我的心")
+                              << QStringLiteral("简介");
+    }
+    void showsRecordUnderItsCaption()
+    {
+        QFETCH(QString, content);
+        QFETCH(int, source);
+        QFETCH(QString, caption);
+        QFETCH(QString, text);
+        FakeLibrary library;
+        const QString name = QStringLiteral("月亮代表我的心");
+        library.records.insert(name, content);
+        SongTextDisplay display(nullptr, library.lookup());
+        QVERIFY(display.ShowSongText(name, source, true, false));
+        TsongtxtFrm *window = display.current();
+        QVERIFY(window);
+        QCOMPARE(window->windowTitle(), caption);
+        QCOMPARE(window->text(), text);
+        QVERIFY(window->RichEdit1->isReadOnly());
+        QCOMPARE(window->size(), QSize(227, 298));
+        QVERIFY(window->isVisible());
+        QCOMPARE(library.asked, QStringList{name});
+    }
+
+    // Nothing is shown and nothing is said when the library has no record or cannot answer;
+    // the window before is gone either way, and none is left behind.
+    void missingOrUnreachableShowsNothing_data()
+    {
+        QTest::addColumn<bool>("reachable");
+        QTest::newRow("no record") << true;
+        QTest::newRow("library unreachable") << false;
+    }
+    void missingOrUnreachableShowsNothing()
+    {
+        QFETCH(bool, reachable);
+        ScriptedDialogs dialogs;
+        FakeLibrary library;
+        library.records.insert(QStringLiteral("前一首"), QStringLiteral("词"));
+        SongTextDisplay display(nullptr, library.lookup());
+        QVERIFY(display.ShowSongText(QStringLiteral("前一首"), 22, true, false));
+        library.reachable = reachable;
+        QVERIFY(!display.ShowSongText(QStringLiteral("没有这首"), 22, true, false));
+        QVERIFY(!display.current());
+        QVERIFY(songTextWindows().isEmpty());
+        QVERIFY(dialogs.calls.isEmpty());
+    }
+
+    void twoDisplaysLeaveOneWindow()
+    {
+        FakeLibrary library;
+        library.records.insert(QStringLiteral("甲"), QStringLiteral("甲的词"));
+        library.records.insert(QStringLiteral("乙"), QStringLiteral("乙的词"));
+        SongTextDisplay display(nullptr, library.lookup());
+        QVERIFY(display.ShowSongText(QStringLiteral("甲"), 22, true, true));
+        // The second comes while the first is still sliding in.
+        QVERIFY(Slide::isSliding(display.current()));
+        QVERIFY(display.ShowSongText(QStringLiteral("乙"), 22, true, true));
+        QCOMPARE(songTextWindows().size(), 1);
+        QCOMPARE(songTextWindows().first(), display.current());
+        QCOMPARE(display.current()->text(), QStringLiteral("乙的词"));
+        display.ShowTip(QStringLiteral("提示"), QStringLiteral("友情提示"));
+        QCOMPARE(songTextWindows().size(), 1);
+        QCOMPARE(display.current()->windowTitle(), QStringLiteral("友情提示"));
+        QVERIFY(!display.current()->AutoHide());
+    }
+
+    void slidesAlongItsPath()
+    {
+        TsongtxtFrm window;
+        const QRect desktop = Slide::desktopArea();
+        SlideWindow(&window, true);
+        QVERIFY(window.isVisible());
+        const QPoint rest = Slide::restingPosition(desktop, window.frameGeometry().size());
+        QCOMPARE(rest.x(), desktop.right() + 1 - window.frameGeometry().width() - 2);
+        QCOMPARE(rest.y(), desktop.bottom() + 1 - 32 - window.frameGeometry().height());
+        QVERIFY(window.y() > rest.y());
+        QTRY_VERIFY_WITH_TIMEOUT(!Slide::isSliding(&window), 3000);
+        QCOMPARE(window.pos(), rest);
+
+        // Out, then in again half way: the window turns back and ends up at rest, shown.
+        SlideWindow(&window, false);
+        QTRY_VERIFY_WITH_TIMEOUT(window.y() > rest.y() + 20, 3000);
+        SlideWindow(&window, true);
+        QTRY_VERIFY_WITH_TIMEOUT(!Slide::isSliding(&window), 3000);
+        QVERIFY(window.isVisible());
+        QCOMPARE(window.pos(), rest);
+
+        SlideWindow(&window, false);
+        QTRY_VERIFY_WITH_TIMEOUT(window.isHidden(), 3000);
+        QCOMPARE(window.y(), Slide::hiddenTop(desktop));
+    }
+
+    // With AutoHide the window goes 8 seconds after it loses the focus; coming back to it
+    // stops the wait. The timer's tick is driven directly rather than waited for.
+    void autoHideAfterFocusLoss()
+    {
+        FakeLibrary library;
+        library.records.insert(QStringLiteral("歌"), QStringLiteral("词"));
+        SongTextDisplay display(nullptr, library.lookup());
+        QVERIFY(display.ShowSongText(QStringLiteral("歌"), 22, true, true));
+        TsongtxtFrm *window = display.current();
+        QTRY_VERIFY_WITH_TIMEOUT(!Slide::isSliding(window), 3000);
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        QVERIFY(!window->Timer1->isActive());
+
+        QWidget other;
+        other.show();
+        other.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&other));
+        QVERIFY(window->Timer1->isActive());
+        QCOMPARE(window->Timer1->interval(), 8000);
+
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        QVERIFY(!window->Timer1->isActive());
+        QVERIFY(window->isVisible());
+
+        other.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&other));
+        QVERIFY(window->Timer1->isActive());
+        window->Timer1Timer();
+        QVERIFY(!window->Timer1->isActive());
+        QTRY_VERIFY_WITH_TIMEOUT(window->isHidden(), 3000);
+        QCOMPARE(display.current(), window); // hidden, not freed
+    }
+
+    void noAutoHideWithoutTheFlag()
+    {
+        FakeLibrary library;
+        library.records.insert(QStringLiteral("歌"), QStringLiteral("词"));
+        SongTextDisplay display(nullptr, library.lookup());
+        QVERIFY(display.ShowSongText(QStringLiteral("歌"), 22, true, false));
+        TsongtxtFrm *window = display.current();
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        QWidget other;
+        other.show();
+        other.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&other));
+        QVERIFY(!window->Timer1->isActive());
+    }
+
+    // The user's close slides the window out; a close from the program (the player quitting)
+    // must go through at once, or it would stop the quit. The window is kept either way.
+    void closingHidesAndKeepsTheWindow()
+    {
+        FakeLibrary library;
+        library.records.insert(QStringLiteral("歌"), QStringLiteral("词"));
+        SongTextDisplay display(nullptr, library.lookup());
+        QVERIFY(display.ShowSongText(QStringLiteral("歌"), 22, true, false));
+        QPointer<TsongtxtFrm> window = display.current();
+        QTRY_VERIFY_WITH_TIMEOUT(!Slide::isSliding(window), 3000);
+        QVERIFY(!window->FormCloseQuery());
+        QVERIFY(window->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(window->isHidden(), 3000);
+        QVERIFY(window->FormCloseQuery());
+
+        QVERIFY(display.ShowSongText(QStringLiteral("歌"), 22, true, false));
+        window = display.current();
+        QVERIFY(window->close());
+        QVERIFY(window->isHidden());
+        QVERIFY(window);
+        QCOMPARE(window->text(), QStringLiteral("词"));
+    }
+};
+
+QTEST_MAIN(SongTextTest)
+#include "SongTextTest.moc"
