@@ -10,6 +10,7 @@
 #include "medialist/TurlFrm.h"
 #include "playback/TScrFrm.h"
 #include "playback/TdisplayFrm.h"
+#include "songtext/LibrarySongText.h"
 #include "songtext/SongTextDisplay.h"
 #include "sound/TaudiosetFrm.h"
 #include "sound/TvideosetFrm.h"
@@ -23,14 +24,6 @@ const QString PlayerSession::StartUpErrorText =
     QStringLiteral("程序运行中出现了一个错误.下次运行时若未修正,表明未安装媒体解码器或安装有误!");
 
 namespace {
-
-// The look-up of song texts in the network media library. The library itself is not part of
-// this build yet: until it is, every look-up reports the library as unreachable, which shows
-// nothing and says nothing.
-SongTextLookup songTextLookup()
-{
-    return [](const QString &) { return SongTextRecord{SongTextRecord::Status::Failed, {}}; };
-}
 
 class WindowCommandLineTarget : public CommandLineTarget
 {
@@ -85,7 +78,7 @@ void PlayerSession::createWindows()
     m_owned[5].reset(m_windows.audiosetFrm = new TaudiosetFrm);
     m_owned[6].reset(m_windows.videosetFrm = new TvideosetFrm);
     // Song-text windows belong to the list window, as the texts come from its library.
-    m_songText = std::make_unique<SongTextDisplay>(m_windows.lstFrm, songTextLookup());
+    m_songText = std::make_unique<SongTextDisplay>(m_windows.lstFrm, lookUpLibrarySongText);
     m_windows.songText = m_songText.get();
 
     wirePlayerWindows(m_windows);
