@@ -1,9 +1,12 @@
 #include "skin/SkinEngine.h"
+#include "skin/PanelLook.h"
 #include "skin/SkinLook.h"
 #include "skin/SysCommandFilter.h"
 #include "ScriptedDialogs.h"
 #include "TempFolder.h"
 
+#include <QFrame>
+#include <QLabel>
 #include <QWindow>
 #include <QtTest>
 
@@ -252,6 +255,56 @@ private slots:
         QCOMPARE(dialogs.messages().size(), reported ? 1 : 0);
         if (reported)
             QVERIFY(dialogs.messages().first().contains(bg));
+    }
+
+    // A panel window laid out by hand gives its title strip's room to the system caption and
+    // gets it back; a shown window stays shown where it was.
+    void frameLayoutRoundTrip()
+    {
+        QWidget window(nullptr, Qt::Window | Qt::FramelessWindowHint);
+        window.setFixedSize(270, 103);
+        auto *strip = new QLabel(&window);
+        strip->setObjectName(QStringLiteral("Panel2"));
+        strip->setGeometry(0, 0, 270, 21);
+        auto *body = new QFrame(&window);
+        body->setObjectName(QStringLiteral("Panel1"));
+        body->setGeometry(0, 21, 270, 82);
+        body->setFrameShape(QFrame::Panel);
+        body->setLineWidth(2);
+        auto *picture = new QLabel(body);
+        picture->setObjectName(QStringLiteral("Image1"));
+        window.move(40, 30);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+        PanelLook::setFramed(&window, true, PanelLook::Frame::Main);
+        QVERIFY(window.isVisible());
+        QVERIFY(strip->isHidden());
+        QVERIFY(picture->isHidden());
+        QCOMPARE(body->y(), 0);
+        QCOMPARE(body->frameShape(), QFrame::NoFrame);
+        QCOMPARE(window.size(), QSize(270, 82));
+        QVERIFY(window.windowFlags() & Qt::WindowTitleHint);
+        QVERIFY(window.windowFlags() & Qt::WindowMinimizeButtonHint);
+        QVERIFY(!(window.windowFlags() & Qt::FramelessWindowHint));
+        PanelLook::setFramed(&window, true, PanelLook::Frame::Main); // again: no change
+        QCOMPARE(window.size(), QSize(270, 82));
+
+        PanelLook::setFramed(&window, false, PanelLook::Frame::Main);
+        QVERIFY(window.isVisible());
+        QVERIFY(!strip->isHidden());
+        QVERIFY(!picture->isHidden());
+        QCOMPARE(body->y(), 21);
+        QCOMPARE(body->frameShape(), QFrame::Panel);
+        QCOMPARE(body->lineWidth(), 2);
+        QCOMPARE(window.size(), QSize(270, 103));
+        QCOMPARE(window.windowFlags(), Qt::Window | Qt::FramelessWindowHint);
+
+        PanelLook::setBackground(&window, QPixmap(8, 8), false);
+        QCOMPARE(PanelLook::background(&window).size(), QSize(8, 8));
+        QVERIFY(!PanelLook::backgroundStretched(&window));
+        PanelLook::setFramed(&window, true, PanelLook::Frame::Tool);
+        QCOMPARE(window.windowFlags() & Qt::WindowType_Mask, Qt::Tool);
     }
 
     // Minimizing a panel window hides the player to the tray; maximizing the video window
