@@ -92,9 +92,12 @@ void SkinLook::N23Click()
 {
     const QStringList picked = Dialogs::provider().openFiles(
         m_dialogParent, QStringLiteral("选择皮肤文件"), QString(), QString(), false);
-    if (picked.isEmpty())
-        return;
-    const QString file = picked.first();
+    if (!picked.isEmpty())
+        N23Load(picked.first());
+}
+
+void SkinLook::N23Load(const QString &file)
+{
     if (QFileInfo(file).suffix().toUpper() != QLatin1String("SKN")) {
         Dialogs::information(m_dialogParent, QStringLiteral("Velmaris"),
                              QStringLiteral("非合法皮肤文件,请使用专用皮肤软件!"));

@@ -53,8 +53,10 @@ public:
     void ApplyFrameMode();
     // A choice in the "换肤" menu by the entry's tag: 0 "原始界面", 1 "前次界面", 3 a loaded file.
     void N110Click(int tag);
-    // "载入界面...": asks for a file, refuses names without ".SKN".
+    // "载入界面...": asks for a file, then N23Load.
     void N23Click();
+    // A chosen skin file: refuses names without ".SKN", else applies it as look 3.
+    void N23Load(const QString &file);
 
     // Start-up: the look recorded in the settings; frames follow once every window exists.
     void applyAtStart() { ApplySkinMode(m_fields.SkinMode); }
