@@ -2,6 +2,7 @@
 # Screenshots of the main and list windows in the built-in look and in each sample skin, and of
 # the settings dialog, under Xvfb with a window manager for the frames: bash bench/skin/shots.sh [build]
 set -euo pipefail
+command -v openbox >/dev/null || { echo "shots.sh needs openbox (apt-get install openbox) to draw frames" >&2; exit 1; }
 build=${1:-build}
 bin=$(cd "$build/bin" && pwd)
 docs=$(cd "$(dirname "$0")/../../docs" && pwd)
