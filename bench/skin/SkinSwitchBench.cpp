@@ -21,23 +21,6 @@ namespace {
 
 constexpr double GoalSeconds = 0.1;
 
-class WidgetPanel : public SkinMainPanel
-{
-public:
-    WidgetPanel(QWidget *window, PanelLook::Frame frame) : m_window(window), m_frame(frame) {}
-    void setFramed(bool framed) override { PanelLook::setFramed(m_window, framed, m_frame); }
-    void setBackground(const QPixmap &picture, bool stretch) override
-    {
-        PanelLook::setBackground(m_window, picture, stretch);
-    }
-    QPixmap background() const override { return PanelLook::background(m_window); }
-    bool backgroundStretched() const override { return PanelLook::backgroundStretched(m_window); }
-
-private:
-    QWidget *m_window;
-    PanelLook::Frame m_frame;
-};
-
 // Lays out and paints every shown window, as the user would see the switch end.
 void settle(const QList<QWidget *> &windows)
 {
@@ -68,10 +51,10 @@ int main(int argc, char **argv)
     QWidget *mainWindow = windows.at(0);
     QWidget *listWindow = windows.at(2);
     QWidget *audioWindow = windows.at(5);
-    WidgetPanel main(mainWindow, PanelLook::Frame::Main);
-    WidgetPanel list(listWindow, PanelLook::Frame::Tool);
-    WidgetPanel audio(audioWindow, PanelLook::Frame::Tool);
-    WidgetPanel play(windows.at(6), PanelLook::Frame::Tool);
+    WidgetSkinPanel main(mainWindow, PanelLook::Frame::Main);
+    WidgetSkinPanel list(listWindow, PanelLook::Frame::Tool);
+    WidgetSkinPanel audio(audioWindow, PanelLook::Frame::Tool);
+    WidgetSkinPanel play(windows.at(6), PanelLook::Frame::Tool);
 
     int skinMode = 0;
     QString skinFile, bgFile = AppPaths::joinPath(QCoreApplication::applicationDirPath(),

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "SkinLook.h"
+
 #include <QPixmap>
 
 class QWidget;
@@ -25,3 +27,21 @@ QPixmap background(const QWidget *window);
 bool backgroundStretched(const QWidget *window);
 
 } // namespace PanelLook
+
+// A panel window that follows the player's naming, seen by the look through PanelLook alone.
+class WidgetSkinPanel : public SkinMainPanel
+{
+public:
+    WidgetSkinPanel(QWidget *window, PanelLook::Frame frame) : m_window(window), m_frame(frame) {}
+    void setFramed(bool framed) override { PanelLook::setFramed(m_window, framed, m_frame); }
+    void setBackground(const QPixmap &picture, bool stretch) override
+    {
+        PanelLook::setBackground(m_window, picture, stretch);
+    }
+    QPixmap background() const override { return PanelLook::background(m_window); }
+    bool backgroundStretched() const override { return PanelLook::backgroundStretched(m_window); }
+
+private:
+    QWidget *m_window;
+    PanelLook::Frame m_frame;
+};
