@@ -11,10 +11,6 @@
 #include <QTimer>
 #include <QWidget>
 
-namespace {
-
-} // namespace
-
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
