@@ -5,7 +5,7 @@
 namespace DroppedFiles {
 
 // The open dialog's filter as it stands while no list file is being loaded.
-extern const QString DefaultOpenFilter;
+extern const QString &DefaultOpenFilter;
 
 // Whether a dropped file goes into the play list: its extension (from the last "." on) is
 // not empty and occurs somewhere in the filter text, letter case counting. A plain text

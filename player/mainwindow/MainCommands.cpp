@@ -3,12 +3,11 @@
 #include "TmainFrm.h"
 
 #include "MainImages.h"
-#include "medialist/TlstFrm.h"
-#include "medialist/TurlFrm.h"
-#include "playback/TdisplayFrm.h"
+#include "interfaces/AudioWindowInterface.h"
+#include "interfaces/ListWindowInterface.h"
+#include "interfaces/UrlWindowInterface.h"
+#include "playback/PlaybackController.h"
 #include "sound/TMixer.h"
-#include "sound/TaudiosetFrm.h"
-#include "sound/TvideosetFrm.h"
 #include "ui_TmainFrm.h"
 
 #include <QCheckBox>
@@ -50,24 +49,35 @@ void TmainFrm::FormClose()
 {
     Stopped = true;
     // Closing always completes: nothing here may keep the player from ending.
-    if (m_windows.displayFrm && m_windows.displayFrm->isVisible())
-        m_windows.displayFrm->hide();
+    QWidget *video = m_playback->videoWindow();
+    if (video && video->isVisible())
+        video->hide();
     StopPlayback();
+}
+
+QWidget *TmainFrm::listWindow() const
+{
+    return m_links.list ? m_links.list->listWidget() : nullptr;
+}
+
+QWidget *TmainFrm::audioWindow() const
+{
+    return m_links.audio ? m_links.audio->audioWidget() : nullptr;
 }
 
 QList<QWidget *> TmainFrm::sideWindows() const
 {
     // In the order the title-strip drag looks for a companion.
-    return {m_windows.audiosetFrm, m_windows.videosetFrm, m_windows.lstFrm};
+    return {audioWindow(), m_links.videoSettings, listWindow()};
 }
 
 void TmainFrm::setSideWindow(QAbstractButton *button, QWidget *window)
 {
     Ui::TmainFrm &ui = *m_ui;
     const QList<QPair<QAbstractButton *, QWidget *>> group = {
-        {ui.SpeedButton10, m_windows.lstFrm},
-        {ui.SpeedButton9, m_windows.videosetFrm},
-        {ui.SpeedButton11, m_windows.audiosetFrm},
+        {ui.SpeedButton10, listWindow()},
+        {ui.SpeedButton9, m_links.videoSettings},
+        {ui.SpeedButton11, audioWindow()},
     };
     const bool down = button->isChecked();
     if (window)
@@ -91,32 +101,32 @@ void TmainFrm::toggleSideWindow(QAbstractButton *button, QWidget *window)
 
 void TmainFrm::SpeedButton10Click()
 {
-    setSideWindow(m_ui->SpeedButton10, m_windows.lstFrm);
+    setSideWindow(m_ui->SpeedButton10, listWindow());
 }
 
 void TmainFrm::SpeedButton9Click()
 {
-    setSideWindow(m_ui->SpeedButton9, m_windows.videosetFrm);
+    setSideWindow(m_ui->SpeedButton9, m_links.videoSettings);
 }
 
 void TmainFrm::SpeedButton11Click()
 {
-    setSideWindow(m_ui->SpeedButton11, m_windows.audiosetFrm);
+    setSideWindow(m_ui->SpeedButton11, audioWindow());
 }
 
 void TmainFrm::L1Click()
 {
-    toggleSideWindow(m_ui->SpeedButton10, m_windows.lstFrm);
+    toggleSideWindow(m_ui->SpeedButton10, listWindow());
 }
 
 void TmainFrm::C1Click()
 {
-    toggleSideWindow(m_ui->SpeedButton9, m_windows.videosetFrm);
+    toggleSideWindow(m_ui->SpeedButton9, m_links.videoSettings);
 }
 
 void TmainFrm::S2Click()
 {
-    toggleSideWindow(m_ui->SpeedButton11, m_windows.audiosetFrm);
+    toggleSideWindow(m_ui->SpeedButton11, audioWindow());
 }
 
 void TmainFrm::TrackBar1Change()
@@ -133,8 +143,8 @@ void TmainFrm::N6Click()
     if (!m_mixer)
         return;
     m_mixer->SetXMute(!m_mixer->GetXMute());
-    if (m_windows.audiosetFrm)
-        m_windows.audiosetFrm->CheckBox1->setChecked(m_mixer->GetXMute());
+    if (m_links.audio)
+        m_links.audio->showMute(m_mixer->GetXMute());
 }
 
 void TmainFrm::SpeedButton8Click()
@@ -144,8 +154,8 @@ void TmainFrm::SpeedButton8Click()
     static const QString hints[] = {QStringLiteral("卡拉OK(左)"), QStringLiteral("平衡立体声"),
                                     QStringLiteral("卡拉OK(右)")};
     setHint(m_ui->SpeedButton8, hints[ChannelMode + 1]);
-    if (m_windows.audiosetFrm)
-        m_windows.audiosetFrm->TrackBar2->setValue(ChannelMode);
+    if (m_links.audio)
+        m_links.audio->showChannelMode(ChannelMode);
 }
 
 void TmainFrm::setStatusText(const QString &text)
@@ -191,10 +201,10 @@ void TmainFrm::moveEvent(QMoveEvent *event)
 
 void TmainFrm::N15Click()
 {
-    TurlFrm *url = m_windows.urlFrm;
+    UrlWindowInterface *url = m_links.url;
     if (!url)
         return;
-    url->prepare(TurlFrm::Use::Play);
+    url->prepare(UrlWindowInterface::Use::Play);
     if (!url->runModal())
         return;
     if (PlayMedia(url->address(), QString())) {

@@ -3,12 +3,10 @@
 
 #include "MainImages.h"
 #include "PlayContentMenus.h"
-#include "medialist/TlstFrm.h"
-#include "playback/TScrFrm.h"
-#include "playback/TdisplayFrm.h"
+#include "interfaces/ListWindowInterface.h"
+#include "mediadata/Favourites.h"
+#include "playback/PlaybackController.h"
 #include "sound/TMixer.h"
-#include "sound/TaudiosetFrm.h"
-#include "sound/TvideosetFrm.h"
 #include "ui_TmainFrm.h"
 
 #include <QCursor>
@@ -32,9 +30,9 @@ void TmainFrm::PopupMenu1Popup()
     m.N14->setText(eject);
     m.N14->setIcon(m_images->image(eject == QStringLiteral("弹开光驱") ? MainImages::EjectOpen
                                                                        : MainImages::EjectClose));
-    m.L1->setChecked(visible(m_windows.lstFrm));
-    m.C1->setChecked(visible(m_windows.videosetFrm));
-    m.S2->setChecked(visible(m_windows.audiosetFrm));
+    m.L1->setChecked(visible(listWindow()));
+    m.C1->setChecked(visible(m_links.videoSettings));
+    m.S2->setChecked(visible(audioWindow()));
     m.mplayMenu->menuAction()->setVisible(!playContent(m.mplayMenu).model().isEmpty());
 }
 
@@ -57,7 +55,7 @@ void TmainFrm::PopupMenu3Popup()
     if (queryFullScreen)
         FullScreen = queryFullScreen();
     m.N6->setChecked(m_mixer && m_mixer->GetXMute());
-    if (visible(m_windows.displayFrm) || visible(m_windows.ScrFrm)) {
+    if (visible(m_playback->videoWindow()) || visible(m_playback->fullScreenWindow())) {
         m.N7->setEnabled(true);
         m.N7->setChecked(FullScreen);
     } else {
@@ -70,10 +68,10 @@ void TmainFrm::PopupMenu3Popup()
 
     // The lyrics entry: songs and other library entries have texts, and so do favourites
     // that came from the library; plain files and addresses have none.
-    const int source = m_windows.lstFrm ? m_windows.lstFrm->PlaySource : 0;
+    const int source = m_links.list ? m_links.list->playSource() : 0;
     QString libraryName;
-    if (source == 1 && m_windows.displayFrm)
-        libraryName = TlstFrm::StripLibraryMarks(m_windows.displayFrm->windowTitle().trimmed());
+    if (source == 1 && m_playback->videoWindow())
+        libraryName = Favourites::StripLibraryMarks(m_playback->currentTitle());
     if (source <= 1 && libraryName.isEmpty()) {
         m.N17->setVisible(false);
         return;

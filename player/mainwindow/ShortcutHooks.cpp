@@ -1,8 +1,8 @@
 #include "ShortcutHooks.h"
 
 #include "TmainFrm.h"
-#include "medialist/TlstFrm.h"
-#include "playback/TdisplayFrm.h"
+#include "interfaces/ListWindowInterface.h"
+#include "playback/PlaybackController.h"
 #include "ui_TmainFrm.h"
 
 #include <QApplication>
@@ -109,14 +109,15 @@ void ShortcutHooks::ApplicationShortCut(int key)
 bool ShortcutHooks::ApplicationEvents1Message(QObject *receiver, const QPoint &globalPos)
 {
     Q_UNUSED(receiver);
-    const PlayerWindows &windows = m_main->windows();
     if (!m_main->FullScreen) {
         // The video window's placement counts whether it is shown or not.
-        if (windows.displayFrm && windows.displayFrm->geometry().contains(globalPos))
+        const QWidget *video = m_main->playback().videoWindow();
+        if (video && video->geometry().contains(globalPos))
             m_main->openPopup(m_main->menus().PopupMenu3, globalPos);
         return false;
     }
-    TlstFrm *list = windows.lstFrm;
+    ListWindowInterface *links = m_main->links().list;
+    const QWidget *list = links ? links->listWidget() : nullptr;
     if (list && list->isActiveWindow())
         return list->geometry().contains(globalPos);
     m_main->openPopup(m_main->menus().PopupMenu3, globalPos);

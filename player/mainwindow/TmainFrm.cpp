@@ -1,14 +1,13 @@
 #include "TmainFrm.h"
 
 #include "AppPaths.h"
+#include "Autostart.h"
 #include "Dialogs.h"
 #include "DroppedFiles.h"
 #include "IniFile.h"
 #include "MainImages.h"
 #include "ShortcutHooks.h"
 #include "playback/PlaybackController.h"
-#include "playback/TdisplayFrm.h"
-#include "shell/Autostart.h"
 #include "sound/AlsaMixerDevice.h"
 #include "sound/TMixer.h"
 #include "ui_TmainFrm.h"
@@ -107,7 +106,8 @@ TmainFrm::TmainFrm(std::unique_ptr<MixerDevice> mixerDevice, QWidget *parent)
     m_menus.N14->setIcon(m_images->image(MainImages::EjectOpen));
     setUpControls();
     connectCommands();
-    m_playback = new PlaybackController(this);
+    m_playback = new PlaybackController(*this, this, this);
+    bindPlayback();
     m_hooks = std::make_unique<ShortcutHooks>(this);
 
     if (mixerDevice)
@@ -282,10 +282,9 @@ void TmainFrm::connectCommands()
             });
 }
 
-void TmainFrm::wire(const PlayerWindows &windows)
+void TmainFrm::wire(const MainWindowLinks &links)
 {
-    m_windows = windows;
-    VideoHost = windows.displayFrm;
+    m_links = links;
 }
 
 void TmainFrm::attachMixer(std::unique_ptr<MixerDevice> device)
@@ -385,6 +384,12 @@ bool TmainFrm::eventFilter(QObject *watched, QEvent *event)
     } else if ((watched == ui.Label1 || watched == ui.Label2) &&
                event->type() == QEvent::MouseMove) {
         Label1MouseMove();
+    } else if (watched == ui.TrackBar2) {
+        // A key held on the position bar keeps the poll from moving it under the user.
+        if (event->type() == QEvent::KeyPress)
+            m_playback->TrackBar2KeyDown();
+        else if (event->type() == QEvent::KeyRelease)
+            m_playback->TrackBar2KeyUp();
     }
     return QWidget::eventFilter(watched, event);
 }

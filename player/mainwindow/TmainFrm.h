@@ -1,8 +1,9 @@
 #pragma once
 
 #include "MainMenus.h"
-#include "shell/MainSettings.h"
-#include "shell/PlayerWindows.h"
+#include "MainSettings.h"
+#include "interfaces/MainWindowInterface.h"
+#include "playback/PlaybackState.h"
 
 #include <QPoint>
 #include <QPointer>
@@ -14,6 +15,8 @@
 #include <memory>
 #include <utility>
 
+class AudioWindowInterface;
+class ListWindowInterface;
 class MainImages;
 class PlaybackController;
 class PlayContentMenu;
@@ -24,20 +27,35 @@ class QSystemTrayIcon;
 class QTimer;
 class ShortcutHooks;
 class TMixer;
+class UrlWindowInterface;
 
 namespace Ui {
 class TmainFrm;
 }
 
+// The other windows the main window works with, handed in at start-up (each may stay null in
+// a test; what needs it then does nothing).
+struct MainWindowLinks
+{
+    ListWindowInterface *list = nullptr;
+    UrlWindowInterface *url = nullptr;
+    AudioWindowInterface *audio = nullptr;
+    QWidget *videoSettings = nullptr; // the play settings window (TvideosetFrm)
+};
+
 // The main window: the player's command centre. It carries the settings fields and the
 // playback state that the other windows read by name, owns the three popup menus, the
 // application-wide key and mouse hooks and the tray icon.
 //
-// Transport commands (play, stop, step...) are handled by the playback controller, which
-// connects its handlers to the buttons' clicked signals. Menu entries and keys that run the
+// Transport commands (play, stop, step...) are handled by the playback controller; the
+// window binds its buttons, pictures, position bar and timers to it (PlaybackBinding.cpp)
+// and carries the PlaybackState it works on. Menu entries and keys that run the
 // same command emit that button's clicked signal, so they reach the same handler, also while
 // the button is disabled (the key table runs commands whatever the buttons' state).
-class TmainFrm : public QWidget, public MainSettings
+class TmainFrm : public QWidget,
+                 public MainSettings,
+                 public PlaybackState,
+                 public MainWindowInterface
 {
     Q_OBJECT
 public:
@@ -49,25 +67,16 @@ public:
     // Writes the settings: the main window's destruction is the normal end of a run.
     ~TmainFrm() override;
 
-    void wire(const PlayerWindows &windows);
-    const PlayerWindows &windows() const { return m_windows; }
+    void wire(const MainWindowLinks &links);
+    const MainWindowLinks &links() const { return m_links; }
 
     Ui::TmainFrm &controls() const { return *m_ui; }
     const MainMenus &menus() const { return m_menus; }
     const MainImages &images() const { return *m_images; }
     // The master-output mixer; null until the sound card's mixer has been opened.
-    TMixer *Mixer1() const { return m_mixer.get(); }
+    TMixer *Mixer1() const override { return m_mixer.get(); }
 
-    // Playback state shared with the other windows.
-    int EngineKind = 0;
-    bool Stopped = false;
-    bool UserStopped = false;
-    int LoopCount = 1;
-    bool AutoVideo = true;
-    bool VideoPending = false;
-    bool FullScreen = false;
-    QWidget *VideoHost = nullptr;
-    int ChannelMode = 0;
+    // The playback state shared with the other windows is this window's PlaybackState.
     // Folder of the last entry added in grouped form to a play-content menu.
     QString MenuFolder;
     // Mount points of the optical drives; filled by the disc handling. Empty: no drive, and
@@ -144,8 +153,23 @@ public:
 
     void Label1MouseMove();
     void N15Click();
-    void UpdateButtons();
-    void AcceptDroppedFiles(const QStringList &paths);
+    void UpdateButtons() override;
+    void AcceptDroppedFiles(const QStringList &paths) override;
+    // Open and play: files chosen replace the play list, and the first one plays.
+    void SpeedButton3Click();
+
+    // MainWindowInterface, for the other windows.
+    QWidget *mainWidget() override { return this; }
+    void openMainMenu(const QPoint &globalPos) override;
+    QString openFilter() const override { return OpenFilter; }
+    void setOpenFilter(const QString &filter) override { OpenFilter = filter; }
+    QPixmap builtInBackground() const override;
+    void listWindowClosed() override;
+    void clearPlayMenu() override;
+    void addToPlayMenu(const QString &path) override;
+    bool playMenuMirrors(const PlayList &playList) const override;
+    void uncheckPlayMenu() override;
+    void removeFromPlayMenu(const QList<int> &ascendingRows) override;
 
     // Play-content menus.
     void AddPlayMenuItem(const QString &path, QMenu *menu);
@@ -192,9 +216,12 @@ private:
     void setSideWindow(QAbstractButton *button, QWidget *window);
     void toggleSideWindow(QAbstractButton *button, QWidget *window);
     QList<QWidget *> sideWindows() const;
+    QWidget *listWindow() const;
+    QWidget *audioWindow() const;
     void Panel2MouseDown(const QPoint &globalPos);
     void stepTrayAnimation();
     void setUpPlayContentMenus();
+    void bindPlayback();
 
     std::unique_ptr<Ui::TmainFrm> m_ui;
     std::unique_ptr<MainImages> m_images;
@@ -205,7 +232,7 @@ private:
     PlayContentMenu *m_playContent = nullptr;  // a child of playMenu
     PlayContentMenu *m_mplayContent = nullptr; // a child of mplayMenu
     QSet<QWidget *> m_playbackMenuCarriers;
-    PlayerWindows m_windows;
+    MainWindowLinks m_links;
     QTimer *m_trayAnimation = nullptr;
     int m_trayFrame = 1;
 

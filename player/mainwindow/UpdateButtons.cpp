@@ -1,9 +1,9 @@
 #include "TmainFrm.h"
 
+#include "interfaces/ListWindowInterface.h"
 #include "mediadata/Favourites.h"
 #include "mediadata/PlayList.h"
-#include "medialist/TlstFrm.h"
-#include "playback/TdisplayFrm.h"
+#include "playback/PlaybackController.h"
 #include "ui_TmainFrm.h"
 
 namespace {
@@ -23,14 +23,14 @@ void TmainFrm::UpdateButtons()
     if (Stopped)
         return;
     Ui::TmainFrm &ui = *m_ui;
-    const TdisplayFrm *display = m_windows.displayFrm;
-    const TlstFrm *list = m_windows.lstFrm;
+    const PlaybackController &playback = *m_playback;
+    const ListWindowInterface *list = m_links.list;
 
-    const int source = list ? list->PlaySource : 0;
+    const int source = list ? list->playSource() : 0;
     if (source == 0 && list) {
         const PlayList &playList = list->playList();
         const int n = playList.count();
-        const int i = display ? display->ListIndex : 0;
+        const int i = playback.listIndex();
         enable(ui.nextbtn, !(n == 0 || (n == i + 1 && !LoopPlay)));
         // No current row counts as "not the first one".
         enable(ui.prevbtn, i > 1 || playList.currentIndex() != 0);
@@ -45,7 +45,7 @@ void TmainFrm::UpdateButtons()
         enable(ui.prevbtn, !atStart);
     }
 
-    if (!display || display->CurrentFile.isEmpty()) {
+    if (playback.currentFile().isEmpty()) {
         for (QWidget *button :
              {static_cast<QWidget *>(ui.playbtn), static_cast<QWidget *>(ui.fastbtn),
               static_cast<QWidget *>(ui.stopbtn), static_cast<QWidget *>(ui.stepbtn),
@@ -55,8 +55,8 @@ void TmainFrm::UpdateButtons()
         enable(ui.playbtn, true);
         enable(ui.fastbtn, EngineKind != 3);
         enable(ui.stopbtn, true);
-        const qint64 length = display->MediaLength;
-        const qint64 position = display->MediaPosition;
+        const qint64 length = playback.mediaLength();
+        const qint64 position = playback.mediaPosition();
         enable(ui.stepbtn, position + length / 10 <= length);
         enable(ui.backbtn, position - length / 10 >= 0);
     }

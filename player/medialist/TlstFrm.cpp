@@ -1,7 +1,7 @@
 #include "TlstFrm.h"
 
+#include "interfaces/MainWindowInterface.h"
 #include "mediadata/PlayList.h"
-#include "mainwindow/TmainFrm.h"
 #include "ui_TlstFrm.h"
 
 #include <QDragEnterEvent>
@@ -174,7 +174,7 @@ void TlstFrm::showEvent(QShowEvent *event)
 
 void TlstFrm::DockUnderMain()
 {
-    const QWidget *main = m_windows.mainFrm;
+    const QWidget *main = m_main ? m_main->mainWidget() : nullptr;
     if (!main)
         return;
     const QRect mainFrame = main->frameGeometry();
@@ -184,7 +184,7 @@ void TlstFrm::DockUnderMain()
 
 bool TlstFrm::overlapsMain() const
 {
-    const QWidget *main = m_windows.mainFrm;
+    const QWidget *main = m_main ? m_main->mainWidget() : nullptr;
     if (!main)
         return false;
     const QPoint origin = mapToGlobal(QPoint(0, 0));

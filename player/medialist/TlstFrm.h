@@ -1,7 +1,7 @@
 #pragma once
 
+#include "interfaces/ListWindowInterface.h"
 #include "mediadata/Favourites.h"
-#include "shell/PlayerWindows.h"
 
 #include <QPoint>
 #include <QStringList>
@@ -9,9 +9,12 @@
 
 #include <memory>
 
+class MainWindowInterface;
+class PlaybackController;
 class PlayList;
 class QMenu;
 class QTreeWidgetItem;
+class UrlWindowInterface;
 
 namespace Ui {
 class TlstFrm;
@@ -24,7 +27,7 @@ enum FavouriteKind { fkLocal = 0, fkCustom = 1, fkLibrary = 3 };
 // left chooses what the right side shows: the play list (the ordered list the transport
 // buttons step through), the favourites, or a category of the network media library.
 // Its list is the play list of the whole player.
-class TlstFrm : public QWidget
+class TlstFrm : public QWidget, public ListWindowInterface
 {
     Q_OBJECT
 public:
@@ -32,10 +35,12 @@ public:
     // Saves the favourites when they were read in this run.
     ~TlstFrm() override;
 
-    void wire(const PlayerWindows &windows) { m_windows = windows; }
+    // Start-up wiring: the main window, the player, the URL window. Each may stay null (a
+    // window test); what needs it then does nothing.
+    void wire(MainWindowInterface *main, PlaybackController *playback, UrlWindowInterface *url);
 
-    PlayList &playList() const { return *m_playList; }
-    Favourites &favourites() const { return *m_favourites; }
+    PlayList &playList() const override { return *m_playList; }
+    Favourites &favourites() const override { return *m_favourites; }
     Ui::TlstFrm &controls() const { return *ui; }
 
     // The view shown now (0 play list, 1 favourites, 2 and up the library) and the view the
@@ -46,6 +51,15 @@ public:
     bool SongTextShown = false;
     // Set once the favourites were read; only then are they written back.
     bool FavLoaded = false;
+
+    // ListWindowInterface, for the main window and the playback controller.
+    QWidget *listWidget() override { return this; }
+    int listMode() const override { return ListMode; }
+    int playSource() const override { return PlaySource; }
+    void setPlaySource(int view) override { PlaySource = view; }
+    void clearSongTextShown() override { SongTextShown = false; }
+    void playCurrentFavourite() override { ListBox1DblClick(); }
+    void showPlayListView() override;
 
     // Views.
     void TreeView1Click();
@@ -111,15 +125,14 @@ private:
     void selectPlayListNode();
     void runFavouriteAdd();
 
-    // What the window asks of the main window; each does nothing while none is wired.
+    // What the window asks of the main window and the player; each does nothing while none
+    // is wired.
     void clearPlayMenu();
     void addToPlayMenu(const QString &path);
     void rebuildPlayMenu();
     // Takes the entries of the given play-list rows (ascending) out of a play-content menu
     // that mirrors the play list; false (and nothing changed) when it does not mirror it.
     bool removeFromPlayMenu(const QList<int> &rows);
-    bool playMenuMirrorsPlayList() const;
-    void uncheckPlayMenu();
     void updateButtons();
     bool playMedia(const QString &path, const QString &title);
     void openMainMenu(const QPoint &globalPos);
@@ -131,7 +144,9 @@ private:
     void showMessage(const QString &text);
 
     std::unique_ptr<Ui::TlstFrm> ui;
-    PlayerWindows m_windows;
+    MainWindowInterface *m_main = nullptr;
+    PlaybackController *m_playback = nullptr;
+    UrlWindowInterface *m_url = nullptr;
     PlayList *m_playList = nullptr;
     Favourites *m_favourites = nullptr;
     QMenu *m_add1 = nullptr;

@@ -2,9 +2,9 @@
 #include "TlstFrm.h"
 
 #include "AppPaths.h"
+#include "interfaces/UrlWindowInterface.h"
 #include "mediadata/FavouritesFile.h"
 #include "mediadata/PlayList.h"
-#include "TurlFrm.h"
 #include "ui_TlstFrm.h"
 
 #include <QDir>
@@ -54,15 +54,15 @@ void TlstFrm::AddFavourite(const QString &name, const QString &address, Favourit
 
 void TlstFrm::runFavouriteAdd()
 {
-    TurlFrm *urlFrm = m_windows.urlFrm;
-    urlFrm->prepare(TurlFrm::Use::AddToFavourites);
+    UrlWindowInterface *urlFrm = m_url;
+    urlFrm->prepare(UrlWindowInterface::Use::AddToFavourites);
     if (urlFrm->runModal())
         AddFavourite(urlFrm->favouriteName(), urlFrm->address(), fkCustom);
 }
 
 void TlstFrm::N19Click()
 {
-    TurlFrm *urlFrm = m_windows.urlFrm;
+    UrlWindowInterface *urlFrm = m_url;
     const int row = m_playList->currentIndex();
     if (!urlFrm || row < 0 || m_playList->at(row).isEmpty())
         return;
@@ -82,10 +82,10 @@ void TlstFrm::N19Click()
 
 void TlstFrm::SearchFavourites()
 {
-    TurlFrm *urlFrm = m_windows.urlFrm;
+    UrlWindowInterface *urlFrm = m_url;
     if (!urlFrm)
         return;
-    urlFrm->prepare(TurlFrm::Use::SearchFavourites);
+    urlFrm->prepare(UrlWindowInterface::Use::SearchFavourites);
     if (!urlFrm->runModal() || urlFrm->address().isEmpty())
         return;
     const int row = m_favourites->find(urlFrm->address());

@@ -2,9 +2,9 @@
 #include "TlstFrm.h"
 
 #include "Dialogs.h"
+#include "interfaces/UrlWindowInterface.h"
 #include "mediadata/ListFile.h"
 #include "mediadata/PlayList.h"
-#include "TurlFrm.h"
 #include "ui_TlstFrm.h"
 
 #include <QCoreApplication>
@@ -60,14 +60,14 @@ void TlstFrm::N1Click()
 
 void TlstFrm::URL1Click()
 {
-    TurlFrm *urlFrm = m_windows.urlFrm;
+    UrlWindowInterface *urlFrm = m_url;
     if (!urlFrm)
         return;
     if (ListMode == 1) {
         runFavouriteAdd();
         return;
     }
-    urlFrm->prepare(TurlFrm::Use::AddToPlayList);
+    urlFrm->prepare(UrlWindowInterface::Use::AddToPlayList);
     if (urlFrm->runModal())
         AddToPlayList(urlFrm->address());
 }

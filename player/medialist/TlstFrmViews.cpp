@@ -109,3 +109,10 @@ void TlstFrm::PopupMenu1Popup()
         favouritesView &&
         !StripLibraryMarks(m_favourites->nameAt(m_favourites->currentRow())).isEmpty());
 }
+
+void TlstFrm::showPlayListView()
+{
+    ListMode = 0;
+    ui->TreeView1->setCurrentItem(ui->TreeView1->topLevelItem(0));
+    TreeView1Click();
+}

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/PlayerWindows.h"
+#include "interfaces/UrlWindowInterface.h"
 
 #include <QDialog>
 
@@ -13,27 +13,23 @@ class TurlFrm;
 // The URL window: asks for one line of text, an address to play or to add, a favourite's
 // name and address, or a search text. One instance serves all of these in turn, so every use
 // first puts it into its own layout; the typed texts stay from one use to the next.
-class TurlFrm : public QDialog
+class TurlFrm : public QDialog, public UrlWindowInterface
 {
     Q_OBJECT
 public:
-    enum class Use { Play, AddToPlayList, AddToFavourites, SearchFavourites };
-
     explicit TurlFrm(QWidget *parent = nullptr);
     ~TurlFrm() override;
 
-    void wire(const PlayerWindows &windows) { m_windows = windows; }
-
     // Sets the caption, the prompts and the name field for a use; what a use does not change
     // keeps its design value. The favourites search also empties the address field.
-    void prepare(Use use);
+    void prepare(Use use) override;
     // Runs the window modally through the dialog seam; true when the user confirmed.
-    bool runModal();
+    bool runModal() override;
 
-    QString address() const;
-    void setAddress(const QString &text);
-    QString favouriteName() const;
-    void setFavouriteName(const QString &text);
+    QString address() const override;
+    void setAddress(const QString &text) override;
+    QString favouriteName() const override;
+    void setFavouriteName(const QString &text) override;
 
     // Focus into the address field with its whole text selected, so a new address replaces
     // the last one with the first key stroke.
@@ -45,7 +41,6 @@ protected:
 
 private:
     std::unique_ptr<Ui::TurlFrm> ui;
-    PlayerWindows m_windows;
     QString m_designPrompt;
     QString m_designExample;
 };

@@ -4,22 +4,22 @@
 
 #include "MciEngine.h"
 #include "MediaKind.h"
+#include "PlaybackState.h"
 #include "RealEngine.h"
 #include "TScrFrm.h"
 #include "TdisplayFrm.h"
 #include "WmpEngine.h"
-#include "mainwindow/TmainFrm.h"
 
 bool PlaybackController::GetFullScreen() const
 {
-    TdisplayFrm *video = display();
-    switch (m_main->EngineKind) {
+    TdisplayFrm *video = m_display;
+    switch (m_state.EngineKind) {
     case ekWmp:
         return video->Velmaris1 && video->Velmaris1->fullScreen();
     case ekReal:
         return video->RealPlayer1 && video->RealPlayer1->GetFullScreen();
     case ekMci:
-        return m_main->FullScreen;
+        return m_state.FullScreen;
     default:
         return false;
     }
@@ -27,8 +27,8 @@ bool PlaybackController::GetFullScreen() const
 
 void PlaybackController::SetFullScreen(bool on)
 {
-    TdisplayFrm *video = display();
-    switch (m_main->EngineKind) {
+    TdisplayFrm *video = m_display;
+    switch (m_state.EngineKind) {
     case ekWmp:
         if (video->Velmaris1)
             video->Velmaris1->setFullScreen(on);
@@ -45,32 +45,32 @@ void PlaybackController::SetFullScreen(bool on)
         MoveMciVideo(on);
         break;
     }
-    m_main->FullScreen = on;
+    m_state.FullScreen = on;
 }
 
 void PlaybackController::MoveMciVideo(bool on)
 {
-    TdisplayFrm *video = display();
+    TdisplayFrm *video = m_display;
     if (on) {
-        m_main->VideoHost = screen();
+        m_state.VideoHost = m_screen;
         video->hide();
-        m_main->FullScreen = true;
+        m_state.FullScreen = true;
     } else {
-        m_main->VideoHost = video;
-        screen()->hide();
-        m_main->FullScreen = false;
+        m_state.VideoHost = video;
+        m_screen->hide();
+        m_state.FullScreen = false;
     }
-    m_main->VideoHost->show();
+    m_state.VideoHost->show();
     if (MciEngine *engine = video->MediaPlayer1) {
-        engine->setDisplay(m_main->VideoHost);
-        engine->setDisplayRect(m_main->VideoHost->rect());
+        engine->setDisplay(m_state.VideoHost);
+        engine->setDisplayRect(m_state.VideoHost->rect());
     }
 }
 
 void PlaybackController::fullscrnbtnClick()
 {
     // The engine may have left full screen by itself (its own Esc): ask it first.
-    m_main->FullScreen = GetFullScreen();
-    m_main->FullScreen = !m_main->FullScreen;
-    SetFullScreen(m_main->FullScreen);
+    m_state.FullScreen = GetFullScreen();
+    m_state.FullScreen = !m_state.FullScreen;
+    SetFullScreen(m_state.FullScreen);
 }

@@ -42,3 +42,13 @@ QString MediaTitle(const QString &path)
     }
     return path;
 }
+
+const QString MediaOpenFilter = QStringLiteral(
+    "视频文件(*.dat;*.mpg;*.rm;*.swf;*.gif;*.avi)|*.DAT;*.MPG;*.MPV;*.M1V;*.M2V;*.MOV;*.AVI;"
+    "*.VBS;*.QT;*.VOE;*.RM;*.RA;*.RAM;*.GIF;*.SWF;*.wmv;*vob;*.asf;*.asx;*rmvb|"
+    "音频文件(*.cda;*.midi;*.mp3;*.wav;*.wma)|*.CDA;*.MID;*.MP3;*.MP2;*.MP1;*.ABS;*.WAV;*.wma|"
+    "图像文件(*.bmp;*.jpg;*.gif)|*.BMP;*.JPG;*.JPEG;*.gif|"
+    "所有媒体文件(*.*)|*.DAT;*.MPG;.mpeg;*.mpv;*.mpa;*.mpe;*.M1V;*.M2V;*.MOV;*.AVI;*.VBS;*.QT;"
+    "*.VOE;*.CDA;*.MID;*.MP3;*.MP2;*.MP1;*.ABS;*.WAV;*.asf;*.asx;*.rmi;*.ra;*.ram;*.rm;*.rmm;"
+    "*.aif;*.aifc;*.aiff;*.au;*.snd;*.gif;*.jpg;*.jpeg;*.pls;*mls;*.swf;*.wma;*.wmv;*.wax;*vob;"
+    "*rmvb|所有文件(*.*)|*.*");

@@ -14,3 +14,6 @@ int GetMediaKind(const QString &path);
 
 // The file-name part of a path or address: the text after its last separator or colon.
 QString MediaTitle(const QString &path);
+
+// The open dialog's filter of media files, as it stands while no list file is being loaded.
+extern const QString MediaOpenFilter;

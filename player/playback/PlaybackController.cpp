@@ -3,61 +3,65 @@
 #include "Dialogs.h"
 #include "MciEngine.h"
 #include "MediaKind.h"
+#include "PlaybackLists.h"
+#include "PlaybackState.h"
 #include "RealEngine.h"
 #include "TScrFrm.h"
 #include "TdisplayFrm.h"
 #include "WmpEngine.h"
-#include "mainwindow/TmainFrm.h"
 #include "mediadata/PlayList.h"
-#include "medialist/TlstFrm.h"
-#include "ui_TmainFrm.h"
 
-#include <QAction>
 #include <QCoreApplication>
 #include <QItemSelectionModel>
-#include <QKeyEvent>
 #include <QTimer>
 
-PlaybackController::PlaybackController(TmainFrm *mainFrm) : QObject(mainFrm), m_main(mainFrm)
+PlaybackController::PlaybackController(PlaybackState &state, QWidget *dialogParent, QObject *parent)
+    : QObject(parent), m_state(state), m_dialogParent(dialogParent)
 {
-    Ui::TmainFrm &ui = m_main->controls();
-    auto onClick = [this](QAbstractButton *button, void (PlaybackController::*handler)()) {
-        connect(button, &QAbstractButton::clicked, this, handler);
-    };
-    onClick(ui.SpeedButton3, &PlaybackController::SpeedButton3Click);
-    onClick(ui.playbtn, &PlaybackController::playbtnClick);
-    onClick(ui.stopbtn, &PlaybackController::stopbtnClick);
-    onClick(ui.fastbtn, &PlaybackController::fastbtnClick);
-    onClick(ui.prevbtn, &PlaybackController::prevbtnClick);
-    onClick(ui.nextbtn, &PlaybackController::nextbtnClick);
-    onClick(ui.backbtn, &PlaybackController::backbtnClick);
-    onClick(ui.stepbtn, &PlaybackController::stepbtnClick);
-    onClick(ui.fullscrnbtn, &PlaybackController::fullscrnbtnClick);
-    connect(ui.LoopImage, &ClickImage::clicked, this,
-            [this] { LoopImageClick(m_main->controls().LoopImage); });
-    connect(ui.videoImage, &ClickImage::clicked, this, &PlaybackController::videoImageClick);
-    connect(ui.TrackBar2, &QSlider::valueChanged, this, &PlaybackController::TrackBar2Change);
-    ui.TrackBar2->installEventFilter(this);
-    connect(m_main->Timer1, &QTimer::timeout, this, &PlaybackController::Timer1Timer);
-    m_main->queryFullScreen = [this] { return GetFullScreen(); };
-    // The subtitle entry of the playback menu is served here, with the engine it feeds.
-    connect(m_main->menus().N24, &QAction::triggered, this, &PlaybackController::N24Click);
-    m_main->menus().N24->setEnabled(true);
 }
 
-TdisplayFrm *PlaybackController::display() const
+void PlaybackController::attachWindows(TdisplayFrm *display, TScrFrm *screen)
 {
-    return m_main->windows().displayFrm;
+    m_display = display;
+    m_screen = screen;
+    m_state.VideoHost = display;
+    display->wire(this);
+    screen->wire(this);
 }
 
-TlstFrm *PlaybackController::list() const
+QString PlaybackController::currentFile() const
 {
-    return m_main->windows().lstFrm;
+    return m_display ? m_display->CurrentFile : QString();
 }
 
-TScrFrm *PlaybackController::screen() const
+QString PlaybackController::currentTitle() const
 {
-    return m_main->windows().ScrFrm;
+    return m_display ? m_display->currentTitle() : QString();
+}
+
+int PlaybackController::listIndex() const
+{
+    return m_display ? m_display->ListIndex : 0;
+}
+
+qint64 PlaybackController::mediaLength() const
+{
+    return m_display ? m_display->MediaLength : 0;
+}
+
+qint64 PlaybackController::mediaPosition() const
+{
+    return m_display ? m_display->MediaPosition : 0;
+}
+
+QWidget *PlaybackController::videoWindow() const
+{
+    return m_display;
+}
+
+QWidget *PlaybackController::fullScreenWindow() const
+{
+    return m_screen;
 }
 
 void PlaybackController::showError(const QString &text) const
@@ -67,26 +71,22 @@ void PlaybackController::showError(const QString &text) const
 
 bool PlaybackController::PlayMedia(const QString &path, const QString &title)
 {
-    TdisplayFrm *video = display();
-    const int oldKind = m_main->EngineKind;
-    list()->PlaySource = list()->ListMode;
+    TdisplayFrm *video = m_display;
+    const int oldKind = m_state.EngineKind;
+    if (m_lists)
+        m_lists->setPlaySource(m_lists->listMode());
     const QString shownTitle = title.isEmpty() ? MediaTitle(path) : title;
     video->setWindowTitle(shownTitle + QString(48, QLatin1Char(' ')));
     if (!video->CurrentFile.isEmpty() && oldKind != ekNone)
         StopPlayback();
     QCoreApplication::processEvents();
 
-    Ui::TmainFrm &ui = m_main->controls();
-    m_main->setStatusText(QStringLiteral("正在连接..."));
-    ui.Label1->repaint();
-    const QString strip = QStringLiteral("Velmaris<") + shownTitle + QLatin1Char('>');
-    ui.Panel2->setText(strip);
-    m_main->setWindowTitle(strip + QString(36, QLatin1Char(' ')));
+    emit mediumOpening(shownTitle);
 
     video->CurrentFile = path;
-    m_main->EngineKind = GetMediaKind(path);
+    m_state.EngineKind = GetMediaKind(path);
     bool accepted = false;
-    switch (m_main->EngineKind) {
+    switch (m_state.EngineKind) {
     case ekReal:
         accepted = PlayWithReal(path);
         break;
@@ -101,25 +101,25 @@ bool PlaybackController::PlayMedia(const QString &path, const QString &title)
 
     if (!accepted) {
         video->hide();
-        m_main->setStatusText(QStringLiteral("连接媒体失败"));
+        emit statusTextChanged(QStringLiteral("连接媒体失败"));
         return false;
     }
-    if (oldKind == ekMci && m_main->EngineKind != ekMci && screen()->isVisible())
-        screen()->hide();
-    SetChannelMode(m_main->ChannelMode);
-    if (m_main->AutoVideo)
-        m_main->VideoPending = true;
-    m_main->Timer1->start();
-    m_main->Timer4->start();
-    PlayList &playList = list()->playList();
-    playList.selection()->clearSelection();
-    const int index = playList.IndexOf(path);
-    if (index >= 0)
-        playList.selectOnly(index);
-    ui.playbtn->setChecked(true);
-    list()->SongTextShown = false;
-    m_main->Stopped = false;
-    m_main->UserStopped = false;
+    if (oldKind == ekMci && m_state.EngineKind != ekMci && m_screen->isVisible())
+        m_screen->hide();
+    SetChannelMode(m_state.ChannelMode);
+    if (m_state.AutoVideo)
+        m_state.VideoPending = true;
+    emit mediumStarted();
+    if (m_lists) {
+        PlayList &playList = m_lists->playList();
+        playList.selection()->clearSelection();
+        const int index = playList.IndexOf(path);
+        if (index >= 0)
+            playList.selectOnly(index);
+        m_lists->clearSongTextShown();
+    }
+    m_state.Stopped = false;
+    m_state.UserStopped = false;
     return true;
 }
 
@@ -134,7 +134,7 @@ QString invalidMediumText(const QString &path)
 
 bool PlaybackController::PlayWithWmp(const QString &path)
 {
-    TdisplayFrm *video = display();
+    TdisplayFrm *video = m_display;
     if (video->RealPlayer1)
         video->RealPlayer1->view()->hide();
     if (!video->Velmaris1 && !video->CreateWmpEngine())
@@ -152,7 +152,7 @@ bool PlaybackController::PlayWithWmp(const QString &path)
 
 bool PlaybackController::PlayWithReal(const QString &path)
 {
-    TdisplayFrm *video = display();
+    TdisplayFrm *video = m_display;
     if (video->Velmaris1)
         video->Velmaris1->view()->hide();
     if (!video->RealPlayer1 && !video->CreateRealEngine())
@@ -171,7 +171,7 @@ bool PlaybackController::PlayWithReal(const QString &path)
 
 bool PlaybackController::PlayWithMci(const QString &path)
 {
-    TdisplayFrm *video = display();
+    TdisplayFrm *video = m_display;
     if (video->Velmaris1)
         video->Velmaris1->view()->hide();
     if (video->RealPlayer1)
@@ -179,13 +179,13 @@ bool PlaybackController::PlayWithMci(const QString &path)
     if (!video->MediaPlayer1 && !video->CreateMciEngine())
         return false;
     MciEngine *engine = video->MediaPlayer1;
-    if (list()->ListMode >= 2)
+    if (m_lists && m_lists->listMode() >= 2)
         StopPlayback();
     engine->setNotify(true);
     engine->FileName = path;
     if (!engine->Open())
         return false;
-    SetFullScreen(m_main->FullScreen);
+    SetFullScreen(m_state.FullScreen);
     engine->Play();
     video->StartPosition = engine->Position();
     video->MediaLength = engine->Length();
@@ -194,13 +194,12 @@ bool PlaybackController::PlayWithMci(const QString &path)
 
 void PlaybackController::StopPlayback()
 {
-    TdisplayFrm *video = display();
-    m_main->Stopped = true;
-    m_main->UserStopped = false;
-    m_main->Timer1->stop();
-    m_main->Timer4->stop();
+    TdisplayFrm *video = m_display;
+    m_state.Stopped = true;
+    m_state.UserStopped = false;
+    emit playbackStopped();
     video->Timer1->stop();
-    const int kind = m_main->EngineKind;
+    const int kind = m_state.EngineKind;
     if (video->Velmaris1 && kind == ekWmp) {
         video->Velmaris1->controls().stop();
         video->Velmaris1->setURL(QString());
@@ -219,13 +218,13 @@ void PlaybackController::StopPlayback()
         video->RealPlayer1->DoStop();
         video->RealPlayer1->setSource(QString());
     }
-    m_main->setStatusText(QStringLiteral("已停止"));
+    emit statusTextChanged(QStringLiteral("已停止"));
 }
 
 bool PlaybackController::IsPlaying() const
 {
-    TdisplayFrm *video = display();
-    switch (m_main->EngineKind) {
+    TdisplayFrm *video = m_display;
+    switch (m_state.EngineKind) {
     case ekWmp:
         return video->Velmaris1 && video->Velmaris1->playState() == WmpEngine::psPlaying;
     case ekReal:
@@ -237,31 +236,12 @@ bool PlaybackController::IsPlaying() const
     }
 }
 
-void PlaybackController::SpeedButton3Click()
-{
-    const QStringList files = Dialogs::provider().openFiles(m_main, QStringLiteral("打开并播放"),
-                                                            m_main->OpenFilter, QString(), true);
-    if (files.isEmpty())
-        return;
-    PlayList &playList = list()->playList();
-    playList.replaceAll(files);
-    if (!PlayMedia(playList.at(0), QString()))
-        return;
-    const MainMenus &menus = m_main->menus();
-    m_main->ClearPlayMenu(menus.playMenu);
-    m_main->ClearPlayMenu(menus.mplayMenu);
-    for (const QString &entry : playList.entries()) {
-        m_main->AddPlayMenuItem(entry, menus.playMenu);
-        m_main->AddPlayMenuItem(entry, menus.mplayMenu);
-    }
-}
-
 void PlaybackController::SetChannelMode(int mode)
 {
-    TdisplayFrm *video = display();
-    if (m_main->EngineKind == ekWmp && video->Velmaris1) {
+    TdisplayFrm *video = m_display;
+    if (m_state.EngineKind == ekWmp && video->Velmaris1) {
         video->Velmaris1->settings().setBalance(mode == -1 ? -10000 : mode == 1 ? 10000 : 0);
-    } else if (m_main->EngineKind == ekMci && video->MediaPlayer1) {
+    } else if (m_state.EngineKind == ekMci && video->MediaPlayer1) {
         const QString error = video->MediaPlayer1->setAudio(mode == -1 ? 8 : mode == 1 ? 9 : 10, 0);
         if (!error.isEmpty())
             showError(error);
@@ -270,7 +250,7 @@ void PlaybackController::SetChannelMode(int mode)
 
 void PlaybackController::SetMciSpeed(int thousandths)
 {
-    MciEngine *engine = display()->MediaPlayer1;
+    MciEngine *engine = m_display->MediaPlayer1;
     if (!engine)
         return;
     const QString error = engine->setSpeed(thousandths);
@@ -280,8 +260,8 @@ void PlaybackController::SetMciSpeed(int thousandths)
 
 void PlaybackController::N24Click()
 {
-    const QStringList chosen = Dialogs::provider().openFiles(m_main, QStringLiteral("选择字幕文件"),
-                                                             QString(), QString(), false);
+    const QStringList chosen = Dialogs::provider().openFiles(
+        m_dialogParent, QStringLiteral("选择字幕文件"), QString(), QString(), false);
     if (chosen.isEmpty())
         return;
     const QString path = chosen.first();
@@ -291,17 +271,6 @@ void PlaybackController::N24Click()
         showError(QStringLiteral("非通用字幕文件,请使用该媒体的专用字幕软件!"));
         return;
     }
-    if (display()->Velmaris1)
-        display()->Velmaris1->closedCaption().setSAMIFileName(path);
-}
-
-bool PlaybackController::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == m_main->controls().TrackBar2) {
-        if (event->type() == QEvent::KeyPress)
-            TrackBar2KeyDown();
-        else if (event->type() == QEvent::KeyRelease)
-            TrackBar2KeyUp();
-    }
-    return QObject::eventFilter(watched, event);
+    if (m_display->Velmaris1)
+        m_display->Velmaris1->closedCaption().setSAMIFileName(path);
 }

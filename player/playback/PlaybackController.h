@@ -3,23 +3,52 @@
 #include <QObject>
 #include <QString>
 
-class QAbstractButton;
-class TmainFrm;
+#include <functional>
+
+class PlaybackLists;
 class TdisplayFrm;
-class TlstFrm;
 class TScrFrm;
+class QWidget;
+struct PlaybackState;
 
 // The one place where media are started and stopped, and the transport, position and
-// full-screen commands of the main window. It lives as long as the main window, which owns
-// it; the shared state it works on (EngineKind, Stopped, UserStopped...) stays in the main
-// window's fields, where the other windows read it. Handlers keep the names of the controls
-// and events they serve.
+// full-screen commands. Commands come in as calls (handlers keep the names of the controls
+// and events they serve); what the windows show goes out as signals, and the shared state
+// (EngineKind, Stopped, UserStopped...) lives in the PlaybackState handed in, which the main
+// window carries as its fields. The controller knows no window outside this folder: the main
+// window binds its buttons, pictures, position bar and timers to it, and the list window is
+// reached through PlaybackLists.
 class PlaybackController : public QObject
 {
     Q_OBJECT
 public:
-    // Connects itself to the main window's buttons, pictures, position bar and poll timer.
-    explicit PlaybackController(TmainFrm *mainFrm);
+    // Works on state; its open dialogs are parented to dialogParent.
+    PlaybackController(PlaybackState &state, QWidget *dialogParent, QObject *parent = nullptr);
+
+    // Start-up wiring: the video and full-screen windows of this folder, and the lists.
+    void attachWindows(TdisplayFrm *display, TScrFrm *screen);
+    void attachLists(PlaybackLists *lists) { m_lists = lists; }
+
+    PlaybackState &state() const { return m_state; }
+    TdisplayFrm *display() const { return m_display; }
+    TScrFrm *screen() const { return m_screen; }
+    PlaybackLists *lists() const { return m_lists; }
+
+    // The settings it follows (the main window's LoopPlay and OrderPlay); unset, they are off.
+    std::function<bool()> loopPlay;
+    std::function<bool()> orderPlay;
+
+    // The current medium, as the button refresh and the menus read it; empty or 0 while no
+    // video window is attached. Length and position are in the engine's own unit, as last
+    // polled.
+    QString currentFile() const;
+    QString currentTitle() const;
+    int listIndex() const;
+    qint64 mediaLength() const;
+    qint64 mediaPosition() const;
+    // The video window and the MCI engine's full-screen window, for showing and hit tests.
+    QWidget *videoWindow() const;
+    QWidget *fullScreenWindow() const;
 
     // Starting and stopping.
     bool PlayMedia(const QString &path, const QString &title);
@@ -32,27 +61,26 @@ public:
     void SetLoopCount(int count);
     void SetChannelMode(int mode);
 
-    // Commands.
-    void SpeedButton3Click();
-    void playbtnClick();
+    // Commands. checked: the button's state after the click (play and fast are in a group).
+    void playbtnClick(bool checked = true);
     void stopbtnClick();
-    void fastbtnClick();
+    void fastbtnClick(bool checked = true);
     void prevbtnClick();
     void nextbtnClick();
     void backbtnClick();
     void stepbtnClick();
-    // sender: the picture itself for a click on it; the play settings window passes itself
-    // after it has set LoopCount.
-    void LoopImageClick(QObject *sender);
+    // fromPicture: a click on the loop picture toggles LoopCount; the play settings window
+    // passes false after it has set LoopCount itself.
+    void LoopImageClick(bool fromPicture = true);
     void videoImageClick();
     void N24Click();
 
     // Position.
     void Timer1Timer();
     bool HasPicture() const;
-    void SetPositionBar(qint64 position, qint64 length);
     void SeekTo(qint64 position);
-    void TrackBar2Change();
+    // The position bar moved to value; byUser: it has the focus, so the user moved it.
+    void TrackBar2Change(int value, bool byUser);
     void TrackBar2KeyDown();
     void TrackBar2KeyUp();
     bool SeekKeyHeld = false;
@@ -66,19 +94,47 @@ public:
     // Runs a set-speed command on the MCI engine; a refusal shows the device's error text.
     void SetMciSpeed(int thousandths);
 
+    // Shows a status text (the video window's engine events report through here).
+    void showStatus(const QString &text) { emit statusTextChanged(text); }
+
+    enum class Button { Back, Step };
+
 signals:
+    // The status text of the display panel.
+    void statusTextChanged(const QString &text);
+    // A medium with this title is being opened: the title strip and caption show it, and the
+    // status "正在连接..." is painted at once, before the engine may keep the thread busy.
+    void mediumOpening(const QString &title);
+    // The medium started: the position poll and button refresh run, play is down.
+    void mediumStarted();
+    // Playback was stopped by the player: the poll and refresh stop.
+    void playbackStopped();
+    // The poll read the time text ("0:12/3:45").
+    void timeShown(const QString &timeText);
+    // The position bar follows the medium (position and length in the engine's unit).
+    void positionShown(qint64 position, qint64 length);
+    // Play must be pressed as a click would (a seek on a medium that is not playing).
+    void pressPlayButton();
+    // A step back or forward found no room: its button goes off until the next refresh.
+    void buttonDisabled(PlaybackController::Button button);
+    // The loop picture shows single (LoopCount 1) or repeated play.
+    void loopImageChanged(bool single);
+    // The video picture shows whether the video window is shown.
+    void videoShownChanged(bool shown);
     // The rate or the repeat count changed: the play settings window shows them afresh.
     void playSettingsChanged();
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
+    // The video window went out of sight: the buttons are refreshed.
+    void videoWindowHidden();
+    // A right click on the video window asks for the playback menu at a screen point.
+    void playbackMenuRequested(const QPoint &globalPos);
 
 private:
-    TdisplayFrm *display() const;
-    TlstFrm *list() const;
-    TScrFrm *screen() const;
     void showError(const QString &text) const;
     void readPositionAndLength(qint64 *position, qint64 *length, QString *timeText) const;
 
-    TmainFrm *m_main;
+    PlaybackState &m_state;
+    QWidget *m_dialogParent;
+    TdisplayFrm *m_display = nullptr;
+    TScrFrm *m_screen = nullptr;
+    PlaybackLists *m_lists = nullptr;
 };

@@ -3,14 +3,12 @@
 
 #include "MciEngine.h"
 #include "MediaKind.h"
+#include "PlaybackState.h"
 #include "RealEngine.h"
 #include "TdisplayFrm.h"
 #include "WmpEngine.h"
-#include "mainwindow/TmainFrm.h"
-#include "ui_TmainFrm.h"
 
 #include <QApplication>
-#include <QSystemTrayIcon>
 
 namespace {
 
@@ -24,8 +22,8 @@ QString millisecondsText(qint64 position, qint64 length)
 void PlaybackController::readPositionAndLength(qint64 *position, qint64 *length,
                                                QString *timeText) const
 {
-    TdisplayFrm *video = display();
-    switch (m_main->EngineKind) {
+    TdisplayFrm *video = m_display;
+    switch (m_state.EngineKind) {
     case ekWmp:
         if (WmpEngine *engine = video->Velmaris1) {
             *position = qint64(engine->controls().currentPosition());
@@ -56,49 +54,40 @@ void PlaybackController::readPositionAndLength(qint64 *position, qint64 *length,
 
 void PlaybackController::Timer1Timer()
 {
-    TdisplayFrm *video = display();
-    Ui::TmainFrm &ui = m_main->controls();
+    TdisplayFrm *video = m_display;
     qint64 position = 0;
     qint64 length = 0;
     QString timeText;
     readPositionAndLength(&position, &length, &timeText);
     if (timeText.isEmpty())
         return; // no engine behind EngineKind: nothing to show this time
-    ui.Label2->setText(timeText);
-    ui.Label2->setAccessibleName(timeText);
+    emit timeShown(timeText);
 
-    if (m_main->AutoVideo) {
+    if (m_state.AutoVideo) {
         if (HasPicture()) {
             // The window opens by itself once per medium, when its picture first shows.
-            if (m_main->VideoPending) {
+            if (m_state.VideoPending) {
                 if (!video->isVisible())
                     video->show();
-                SetFullScreen(m_main->FullScreen);
+                SetFullScreen(m_state.FullScreen);
             }
-            m_main->VideoPending = false;
-        } else if (!m_main->VideoPending && video->isVisible()) {
+            m_state.VideoPending = false;
+        } else if (!m_state.VideoPending && video->isVisible()) {
             video->hide();
         }
     }
     video->MediaPosition = position;
     video->MediaLength = length;
     if (!SeekKeyHeld)
-        SetPositionBar(position, length);
-
-    const QString trayHint = m_main->MainFormShown
-                                 ? QStringLiteral("多功能媒体播放器 Velmaris")
-                                 : QStringLiteral("Velmaris[") + timeText + QStringLiteral("]<") +
-                                       video->currentTitle() + QLatin1Char('>');
-    if (m_main->TrayIcon1->toolTip() != trayHint)
-        m_main->TrayIcon1->setToolTip(trayHint);
+        emit positionShown(position, length);
 }
 
 bool PlaybackController::HasPicture() const
 {
-    TdisplayFrm *video = display();
+    TdisplayFrm *video = m_display;
     int width = 0;
     int height = 0;
-    switch (m_main->EngineKind) {
+    switch (m_state.EngineKind) {
     case ekWmp:
         if (WmpEngine *engine = video->Velmaris1) {
             width = engine->currentMedia().imageSourceWidth();
@@ -122,17 +111,10 @@ bool PlaybackController::HasPicture() const
     return width != 0 && height != 0;
 }
 
-void PlaybackController::SetPositionBar(qint64 position, qint64 length)
-{
-    QSlider *bar = m_main->controls().TrackBar2;
-    bar->setMaximum(int(length));
-    bar->setValue(int(position));
-}
-
 void PlaybackController::SeekTo(qint64 position)
 {
-    TdisplayFrm *video = display();
-    switch (m_main->EngineKind) {
+    TdisplayFrm *video = m_display;
+    switch (m_state.EngineKind) {
     case ekWmp:
         if (video->Velmaris1)
             video->Velmaris1->controls().setCurrentPosition(double(position));
@@ -147,22 +129,21 @@ void PlaybackController::SeekTo(qint64 position)
         break;
     }
     if (!IsPlaying())
-        TmainFrm::pressButton(m_main->controls().playbtn);
+        emit pressPlayButton();
 }
 
-void PlaybackController::TrackBar2Change()
+void PlaybackController::TrackBar2Change(int value, bool byUser)
 {
     // Only the user's own moves seek: the poll writes MediaPosition before it moves the bar.
-    QSlider *bar = m_main->controls().TrackBar2;
-    if (bar->hasFocus() && bar->value() != display()->MediaPosition)
-        SeekTo(bar->value());
+    if (byUser && value != m_display->MediaPosition)
+        SeekTo(value);
 }
 
 void PlaybackController::TrackBar2KeyDown()
 {
-    if ((QApplication::mouseButtons() & Qt::LeftButton) && m_main->EngineKind == ekMci &&
-        display()->MediaPlayer1)
-        display()->MediaPlayer1->Pause();
+    if ((QApplication::mouseButtons() & Qt::LeftButton) && m_state.EngineKind == ekMci &&
+        m_display->MediaPlayer1)
+        m_display->MediaPlayer1->Pause();
     SeekKeyHeld = true;
 }
 

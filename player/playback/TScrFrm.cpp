@@ -1,7 +1,6 @@
 #include "TScrFrm.h"
 
 #include "PlaybackController.h"
-#include "mainwindow/TmainFrm.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -31,8 +30,8 @@ void TScrFrm::showEvent(QShowEvent *event)
 
 void TScrFrm::keyPressEvent(QKeyEvent *event)
 {
-    if (event->key() == Qt::Key_Escape && m_windows.mainFrm) {
-        m_windows.mainFrm->playback().MoveMciVideo(false);
+    if (event->key() == Qt::Key_Escape && m_controller) {
+        m_controller->MoveMciVideo(false);
         return;
     }
     QWidget::keyPressEvent(event);
@@ -40,10 +39,10 @@ void TScrFrm::keyPressEvent(QKeyEvent *event)
 
 void TScrFrm::mousePressEvent(QMouseEvent *event)
 {
-    if ((event->buttons() & Qt::LeftButton) && m_windows.mainFrm) {
+    if ((event->buttons() & Qt::LeftButton) && m_mainWindow) {
         if (!MainRaised) {
-            m_windows.mainFrm->raise();
-            m_windows.mainFrm->activateWindow();
+            m_mainWindow->raise();
+            m_mainWindow->activateWindow();
         }
         MainRaised = !MainRaised;
     }

@@ -1,8 +1,9 @@
 #pragma once
 
-#include "shell/PlayerWindows.h"
-
+#include <QPointer>
 #include <QWidget>
+
+class PlaybackController;
 
 // The full-screen window of the MCI engine: borderless, black, covering the screen. The
 // picture moves into it and back (PlaybackController::MoveMciVideo).
@@ -12,7 +13,10 @@ class TScrFrm : public QWidget
 public:
     explicit TScrFrm(QWidget *parent = nullptr);
 
-    void wire(const PlayerWindows &windows) { m_windows = windows; }
+    // Wired by PlaybackController::attachWindows.
+    void wire(PlaybackController *controller) { m_controller = controller; }
+    // The window a left click brings to the front (the main window).
+    void setMainWindow(QWidget *window) { m_mainWindow = window; }
 
     // Whether the last left click brought the main window to the front.
     bool MainRaised = false;
@@ -23,5 +27,6 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    PlayerWindows m_windows;
+    PlaybackController *m_controller = nullptr;
+    QPointer<QWidget> m_mainWindow;
 };

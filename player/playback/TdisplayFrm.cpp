@@ -5,10 +5,10 @@
 #include "MediaKind.h"
 #include "MpvBackend.h"
 #include "PlaybackController.h"
+#include "PlaybackLists.h"
+#include "PlaybackState.h"
 #include "RealEngine.h"
 #include "WmpEngine.h"
-#include "mainwindow/TmainFrm.h"
-#include "medialist/TlstFrm.h"
 
 #include <QCloseEvent>
 #include <QCursor>
@@ -59,13 +59,13 @@ std::unique_ptr<MediaBackend> TdisplayFrm::makeBackend(int engineKind)
 
 bool TdisplayFrm::stopped() const
 {
-    return m_windows.mainFrm && m_windows.mainFrm->Stopped;
+    return m_controller && m_controller->state().Stopped;
 }
 
 void TdisplayFrm::setStatusText(const QString &text)
 {
-    if (m_windows.mainFrm)
-        m_windows.mainFrm->setStatusText(text);
+    if (m_controller)
+        m_controller->showStatus(text);
 }
 
 namespace {
@@ -177,41 +177,41 @@ void TdisplayFrm::MediaPlayer1Notify()
 
 void TdisplayFrm::Timer1Timer()
 {
-    if (!m_windows.mainFrm || !m_windows.mainFrm->OrderPlay)
+    if (!m_controller || !m_controller->orderPlay || !m_controller->orderPlay())
         return;
-    const int listMode = m_windows.lstFrm ? m_windows.lstFrm->ListMode : 0;
+    const PlaybackLists *lists = m_controller->lists();
+    const int listMode = lists ? lists->listMode() : 0;
     // Of the library's views only the songs (22 and its regions 220..223) play on by themselves.
     if (listMode >= 2 && !QString::number(listMode).contains(QLatin1String("22")))
         return;
-    m_windows.mainFrm->playback().PlayAdjacent(true);
+    m_controller->PlayAdjacent(true);
 }
 
 void TdisplayFrm::closeEvent(QCloseEvent *event)
 {
-    if (m_windows.mainFrm)
-        m_windows.mainFrm->playback().stopbtnClick();
+    if (m_controller)
+        m_controller->stopbtnClick();
     event->accept();
 }
 
 void TdisplayFrm::hideEvent(QHideEvent *event)
 {
     QWidget::hideEvent(event);
-    if (m_windows.mainFrm)
-        m_windows.mainFrm->UpdateButtons();
+    if (m_controller)
+        emit m_controller->videoWindowHidden();
 }
 
 void TdisplayFrm::mousePressEvent(QMouseEvent *event)
 {
-    if (event->button() == Qt::RightButton && m_windows.mainFrm)
-        m_windows.mainFrm->openPopup(m_windows.mainFrm->menus().PopupMenu3,
-                                     QCursor::pos() + QPoint(0, 5));
+    if (event->button() == Qt::RightButton && m_controller)
+        emit m_controller->playbackMenuRequested(QCursor::pos() + QPoint(0, 5));
     QWidget::mousePressEvent(event);
 }
 
 void TdisplayFrm::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    const int kind = m_windows.mainFrm ? m_windows.mainFrm->EngineKind : 0;
+    const int kind = m_controller ? m_controller->state().EngineKind : 0;
     if (kind == ekMci && MediaPlayer1 && MediaPlayer1->Display() == this)
         MediaPlayer1->setDisplayRect(rect());
     // The RealPlayer picture fills the window as the Windows Media picture does.
@@ -226,10 +226,9 @@ void TdisplayFrm::changeEvent(QEvent *event)
     QWidget::changeEvent(event);
     // Maximizing the video window means full screen.
     if (event->type() == QEvent::WindowStateChange && (windowState() & Qt::WindowMaximized) &&
-        m_windows.mainFrm) {
+        m_controller) {
         setWindowState(windowState() & ~Qt::WindowMaximized);
         QMetaObject::invokeMethod(
-            this, [this] { m_windows.mainFrm->playback().fullscrnbtnClick(); },
-            Qt::QueuedConnection);
+            this, [this] { m_controller->fullscrnbtnClick(); }, Qt::QueuedConnection);
     }
 }

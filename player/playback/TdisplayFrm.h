@@ -1,7 +1,5 @@
 #pragma once
 
-#include "shell/PlayerWindows.h"
-
 #include <QStringList>
 #include <QWidget>
 
@@ -10,6 +8,7 @@
 
 class MciEngine;
 class MediaBackend;
+class PlaybackController;
 class QTimer;
 class RealEngine;
 class WmpEngine;
@@ -28,7 +27,8 @@ public:
     // The engines go while this window still exists: their pictures live in it.
     ~TdisplayFrm() override;
 
-    void wire(const PlayerWindows &windows) { m_windows = windows; }
+    // The controller whose engines this window hosts; wired by PlaybackController::attachWindows.
+    void wire(PlaybackController *controller) { m_controller = controller; }
     void setBackendFactory(BackendFactory factory) { m_backendFactory = std::move(factory); }
 
     // Per-medium fields of the playback controller. MediaLength and MediaPosition are in the
@@ -75,7 +75,7 @@ private:
     void setStatusText(const QString &text);
     bool stopped() const;
 
-    PlayerWindows m_windows;
+    PlaybackController *m_controller = nullptr;
     BackendFactory m_backendFactory;
     std::unique_ptr<WmpEngine> m_wmp;
     std::unique_ptr<RealEngine> m_real;

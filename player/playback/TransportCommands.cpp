@@ -3,33 +3,34 @@
 
 #include "MciEngine.h"
 #include "MediaKind.h"
+#include "PlaybackLists.h"
+#include "PlaybackState.h"
 #include "RealEngine.h"
 #include "TdisplayFrm.h"
 #include "WmpEngine.h"
-#include "mainwindow/MainImages.h"
-#include "mainwindow/TmainFrm.h"
+#include "mediadata/Favourites.h"
 #include "mediadata/PlayList.h"
-#include "medialist/TlstFrm.h"
-#include "ui_TmainFrm.h"
 
 #include <QTimer>
 
-void PlaybackController::playbtnClick()
+void PlaybackController::playbtnClick(bool checked)
 {
-    TdisplayFrm *video = display();
+    TdisplayFrm *video = m_display;
     if (video->CurrentFile.isEmpty()) {
         // Nothing played yet: start the play list's current entry. (A library view starts
         // its current record through the list window, which owns the library query.)
-        const PlayList &playList = list()->playList();
+        if (!m_lists)
+            return;
+        const PlayList &playList = m_lists->playList();
         if (playList.count() > 0)
             PlayMedia(playList.at(qMax(0, playList.currentIndex())), QString());
-        m_main->UserStopped = false;
+        m_state.UserStopped = false;
         return;
     }
-    switch (m_main->EngineKind) {
+    switch (m_state.EngineKind) {
     case ekWmp:
         if (WmpEngine *engine = video->Velmaris1) {
-            if (engine->playState() != WmpEngine::psPlaying && m_main->UserStopped)
+            if (engine->playState() != WmpEngine::psPlaying && m_state.UserStopped)
                 engine->controls().play();
             if (engine->settings().rate() != 1.0) {
                 engine->settings().setRate(1.0);
@@ -39,28 +40,28 @@ void PlaybackController::playbtnClick()
         break;
     case ekReal:
         if (RealEngine *engine = video->RealPlayer1)
-            if (engine->GetPlayState() != RealEngine::stPlaying && m_main->UserStopped)
+            if (engine->GetPlayState() != RealEngine::stPlaying && m_state.UserStopped)
                 engine->DoPlay();
         break;
     case ekMci:
         if (MciEngine *engine = video->MediaPlayer1) {
-            if (engine->Mode() != MciEngine::mpPlaying && m_main->UserStopped)
+            if (engine->Mode() != MciEngine::mpPlaying && m_state.UserStopped)
                 engine->Play();
             video->MediaPlayer1Notify();
-            if (m_main->controls().playbtn->isChecked())
+            if (checked)
                 SetMciSpeed(1000);
         }
         break;
     }
-    m_main->UserStopped = false;
+    m_state.UserStopped = false;
 }
 
 void PlaybackController::stopbtnClick()
 {
-    TdisplayFrm *video = display();
-    m_main->UserStopped = true;
-    m_main->Stopped = true;
-    switch (m_main->EngineKind) {
+    TdisplayFrm *video = m_display;
+    m_state.UserStopped = true;
+    m_state.Stopped = true;
+    switch (m_state.EngineKind) {
     case ekWmp:
         // Pause where the medium can pause; stop only where it cannot.
         if (WmpEngine *engine = video->Velmaris1) {
@@ -81,13 +82,13 @@ void PlaybackController::stopbtnClick()
             engine->Pause();
         break;
     }
-    m_main->Stopped = false;
+    m_state.Stopped = false;
 }
 
-void PlaybackController::fastbtnClick()
+void PlaybackController::fastbtnClick(bool checked)
 {
-    TdisplayFrm *video = display();
-    switch (m_main->EngineKind) {
+    TdisplayFrm *video = m_display;
+    switch (m_state.EngineKind) {
     case ekWmp:
         if (WmpEngine *engine = video->Velmaris1) {
             if (engine->settings().rate() != 2.0) {
@@ -100,29 +101,28 @@ void PlaybackController::fastbtnClick()
         break;
     case ekMci:
         if (MciEngine *engine = video->MediaPlayer1) {
-            if (m_main->controls().fastbtn->isChecked())
+            if (checked)
                 SetMciSpeed(2000);
-            if (engine->Mode() != MciEngine::mpPlaying && m_main->UserStopped)
+            if (engine->Mode() != MciEngine::mpPlaying && m_state.UserStopped)
                 engine->Play();
         }
         break;
     default:
         break;
     }
-    m_main->UserStopped = false;
+    m_state.UserStopped = false;
 }
 
 void PlaybackController::backbtnClick()
 {
-    TdisplayFrm *video = display();
-    QAbstractButton *button = m_main->controls().backbtn;
-    switch (m_main->EngineKind) {
+    TdisplayFrm *video = m_display;
+    switch (m_state.EngineKind) {
     case ekWmp:
         if (WmpEngine *engine = video->Velmaris1) {
             const qint64 position = qint64(engine->controls().currentPosition());
             const qint64 length = qint64(engine->currentMedia().duration());
             if (position - length / 10 < 0) {
-                button->setEnabled(false);
+                emit buttonDisabled(Button::Back);
             } else {
                 engine->controls().setCurrentPosition(double(position - length / 10));
                 engine->controls().play();
@@ -134,7 +134,7 @@ void PlaybackController::backbtnClick()
             const int position = engine->GetPosition();
             const int length = engine->GetLength();
             if (position - length / 10 < 0)
-                button->setEnabled(false);
+                emit buttonDisabled(Button::Back);
             else
                 engine->SetPosition(position - length / 10);
         }
@@ -143,7 +143,7 @@ void PlaybackController::backbtnClick()
         if (MciEngine *engine = video->MediaPlayer1) {
             const qint64 length = video->MediaLength;
             if (engine->Position() - length / 10 < video->StartPosition) {
-                button->setEnabled(false);
+                emit buttonDisabled(Button::Back);
             } else {
                 engine->Pause();
                 engine->setPosition(int(engine->Position() - length / 10));
@@ -156,15 +156,14 @@ void PlaybackController::backbtnClick()
 
 void PlaybackController::stepbtnClick()
 {
-    TdisplayFrm *video = display();
-    QAbstractButton *button = m_main->controls().stepbtn;
-    switch (m_main->EngineKind) {
+    TdisplayFrm *video = m_display;
+    switch (m_state.EngineKind) {
     case ekWmp:
         if (WmpEngine *engine = video->Velmaris1) {
             const qint64 position = qint64(engine->controls().currentPosition());
             const qint64 length = qint64(engine->currentMedia().duration());
             if (position + length / 10 > length) {
-                button->setEnabled(false);
+                emit buttonDisabled(Button::Step);
             } else {
                 engine->controls().setCurrentPosition(double(position + length / 10));
                 engine->controls().play();
@@ -176,7 +175,7 @@ void PlaybackController::stepbtnClick()
             const int position = engine->GetPosition();
             const int length = engine->GetLength();
             if (position + length / 10 > length)
-                button->setEnabled(false);
+                emit buttonDisabled(Button::Step);
             else
                 engine->SetPosition(position + length / 10);
         }
@@ -185,7 +184,7 @@ void PlaybackController::stepbtnClick()
         if (MciEngine *engine = video->MediaPlayer1) {
             const qint64 length = video->MediaLength;
             if (engine->Position() + length / 10 > video->StartPosition + length) {
-                button->setEnabled(false);
+                emit buttonDisabled(Button::Step);
             } else {
                 engine->Pause();
                 engine->setPosition(int(engine->Position() + length / 10));
@@ -208,12 +207,14 @@ void PlaybackController::nextbtnClick()
 
 void PlaybackController::PlayAdjacent(bool forward)
 {
-    if (m_main->UserStopped || m_main->Stopped)
+    if (m_state.UserStopped || m_state.Stopped)
         return;
-    TdisplayFrm *video = display();
-    switch (list()->ListMode) {
+    TdisplayFrm *video = m_display;
+    if (!m_lists)
+        return;
+    switch (m_lists->listMode()) {
     case 0: {
-        const PlayList &playList = list()->playList();
+        const PlayList &playList = m_lists->playList();
         const int count = playList.count();
         if (count == 0)
             return;
@@ -222,7 +223,7 @@ void PlaybackController::PlayAdjacent(bool forward)
         if (forward) {
             if (index < count - 1)
                 ++index;
-            else if (m_main->LoopPlay && count >= 2)
+            else if ((loopPlay && loopPlay()) && count >= 2)
                 index = 0;
             else
                 return;
@@ -239,20 +240,20 @@ void PlaybackController::PlayAdjacent(bool forward)
     case 1: {
         // The favourites keep their order; only the current-row mark moves, and the row's
         // own play action starts it.
-        Favourites &favourites = list()->favourites();
+        Favourites &favourites = m_lists->favourites();
         const int rows = favourites.count();
         const int row = favourites.currentRow();
         if (forward) {
             if (row < rows - 1)
                 favourites.setCurrentRow(row + 1);
-            else if (m_main->LoopPlay && rows >= 2)
+            else if ((loopPlay && loopPlay()) && rows >= 2)
                 favourites.setCurrentRow(0);
             else
                 return;
         } else if (row > 0) {
             favourites.setCurrentRow(row - 1);
         }
-        list()->ListBox1DblClick();
+        m_lists->playCurrentFavourite();
         break;
     }
     default:
@@ -264,28 +265,22 @@ void PlaybackController::PlayAdjacent(bool forward)
         video->Timer1->stop();
 }
 
-void PlaybackController::LoopImageClick(QObject *sender)
+void PlaybackController::LoopImageClick(bool fromPicture)
 {
-    Ui::TmainFrm &ui = m_main->controls();
-    if (sender == ui.LoopImage) {
-        m_main->LoopCount = m_main->LoopCount == 1 ? 100 : 1;
+    if (fromPicture) {
+        m_state.LoopCount = m_state.LoopCount == 1 ? 100 : 1;
         emit playSettingsChanged();
     }
-    const bool single = m_main->LoopCount == 1;
-    ui.LoopImage->setPixmap(m_main->images()
-                                .image(single ? MainImages::LoopSingle : MainImages::LoopRepeat)
-                                .pixmap(ui.LoopImage->size()));
-    TmainFrm::setHint(ui.LoopImage,
-                      single ? QStringLiteral("单次播放") : QStringLiteral("重复播放"));
-    SetLoopCount(m_main->LoopCount);
+    emit loopImageChanged(m_state.LoopCount == 1);
+    SetLoopCount(m_state.LoopCount);
 }
 
 void PlaybackController::SetLoopCount(int count)
 {
-    TdisplayFrm *video = display();
-    if (m_main->EngineKind == ekWmp && video->Velmaris1) {
+    TdisplayFrm *video = m_display;
+    if (m_state.EngineKind == ekWmp && video->Velmaris1) {
         video->Velmaris1->settings().setPlayCount(count);
-    } else if (m_main->EngineKind == ekReal && video->RealPlayer1) {
+    } else if (m_state.EngineKind == ekReal && video->RealPlayer1) {
         video->RealPlayer1->SetLoop(count != 1);
         video->RealPlayer1->SetNumLoop(count);
     }
@@ -293,13 +288,7 @@ void PlaybackController::SetLoopCount(int count)
 
 void PlaybackController::videoImageClick()
 {
-    TdisplayFrm *video = display();
+    TdisplayFrm *video = m_display;
     video->setVisible(!video->isVisible());
-    Ui::TmainFrm &ui = m_main->controls();
-    const bool shown = video->isVisible();
-    ui.videoImage->setPixmap(m_main->images()
-                                 .image(shown ? MainImages::VideoShown : MainImages::VideoHidden)
-                                 .pixmap(ui.videoImage->size()));
-    TmainFrm::setHint(ui.videoImage,
-                      shown ? QStringLiteral("显示视频") : QStringLiteral("隐藏视频"));
+    emit videoShownChanged(video->isVisible());
 }

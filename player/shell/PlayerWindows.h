@@ -8,8 +8,9 @@ class TScrFrm;
 class TaudiosetFrm;
 class TvideosetFrm;
 
-// The seven permanent windows, handed to each of them once all exist, so a window reads
-// another's fields by name without globals.
+// The seven permanent windows. Only the shell knows them all: it hands each window the
+// narrow interfaces of the others that it works with (wirePlayerWindows), so no window
+// includes another's class or form.
 struct PlayerWindows
 {
     TmainFrm *mainFrm = nullptr;
@@ -20,3 +21,8 @@ struct PlayerWindows
     TaudiosetFrm *audiosetFrm = nullptr;
     TvideosetFrm *videosetFrm = nullptr;
 };
+
+// Wires the windows together as start-up does: the playback controller (which the main
+// window owns) gets the video, full-screen and list windows; every window gets the
+// interfaces it reaches the others by. Windows left null are left out.
+void wirePlayerWindows(const PlayerWindows &windows);

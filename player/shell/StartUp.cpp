@@ -18,9 +18,8 @@
 #include <QGuiApplication>
 #include <QSystemTrayIcon>
 
-
-const QString PlayerSession::StartUpErrorText = QStringLiteral(
-    "程序运行中出现了一个错误.下次运行时若未修正,表明未安装媒体解码器或安装有误!");
+const QString PlayerSession::StartUpErrorText =
+    QStringLiteral("程序运行中出现了一个错误.下次运行时若未修正,表明未安装媒体解码器或安装有误!");
 
 namespace {
 
@@ -39,10 +38,7 @@ public:
     {
         m_windows.lstFrm->playList().append(entry);
     }
-    QStringList playListEntries() const override
-    {
-        return m_windows.lstFrm->playList().entries();
-    }
+    QStringList playListEntries() const override { return m_windows.lstFrm->playList().entries(); }
     void addPlayMenuItem(const QString &entry) override
     {
         m_windows.mainFrm->AddPlayMenuItem(entry);
@@ -78,13 +74,7 @@ void PlayerSession::createWindows()
     m_owned[5].reset(m_windows.audiosetFrm = new TaudiosetFrm);
     m_owned[6].reset(m_windows.videosetFrm = new TvideosetFrm);
 
-    m_windows.mainFrm->wire(m_windows);
-    m_windows.displayFrm->wire(m_windows);
-    m_windows.lstFrm->wire(m_windows);
-    m_windows.urlFrm->wire(m_windows);
-    m_windows.ScrFrm->wire(m_windows);
-    m_windows.audiosetFrm->wire(m_windows);
-    m_windows.videosetFrm->wire(m_windows);
+    wirePlayerWindows(m_windows);
 
     // No medium yet: the transport buttons start as the refresh would leave them.
     m_windows.mainFrm->UpdateButtons();

@@ -1,7 +1,7 @@
 #include "TaudiosetFrm.h"
 
 #include "TMixer.h"
-#include "mainwindow/TmainFrm.h"
+#include "interfaces/MainWindowInterface.h"
 
 #include <QCheckBox>
 #include <QSlider>
@@ -29,7 +29,16 @@ TaudiosetFrm::TaudiosetFrm(QWidget *parent) : QWidget(parent, Qt::Window | Qt::F
 
 void TaudiosetFrm::CheckBox1Click()
 {
-    TmainFrm *main = m_windows.mainFrm;
-    if (main && main->Mixer1())
-        main->Mixer1()->SetXMute(CheckBox1->isChecked());
+    if (m_main && m_main->Mixer1())
+        m_main->Mixer1()->SetXMute(CheckBox1->isChecked());
+}
+
+void TaudiosetFrm::showMute(bool muted)
+{
+    CheckBox1->setChecked(muted);
+}
+
+void TaudiosetFrm::showChannelMode(int mode)
+{
+    TrackBar2->setValue(mode);
 }

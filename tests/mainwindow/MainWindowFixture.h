@@ -8,6 +8,7 @@
 #include "medialist/TurlFrm.h"
 #include "playback/TScrFrm.h"
 #include "playback/TdisplayFrm.h"
+#include "shell/PlayerWindows.h"
 #include "sound/TaudiosetFrm.h"
 #include "sound/TvideosetFrm.h"
 
@@ -51,13 +52,7 @@ struct MainWindowFixture
         video = std::make_unique<TvideosetFrm>();
         windows = {main.get(),   display.get(), list.get(), url.get(),
                    screen.get(), audio.get(),   video.get()};
-        main->wire(windows);
-        display->wire(windows);
-        list->wire(windows);
-        url->wire(windows);
-        screen->wire(windows);
-        audio->wire(windows);
-        video->wire(windows);
+        wirePlayerWindows(windows);
         main->openPopup = [this](QMenu *menu, const QPoint &at) {
             emit menu->aboutToShow();
             popups.append({menu, at});

@@ -67,11 +67,7 @@ private slots:
         dialogs = std::make_unique<ScriptedDialogs>();
         urlFrm = std::make_unique<TurlFrm>();
         lstFrm = std::make_unique<TlstFrm>();
-        PlayerWindows windows;
-        windows.lstFrm = lstFrm.get();
-        windows.urlFrm = urlFrm.get();
-        lstFrm->wire(windows);
-        urlFrm->wire(windows);
+        lstFrm->wire(nullptr, nullptr, urlFrm.get());
     }
     void cleanup()
     {

@@ -1,5 +1,5 @@
 #include "TempFolder.h"
-#include "shell/Autostart.h"
+#include "mainwindow/Autostart.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "IniFile.h"
 #include "TempFolder.h"
-#include "shell/Autostart.h"
-#include "shell/MainSettings.h"
+#include "mainwindow/Autostart.h"
+#include "mainwindow/MainSettings.h"
 
 #include <gtest/gtest.h>
 

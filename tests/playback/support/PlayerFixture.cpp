@@ -32,13 +32,7 @@ PlayerFixture::PlayerFixture(Factory factory)
         m_owned.emplace_back(window);
     windows.displayFrm->setBackendFactory(std::move(factory));
 
-    windows.mainFrm->wire(windows);
-    windows.displayFrm->wire(windows);
-    windows.lstFrm->wire(windows);
-    windows.urlFrm->wire(windows);
-    windows.ScrFrm->wire(windows);
-    windows.audiosetFrm->wire(windows);
-    windows.videosetFrm->wire(windows);
+    wirePlayerWindows(windows);
 }
 
 PlayerFixture::~PlayerFixture()

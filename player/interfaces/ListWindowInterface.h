@@ -1,0 +1,22 @@
+#pragma once
+
+#include "playback/PlaybackLists.h"
+
+class QWidget;
+
+// What the main window asks of the list window, besides what the playback controller asks
+// (PlaybackLists: the play list, the favourites, the view in force). TlstFrm implements it;
+// the shell hands it to the main window at start-up.
+class ListWindowInterface : public PlaybackLists
+{
+public:
+    // The list window itself: shown, hidden and moved with the main window.
+    virtual QWidget *listWidget() = 0;
+    // The view the current medium was started from (PlaySource).
+    virtual int playSource() const = 0;
+    // Switches from a library view back to the play list (dropped files were added to it).
+    virtual void showPlayListView() = 0;
+
+protected:
+    ~ListWindowInterface() = default;
+};
