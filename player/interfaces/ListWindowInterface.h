@@ -16,6 +16,12 @@ public:
     virtual int playSource() const = 0;
     // Switches from a library view back to the play list (dropped files were added to it).
     virtual void showPlayListView() = 0;
+    // The look: framed (a tool-window frame, no own title strip, no toolbar picture) under a
+    // skin, unframed in the built-in look.
+    virtual void setFramed(bool framed) = 0;
+    // The window's show handling, run again after its layout changed: it copies the main
+    // window's built-in background into the toolbar strip and docks under the main window.
+    virtual void FormShow() = 0;
 
 protected:
     ~ListWindowInterface() = default;

@@ -1,5 +1,5 @@
 // Commands whose work belongs to parts of the player still to come: disc handling, media
-// search, skins, the settings dialog, media properties, online update, help, about
+// search, media properties, online update, help, about
 // and lyrics. Their buttons and menu entries are disabled (see connectCommands)
 // until these handlers are filled in, so none of them offers a command that does nothing.
 #include "TmainFrm.h"
@@ -10,10 +10,6 @@ void TmainFrm::aboutbtnClick() {}
 void TmainFrm::ejectbtnClick() {}
 void TmainFrm::N14Click() {}
 void TmainFrm::N13Click() {}
-void TmainFrm::N21Click() {}
-void TmainFrm::N41Click() {}
-void TmainFrm::N23Click() {}
-void TmainFrm::N2Click() {}
 void TmainFrm::P1Click() {}
 void TmainFrm::P3Click() {}
 void TmainFrm::H1Click() {}

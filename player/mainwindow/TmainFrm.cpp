@@ -8,6 +8,7 @@
 #include "MainImages.h"
 #include "ShortcutHooks.h"
 #include "playback/PlaybackController.h"
+#include "skin/SkinEngine.h"
 #include "sound/AlsaMixerDevice.h"
 #include "sound/TMixer.h"
 #include "ui_TmainFrm.h"
@@ -109,6 +110,7 @@ TmainFrm::TmainFrm(std::unique_ptr<MixerDevice> mixerDevice, QWidget *parent)
     m_playback = new PlaybackController(*this, this, this);
     bindPlayback();
     m_hooks = std::make_unique<ShortcutHooks>(this);
+    setUpLooks();
 
     if (mixerDevice)
         attachMixer(std::move(mixerDevice));
@@ -120,7 +122,8 @@ TmainFrm::~TmainFrm()
     IniFile settings(AppPaths::settingsFile());
     Autostart autostart = Autostart::forRunningProgram();
     QString error;
-    if (!SaveMainSettings(settings, autostart, StretchImage, &error))
+    const bool stretched = m_skinLook->recordAtExit();
+    if (!SaveMainSettings(settings, autostart, stretched, &error))
         Dialogs::error(nullptr, QStringLiteral("Velmaris"), error);
 }
 
@@ -258,12 +261,12 @@ void TmainFrm::connectCommands()
     onEntry(m.MenuItem5, &TmainFrm::S2Click);
     onEntry(m.N17, &TmainFrm::N17Click);
 
-    // Disc, search, skins, settings, properties, update, help, about and lyrics are not part
+    // Disc, search, properties, update, help, about and lyrics are not part
     // of the player yet: their entries and buttons stay disabled until their handlers do
     // something, rather than offering commands that do nothing. The subtitle entry N24 is the
     // playback controller's.
     for (QAction *later :
-         {m.P2, m.N12, m.N14, m.N13, m.N21, m.N41, m.N23, m.N2, m.P1, m.P3, m.H1, m.M1, m.N17})
+         {m.P2, m.N12, m.N14, m.N13, m.P1, m.P3, m.H1, m.M1, m.N17})
         later->setEnabled(false);
     for (QAbstractButton *later : {static_cast<QAbstractButton *>(ui.SpeedButton4),
                                    static_cast<QAbstractButton *>(ui.SpeedButton6),
@@ -285,6 +288,7 @@ void TmainFrm::connectCommands()
 void TmainFrm::wire(const MainWindowLinks &links)
 {
     m_links = links;
+    wireLooks();
 }
 
 void TmainFrm::attachMixer(std::unique_ptr<MixerDevice> device)

@@ -60,6 +60,7 @@ public:
     void clearSongTextShown() override { SongTextShown = false; }
     void playCurrentFavourite() override { ListBox1DblClick(); }
     void showPlayListView() override;
+    void setFramed(bool framed) override;
 
     // Views.
     void TreeView1Click();
@@ -101,7 +102,7 @@ public:
     static QString favouritesFile();
 
     // Docking under the main window.
-    void FormShow();
+    void FormShow() override;
     void DockUnderMain();
     // Whether a corner of this window's client area lies inside the main window's.
     bool overlapsMain() const;
@@ -115,6 +116,7 @@ protected:
     void dropEvent(QDropEvent *event) override;
 
 private:
+    void removeToolbarPicture();
     // What follows a view's title in the window caption: it keeps the title clear of the
     // caption buttons of the framed look.
     static QString captionPadding();

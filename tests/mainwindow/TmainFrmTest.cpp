@@ -305,9 +305,10 @@ void TmainFrmTest::laterCommandsAreDisabled()
     MainWindowFixture f;
     const MainMenus &m = f.main->menus();
     for (QAction *later :
-         {m.P2, m.N12, m.N14, m.N13, m.N21, m.N41, m.N23, m.N2, m.P1, m.P3, m.H1, m.M1, m.N17})
+         {m.P2, m.N12, m.N14, m.N13, m.P1, m.P3, m.H1, m.M1, m.N17})
         QVERIFY2(!later->isEnabled(), qPrintable(later->objectName()));
-    for (QAction *working : {m.O1, m.N15, m.L1, m.C1, m.S2, m.N10, m.X1, m.N6, m.N24})
+    for (QAction *working : {m.O1, m.N15, m.L1, m.C1, m.S2, m.N10, m.X1, m.N6, m.N24, m.N21,
+                             m.N41, m.N23, m.N2})
         QVERIFY2(working->isEnabled(), qPrintable(working->objectName()));
 }
 
