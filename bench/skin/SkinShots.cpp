@@ -1,8 +1,8 @@
 // Shows the main and the list window in the built-in look or in a skin, for the screenshots
 // of the README (bench/skin/shots.sh): skin_shots [file.SKN]; ends after four seconds.
 #include "AppPaths.h"
+#include "mainwindow/TmainFrm.h"
 #include "shell/StartUp.h"
-#include "skin/PanelLook.h"
 #include "skin/SkinEngine.h"
 #include "skin/SkinLook.h"
 
@@ -21,19 +21,11 @@ int main(int argc, char **argv)
     const QList<QWidget *> windows = session.windowsInCreationOrder();
     QWidget *mainWindow = windows.at(0);
     QWidget *listWindow = windows.at(2);
-    WidgetSkinPanel main(mainWindow, PanelLook::Frame::Main);
-    WidgetSkinPanel list(listWindow, PanelLook::Frame::Tool);
-    WidgetSkinPanel audio(windows.at(5), PanelLook::Frame::Tool);
-    WidgetSkinPanel play(windows.at(6), PanelLook::Frame::Tool);
-
-    int skinMode = 0;
-    QString skinFile;
-    QString bgFile = AppPaths::joinPath(QCoreApplication::applicationDirPath(),
+    // The main window owns the skin engine and the look, as in the player.
+    TmainFrm &mainFrm = *session.windows().mainFrm;
+    SkinLook &look = mainFrm.skinLook();
+    mainFrm.BgFile = AppPaths::joinPath(QCoreApplication::applicationDirPath(),
                                         QStringLiteral("background.png"));
-    bool stretch = true;
-    SkinEngine engine;
-    SkinLook look(engine, {skinMode, skinFile, bgFile, stretch});
-    look.setPanels(&main, &list, &audio, &play);
     look.ApplySkinMode(0);
     look.ApplyFrameMode();
     if (argc > 1)
@@ -46,7 +38,7 @@ int main(int argc, char **argv)
         listWindow->show();
         // Room for the list window's own caption under a skin, which the window manager
         // draws above the point the window is moved to.
-        const int gap = skinMode != 0 ? 28 : 1;
+        const int gap = mainFrm.SkinMode != 0 ? 28 : 1;
         listWindow->move(30, mainWindow->geometry().bottom() + gap);
     });
     QTimer::singleShot(4000, &app, &QApplication::quit);

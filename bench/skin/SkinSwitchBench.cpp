@@ -3,8 +3,8 @@
 // window laid out and painted again. Goal: at most 0.1 s per switch. Run under Xvfb or with
 // QT_QPA_PLATFORM=offscreen: skin_switch_bench [rounds]
 #include "AppPaths.h"
+#include "mainwindow/TmainFrm.h"
 #include "shell/StartUp.h"
-#include "skin/PanelLook.h"
 #include "skin/SkinEngine.h"
 #include "skin/SkinLook.h"
 
@@ -51,19 +51,14 @@ int main(int argc, char **argv)
     QWidget *mainWindow = windows.at(0);
     QWidget *listWindow = windows.at(2);
     QWidget *audioWindow = windows.at(5);
-    WidgetSkinPanel main(mainWindow, PanelLook::Frame::Main);
-    WidgetSkinPanel list(listWindow, PanelLook::Frame::Tool);
-    WidgetSkinPanel audio(audioWindow, PanelLook::Frame::Tool);
-    WidgetSkinPanel play(windows.at(6), PanelLook::Frame::Tool);
-
-    int skinMode = 0;
-    QString skinFile, bgFile = AppPaths::joinPath(QCoreApplication::applicationDirPath(),
-                                                  QStringLiteral("background.png"));
-    bool stretch = true;
-    SkinEngine engine;
-    SkinLook look(engine, {skinMode, skinFile, bgFile, stretch});
-    look.setPanels(&main, &list, &audio, &play);
+    // The main window owns the skin engine and the look, as in the player.
+    TmainFrm &mainFrm = *session.windows().mainFrm;
+    SkinLook &look = mainFrm.skinLook();
+    SkinEngine &engine = *mainFrm.SkinData1;
+    mainFrm.BgFile = AppPaths::joinPath(QCoreApplication::applicationDirPath(),
+                                        QStringLiteral("background.png"));
     look.ApplySkinMode(0);
+    look.ApplyFrameMode();
     for (QWidget *window : {mainWindow, listWindow, audioWindow})
         window->show();
     settle(windows);
@@ -80,7 +75,7 @@ int main(int argc, char **argv)
             look.N23Load(file);
             settle(windows);
             on.push_back(timer.nsecsElapsed() / 1e9);
-            if (skinMode != 3 || !engine.isActive()) {
+            if (mainFrm.SkinMode != 3 || !engine.isActive()) {
                 std::fprintf(stderr, "the skin %s did not load\n", name);
                 return 1;
             }
