@@ -7,7 +7,7 @@ packages=(
     build-essential cmake ninja-build pkg-config
     qt6-base-dev qt6-svg-dev libqt6svg6 libqt6opengl6-dev libgl-dev
     libqt6sql6-sqlite libqt6sql6-psql
-    libmpv-dev libasound2-dev libssl-dev
+    libmpv-dev libasound2-dev libssl-dev libicu-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     fonts-wqy-microhei fonts-dseg
     ffmpeg mpv xvfb xauth x11-utils imagemagick

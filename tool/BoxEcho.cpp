@@ -12,6 +12,8 @@ namespace {
 class EchoProvider : public DialogProvider
 {
 public:
+    explicit EchoProvider(bool plain) : m_plain(plain) {}
+
     void showMessage(QWidget *, const QString &caption, const QString &text, BoxIcon icon) override
     {
         echo(iconName(icon), caption, text);
@@ -34,6 +36,8 @@ public:
     int execDialog(QDialog *) override { return QDialog::Rejected; }
 
 private:
+    bool m_plain;
+
     static const char *iconName(BoxIcon icon)
     {
         switch (icon) {
@@ -50,10 +54,14 @@ private:
         }
         return "none";
     }
-    static void echo(const char *icon, const QString &caption, const QString &text)
+    void echo(const char *icon, const QString &caption, const QString &text) const
     {
-        std::fprintf(stderr, "box\t%s\t%s\t%s\n", icon, caption.toUtf8().constData(),
-                     text.toUtf8().constData());
+        if (m_plain)
+            std::fprintf(stderr, "%s: %s\n", caption.toLocal8Bit().constData(),
+                         text.toLocal8Bit().constData());
+        else
+            std::fprintf(stderr, "box\t%s\t%s\t%s\n", icon, caption.toUtf8().constData(),
+                         text.toUtf8().constData());
         std::fflush(stderr);
     }
 };
@@ -64,7 +72,15 @@ void installIfRequested()
 {
     if (qEnvironmentVariable("VELMARIS_TOOL_BOX_ECHO") != QLatin1String("1"))
         return;
-    static EchoProvider echo;
+    static EchoProvider echo(false);
+    Dialogs::setProvider(&echo);
+}
+
+void installForNoDisplay()
+{
+    if (qEnvironmentVariable("VELMARIS_TOOL_BOX_ECHO") == QLatin1String("1"))
+        return; // the test's form stays
+    static EchoProvider echo(true);
     Dialogs::setProvider(&echo);
 }
 

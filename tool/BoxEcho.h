@@ -8,5 +8,8 @@ namespace BoxEcho {
 
 // Installs the echo when the variable asks for it; the real boxes otherwise.
 void installIfRequested();
+// Without a display no box can be shown: each message goes to standard error as one line,
+// "caption: text", unless the variable above asked for its own form.
+void installForNoDisplay();
 
 } // namespace BoxEcho

@@ -155,6 +155,11 @@ void Tupmain::NMHTTP1Success(const QByteArray &body, const QByteArray &contentTy
             ui->Label1->setText(NothingNewer);
         return;
     }
+    FOfferedVersion = version;
+    if (m_noDisplay) {
+        EndTool();
+        return;
+    }
     if (isHidden())
         showCentred();
     ui->Label1->setText(VersionInfo::newVersionText(

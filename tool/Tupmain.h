@@ -32,6 +32,10 @@ public:
     // Carries out the switches in order, each request to its end before the next argument.
     void HandleCommandLine(const QStringList &arguments);
     void StartRequest(int kind);
+    // Without a display the window can never be seen: "/update" is refused with a line on
+    // standard error, and a silent check that finds a newer version ends, as nobody could
+    // accept the offer.
+    void setNoDisplay(bool noDisplay) { m_noDisplay = noDisplay; }
 
     // Whether the tool has been told to end; toolEnded() is emitted once when it is.
     bool hasEnded() const { return m_ended; }
@@ -55,6 +59,7 @@ private:
 
     bool fetchText(const QString &path);
     bool downloadPackage();
+    void refusePackage();
     void StartPackage(const QString &path);
     QString trustedKey() const;
     void showCentred();
@@ -67,5 +72,8 @@ private:
     bool FAutoMode = false;
     int FRequestKind = rkVersionCheck;
     QByteArray FInstalledVersion;
+    // The Version of the offer the user accepted; the signed manifest must name it.
+    QByteArray FOfferedVersion;
     bool m_ended = false;
+    bool m_noDisplay = false;
 };

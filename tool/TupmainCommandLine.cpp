@@ -37,6 +37,11 @@ void Tupmain::HandleCommandLine(const QStringList &arguments)
         if (option == QLatin1String("/kill")) {
             KillProcess(QStringLiteral("velmaris"));
         } else if (option == QLatin1String("/update")) {
+            if (m_noDisplay) {
+                Dialogs::error(nullptr, QStringLiteral("Velmaris在线升级"),
+                               QStringLiteral("没有可用的图形显示，无法打开升级窗口。"));
+                continue;
+            }
             FAutoMode = false;
             showCentred();
             requestStarted = true;

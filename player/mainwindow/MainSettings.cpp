@@ -25,16 +25,23 @@ void MainSettings::LoadMainSettings(const IniFile &file, const Autostart &autost
 bool MainSettings::SaveMainSettings(IniFile &file, Autostart &autostart, bool backgroundStretched,
                                     QString *error)
 {
-    const bool written =
-        file.writeString(MainSection, QStringLiteral("bgFile"), BgFile) &&
-        file.writeString(MainSection, QStringLiteral("SkinFile"), SkinFile) &&
-        file.writeBool(MainSection, QStringLiteral("Stretch"), backgroundStretched) &&
-        file.writeBool(MainSection, QStringLiteral("AutoPlay"), AutoPlay) &&
-        file.writeBool(MainSection, QStringLiteral("OrderPlay"), OrderPlay) &&
-        file.writeBool(MainSection, QStringLiteral("LoopPlay"), LoopPlay) &&
-        file.writeBool(MainSection, QStringLiteral("AutoTip"), AutoTip) &&
-        file.writeInteger(MainSection, QStringLiteral("SeacthLevel"), SearchLevel) &&
-        file.writeInteger(MainSection, QStringLiteral("SkinMode"), SkinMode);
+    // One locked pass and one rename for all nine keys: a save that fails leaves none of them
+    // half written, and a large file is read and written once, not nine times.
+    const auto entry = [](const QString &key, const QString &value) {
+        return IniFile::Entry{MainSection, key, value};
+    };
+    const auto flag = [](bool on) { return on ? QStringLiteral("1") : QStringLiteral("0"); };
+    const bool written = file.write({
+        entry(QStringLiteral("bgFile"), BgFile),
+        entry(QStringLiteral("SkinFile"), SkinFile),
+        entry(QStringLiteral("Stretch"), flag(backgroundStretched)),
+        entry(QStringLiteral("AutoPlay"), flag(AutoPlay)),
+        entry(QStringLiteral("OrderPlay"), flag(OrderPlay)),
+        entry(QStringLiteral("LoopPlay"), flag(LoopPlay)),
+        entry(QStringLiteral("AutoTip"), flag(AutoTip)),
+        entry(QStringLiteral("SeacthLevel"), QString::number(SearchLevel)),
+        entry(QStringLiteral("SkinMode"), QString::number(SkinMode)),
+    });
     if (!written) {
         if (error)
             *error = file.errorString();

@@ -22,8 +22,9 @@ struct MainSettings
     bool AutoRun = false;
 
     void LoadMainSettings(const IniFile &file, const Autostart &autostart);
-    // Writes the nine keys of "bgImage" in their fixed order, then the autostart entry. Stops
-    // at the first key that cannot be written and returns false; *error then names the file.
+    // Writes the nine keys of "bgImage" in their fixed order in one pass, then the autostart
+    // entry. When the file cannot be written none of the keys is, and *error names the file
+    // and the cause.
     bool SaveMainSettings(IniFile &file, Autostart &autostart, bool backgroundStretched,
                           QString *error);
 };

@@ -1,12 +1,12 @@
 #include "mediadata/FavouritesFile.h"
 
+#include "FileSave.h"
 #include "mediadata/ListText.h"
 #include "TextLines.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace FavouritesFile {
 namespace {
@@ -79,6 +79,51 @@ QByteArray format(const Content &content)
     return encode(text) + "\r\n";
 }
 
+namespace {
+
+// As many as TextLines::split() gives for the same bytes.
+qsizetype lineCount(QByteArrayView text)
+{
+    qsizetype count = 0;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char c = text.at(i);
+        if (c != '\r' && c != '\n')
+            continue;
+        if (c == '\r' && i + 1 < text.size() && text.at(i + 1) == '\n')
+            ++i;
+        ++count;
+        start = i + 1;
+    }
+    return start < text.size() ? count + 1 : count;
+}
+
+// Where the separator stands. The display part is lines each ended by CR LF, so the separator
+// starts the text or follows a CR LF; a name or an address may hold "|^|" itself, even at the
+// start of a line. Both parts hold the same number of lines, and only the true separator
+// splits them so: a "|^|" that starts a display line leaves fewer lines before it than after,
+// one that starts an address line more.
+qsizetype findSeparator(const QByteArray &bytes)
+{
+    const QByteArrayView text(bytes);
+    qsizetype linesBefore = 0;
+    qsizetype lineStart = 0;
+    for (;;) {
+        if (text.sliced(lineStart).startsWith(Separator) &&
+            lineCount(text.sliced(lineStart + Separator.size())) == linesBefore)
+            return lineStart;
+        const qsizetype next = bytes.indexOf("\r\n", lineStart);
+        if (next < 0)
+            return -1;
+        lineStart = next + 2;
+        ++linesBefore;
+    }
+}
+
+const QByteArray Utf8Bom("\xEF\xBB\xBF");
+
+} // namespace
+
 bool parse(const QByteArray &bytes, Content *content)
 {
     // The encoded text holds no line breaks of its own; a file broken into several lines (by
@@ -88,15 +133,19 @@ bool parse(const QByteArray &bytes, Content *content)
     QByteArray text;
     if (!decode(encoded, &text))
         return false;
-    const qsizetype separator = text.indexOf(Separator);
+    // The file is ours: GB18030, unless a UTF-8 byte-order mark leads. Valid UTF-8 says
+    // nothing here, as many Chinese names in GBK happen to be valid UTF-8 as well.
+    ListText::Encoding encoding = ListText::Encoding::Gb18030;
+    if (text.startsWith(Utf8Bom)) {
+        encoding = ListText::Encoding::Utf8;
+        text.remove(0, Utf8Bom.size());
+    }
+    const qsizetype separator = findSeparator(text);
     if (separator < 0)
         return false;
 
     const QByteArray displayBytes = text.left(separator);
     const QByteArray addressBytes = text.mid(separator + Separator.size());
-    // Both parts are decided together, so a name reads the same in both lists.
-    const ListText::Encoding encoding =
-        ListText::isUtf8(text) ? ListText::Encoding::Utf8 : ListText::Encoding::Gb18030;
     const auto decodePart = [encoding](const QByteArray &part) {
         return ListText::decode(part, encoding);
     };
@@ -135,12 +184,10 @@ bool save(const QString &path, const Content &content, QString *error)
         *error = QStringLiteral("无法创建文件夹“%1”").arg(QDir::toNativeSeparators(folder));
         return false;
     }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(format(content)) < 0 || !file.commit()) {
-        *error = file.errorString();
-        return false;
-    }
-    return true;
+    const int failure = FileSave::replaceFile(path, format(content));
+    if (failure != 0)
+        *error = FileSave::cause(failure);
+    return failure == 0;
 }
 
 } // namespace FavouritesFile

@@ -7,7 +7,9 @@
 // The favourites file "Favr.dxb": the display lines (name "=" label) and the address lines
 // (name "=" address), each line followed by CR LF, joined by the three bytes "|^|", encoded
 // byte by byte (letters and digits as they are, a space as "+", every other byte as "%" and
-// two lower-case hexadecimal digits), followed by CR LF.
+// two lower-case hexadecimal digits), followed by CR LF. The text is GB18030, or UTF-8 when it
+// starts with a UTF-8 byte-order mark. A name or address holding "|^|" is read back whole:
+// the separator is the "|^|" that starts a line and leaves equally many lines on both sides.
 namespace FavouritesFile {
 
 struct Content
@@ -28,7 +30,8 @@ bool decode(const QByteArray &encoded, QByteArray *bytes);
 enum class LoadResult { Loaded, Missing, Unreadable, Malformed };
 LoadResult load(const QString &path, Content *content, QString *error);
 // Replaces the file whole (a temporary file renamed over it), creating its folder when
-// missing; a crash or a full disk never leaves a cut file behind.
+// missing; a crash or a full disk never leaves a cut file behind, and a failure returns its
+// cause in error ("磁盘空间不足").
 bool save(const QString &path, const Content &content, QString *error);
 
 } // namespace FavouritesFile

@@ -1,17 +1,46 @@
 #include "mediadata/ListFile.h"
 
-#include "mediadata/ListText.h"
+#include "FileSave.h"
+#include "Gb18030.h"
 #include "TextLines.h"
+#include "mediadata/ListText.h"
 
+#include <QBuffer>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
+#include <QStringDecoder>
 
 #include <algorithm>
 
 namespace ListFile {
 namespace {
+
+constexpr qint64 ChunkSize = 1024 * 1024;
+const QByteArray Utf8Bom("\xEF\xBB\xBF");
+
+enum class Kind { Own, M3u, Pls };
+
+Kind kindOf(const QString &suffix)
+{
+    const QString lower = suffix.toLower();
+    if (lower == QLatin1String("m3u") || lower == QLatin1String("m3u8"))
+        return Kind::M3u;
+    if (lower == QLatin1String("pls"))
+        return Kind::Pls;
+    return Kind::Own;
+}
+
+ListText::Encoding encodingFor(const QString &suffix)
+{
+    const QString lower = suffix.toLower();
+    if (lower == QLatin1String("m3u8"))
+        return ListText::Encoding::Utf8;
+    if (lower == QLatin1String("m3u") || lower == QLatin1String("pls"))
+        return ListText::Encoding::Detect;
+    return ListText::Encoding::Gb18030;
+}
 
 bool isPlsSection(const QString &line)
 {
@@ -25,69 +54,228 @@ const QRegularExpression &plsFileKey()
     return key;
 }
 
-bool looksLikePls(const QStringList &lines)
+// A comment of an M3U list: "#" first, after any blanks or tabs.
+bool isM3uComment(const QString &line)
 {
-    return std::any_of(lines.begin(), lines.end(), [](const QString &line) {
-        return isPlsSection(line) || plsFileKey().match(line).hasMatch();
-    });
+    for (const QChar c : line) {
+        if (c == QLatin1Char(' ') || c == QLatin1Char('\t'))
+            continue;
+        return c == QLatin1Char('#');
+    }
+    return false;
 }
 
-// The values of the FileN= lines, ordered by N; lines with equal N keep their file order.
-QStringList plsEntries(const QStringList &lines)
+// A path relative to the list's folder: not empty, not rooted, not a drive ("C:"), and not
+// an address with a scheme ("http://", "mms:").
+bool isRelativePath(const QString &entry)
 {
+    static const QRegularExpression rooted(
+        QStringLiteral("^(?:[/\\\\~]|[A-Za-z]:|[A-Za-z][A-Za-z0-9+.-]+:)"));
+    return !entry.trimmed().isEmpty() && !rooted.match(entry).hasMatch();
+}
+
+// Takes the lines of a list one by one and keeps its entries.
+class EntryCollector
+{
+public:
+    EntryCollector(Kind kind, QString folder) : m_kind(kind), m_folder(std::move(folder)) {}
+
+    void reserve(qsizetype count) { m_entries.reserve(count); }
+
+    void take(const QString &line)
+    {
+        if (m_kind == Kind::M3u) {
+            if (!isM3uComment(line))
+                m_entries.append(resolved(line));
+            return;
+        }
+        if (m_kind == Kind::Pls) {
+            // Until it shows to be another player's list (a section or a FileN= line), a
+            // ".pls" is one of ours: each line an entry.
+            const QRegularExpressionMatch match = plsFileKey().match(line);
+            if (match.hasMatch())
+                m_numbered.append({match.captured(1).toULongLong(),
+                                   resolved(line.mid(match.capturedEnd()))});
+            m_sawPls = m_sawPls || match.hasMatch() || isPlsSection(line);
+            if (!m_sawPls)
+                m_entries.append(line);
+            return;
+        }
+        m_entries.append(line);
+    }
+
+    QStringList finish()
+    {
+        if (!m_sawPls)
+            return std::move(m_entries);
+        // The FileN= values, ordered by N; lines with equal N keep their file order.
+        std::stable_sort(m_numbered.begin(), m_numbered.end(),
+                         [](const Numbered &a, const Numbered &b) { return a.number < b.number; });
+        QStringList entries;
+        entries.reserve(m_numbered.size());
+        for (Numbered &item : m_numbered)
+            entries.append(std::move(item.value));
+        return entries;
+    }
+
+private:
+    QString resolved(const QString &entry) const
+    {
+        if (m_folder.isEmpty() || !isRelativePath(entry))
+            return entry;
+        return QDir::cleanPath(m_folder + QLatin1Char('/') + entry);
+    }
+
     struct Numbered
     {
         qulonglong number;
         QString value;
     };
-    QList<Numbered> found;
-    for (const QString &line : lines) {
-        const QRegularExpressionMatch match = plsFileKey().match(line);
-        if (match.hasMatch())
-            found.append({match.captured(1).toULongLong(), line.mid(match.capturedEnd())});
+    Kind m_kind;
+    QString m_folder;
+    QStringList m_entries;
+    QList<Numbered> m_numbered;
+    bool m_sawPls = false;
+};
+
+// Reads one chunk; the text ends at a zero byte, as it always has for these files.
+bool readChunk(QIODevice &device, QByteArray *chunk, bool *ended)
+{
+    *chunk = device.read(ChunkSize);
+    if (chunk->isEmpty())
+        return false;
+    const qsizetype zero = chunk->indexOf('\0');
+    if (zero >= 0) {
+        chunk->truncate(zero);
+        *ended = true;
     }
-    std::stable_sort(found.begin(), found.end(),
-                     [](const Numbered &a, const Numbered &b) { return a.number < b.number; });
-    QStringList entries;
-    entries.reserve(found.size());
-    for (const Numbered &item : found)
-        entries.append(item.value);
-    return entries;
+    return true;
 }
 
-QStringList m3uEntries(const QStringList &lines)
+// Turns decoded text, fed in pieces, into lines; a CR at the end of a piece waits for the next
+// piece, which may start with its LF.
+class LineSplitter
 {
-    QStringList entries;
-    entries.reserve(lines.size());
-    for (const QString &line : lines)
-        if (!line.startsWith(QLatin1Char('#')))
-            entries.append(line);
-    return entries;
+public:
+    explicit LineSplitter(EntryCollector &collector) : m_collector(collector) {}
+
+    void add(const QString &text)
+    {
+        m_pending += text;
+        qsizetype cut = -1;
+        for (qsizetype i = m_pending.size() - 1; i >= 0; --i) {
+            const QChar c = m_pending.at(i);
+            if (c == QLatin1Char('\n') || (c == QLatin1Char('\r') && i + 1 < m_pending.size())) {
+                cut = i;
+                break;
+            }
+        }
+        if (cut < 0)
+            return;
+        emitLines(m_pending.left(cut + 1));
+        m_pending.remove(0, cut + 1);
+    }
+
+    void finish()
+    {
+        emitLines(m_pending);
+        m_pending.clear();
+    }
+
+private:
+    void emitLines(const QString &text)
+    {
+        const QStringList lines = TextLines::split(text);
+        for (const QString &line : lines)
+            m_collector.take(line);
+    }
+
+    EntryCollector &m_collector;
+    QString m_pending;
+};
+
+bool readEntries(QIODevice &device, const QString &suffix, const QString &folder,
+                 QStringList *entries)
+{
+    // The text's encoding first: a byte-order mark, the extension, or a look at the bytes.
+    const QByteArray head = device.peek(Utf8Bom.size());
+    ListText::Encoding encoding = encodingFor(suffix);
+    if (head == Utf8Bom) {
+        encoding = ListText::Encoding::Utf8;
+        device.read(Utf8Bom.size());
+    } else if (encoding == ListText::Encoding::Detect) {
+        ListText::Utf8Scanner scanner;
+        ListText::DetectionSample sample;
+        QByteArray chunk;
+        bool ended = false;
+        const qint64 start = device.pos();
+        while (!ended && readChunk(device, &chunk, &ended)) {
+            scanner.add(chunk);
+            sample.add(chunk);
+        }
+        if (device.isSequential() || !device.seek(start))
+            return false;
+        encoding = ListText::detect(sample.bytes(), scanner.finish());
+    }
+
+    EntryCollector collector(kindOf(suffix), folder);
+    // In our own lists every line is an entry: counting the lines first lets the list be made
+    // at its size once, instead of growing to up to twice that on the way.
+    if (kindOf(suffix) == Kind::Own && !device.isSequential()) {
+        const qint64 start = device.pos();
+        qsizetype feeds = 0;
+        qsizetype returns = 0;
+        QByteArray chunk;
+        bool ended = false;
+        while (!ended && readChunk(device, &chunk, &ended)) {
+            feeds += chunk.count('\n');
+            returns += chunk.count('\r');
+        }
+        if (!device.seek(start))
+            return false;
+        collector.reserve((feeds > 0 ? feeds : returns) + 1);
+    }
+
+    QStringDecoder decoder = encoding == ListText::Encoding::Utf8
+                                 ? QStringDecoder(QStringDecoder::Utf8)
+                                 : QStringDecoder("GB18030");
+    LineSplitter splitter(collector);
+    QByteArray chunk;
+    bool ended = false;
+    while (!ended && readChunk(device, &chunk, &ended))
+        splitter.add(decoder.decode(chunk));
+    splitter.add(decoder.decode(QByteArray())); // what a cut character left
+    splitter.finish();
+    *entries = collector.finish();
+    return true;
 }
 
 } // namespace
 
-QStringList parse(const QByteArray &bytes, const QString &suffix)
+QStringList parse(const QByteArray &bytes, const QString &suffix, const QString &folder)
 {
-    // A zero byte ends the text, as it always has for these files.
-    const qsizetype end = bytes.indexOf('\0');
-    const QByteArray text = end < 0 ? bytes : bytes.left(end);
-
-    const QString kind = suffix.toLower();
-    const ListText::Encoding encoding =
-        kind == QLatin1String("m3u8") ? ListText::Encoding::Utf8 : ListText::Encoding::Detect;
-    const QStringList lines = TextLines::split(ListText::decode(text, encoding));
-
-    if (kind == QLatin1String("pls") && looksLikePls(lines))
-        return plsEntries(lines);
-    if (kind == QLatin1String("m3u") || kind == QLatin1String("m3u8"))
-        return m3uEntries(lines);
-    return lines;
+    QByteArray copy = bytes;
+    QBuffer buffer(&copy);
+    buffer.open(QIODevice::ReadOnly);
+    QStringList entries;
+    readEntries(buffer, suffix, folder, &entries);
+    return entries;
 }
 
-QByteArray format(const QStringList &entries)
+QByteArray format(const QStringList &entries, const QString &suffix)
 {
-    return ListText::encode(TextLines::joinCrLf(entries));
+    const QString text = TextLines::joinCrLf(entries);
+    const ListText::Encoding encoding = encodingFor(suffix);
+    if (encoding == ListText::Encoding::Utf8)
+        return text.toUtf8();
+    QByteArray bytes = ListText::encode(text);
+    if (encoding == ListText::Encoding::Detect && ListText::isUtf8(bytes)) {
+        ListText::DetectionSample sample;
+        sample.add(bytes);
+        if (ListText::detect(sample.bytes(), true) != ListText::Encoding::Gb18030)
+            bytes = Utf8Bom + text.toUtf8();
+    }
+    return bytes;
 }
 
 bool load(const QString &path, QStringList *entries, QString *error)
@@ -97,23 +285,29 @@ bool load(const QString &path, QStringList *entries, QString *error)
         *error = file.errorString();
         return false;
     }
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFile::NoError) {
+    if (file.size() > MaxFileBytes) {
+        *error = QStringLiteral("列表文件太大（%1 MB），最多能载入 %2 MB 的列表")
+                     .arg((file.size() + 1024 * 1024 - 1) / (1024 * 1024))
+                     .arg(MaxFileBytes / (1024 * 1024));
+        return false;
+    }
+    const QFileInfo info(path);
+    QStringList read;
+    if (!readEntries(file, info.suffix(), info.absolutePath(), &read) ||
+        file.error() != QFile::NoError) {
         *error = file.errorString();
         return false;
     }
-    *entries = parse(bytes, QFileInfo(path).suffix());
+    *entries = std::move(read);
     return true;
 }
 
 bool save(const QString &path, const QStringList &entries, QString *error)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(format(entries)) < 0 || !file.commit()) {
-        *error = file.errorString();
-        return false;
-    }
-    return true;
+    const int failure = FileSave::replaceFile(path, format(entries, QFileInfo(path).suffix()));
+    if (failure != 0)
+        *error = FileSave::cause(failure);
+    return failure == 0;
 }
 
 QString withDefaultExtension(const QString &path)

@@ -4,23 +4,41 @@
 #include <QString>
 #include <QStringList>
 
-// Play-list files: one entry per line, each followed by CR LF, in GB18030.
+class QIODevice;
+
+// Play-list files: one entry per line, each followed by CR LF.
 //
 // Reading goes by the file's extension. ".pls" files written by other players hold a
 // "[playlist]" section whose FileN= values are the entries, and ".m3u"/".m3u8" files hold
-// "#" comment lines; taking those lines as entries would give entries that can never play,
-// so only the media lines are taken. Our own lists (".mls", and ".pls" without a section,
-// which is what saving without an extension gives) are read line by line as they stand.
+// "#" comment lines (indented ones too); taking those lines as entries would give entries that
+// can never play, so only the media lines are taken. Our own lists (".mls", and ".pls" without
+// a section, which is what saving without an extension gives) are read line by line as they
+// stand. In the lists of other players an entry that is a relative path is taken relative to
+// the list file's folder, as every player does; ours hold full paths and addresses only.
+//
+// Text: ".m3u8" is UTF-8; ".m3u" and ".pls" are UTF-8 or GB18030 as ICU's detector judges
+// the bytes; every other list is ours and GB18030. A UTF-8 byte-order mark always means UTF-8.
+// Saving writes GB18030, except ".m3u8" (UTF-8), and except a ".m3u"/".pls" whose GB18030
+// bytes the detector would take for UTF-8: that one gets UTF-8 with a byte-order mark, so a
+// save and a load give back every entry.
+//
+// Files are read as a stream: the memory a load takes is about that of the entries it gives.
 namespace ListFile {
 
-// Entries held by a list file's bytes; suffix is the file's extension without the dot.
-QStringList parse(const QByteArray &bytes, const QString &suffix);
-// The bytes of a list file holding entries.
-QByteArray format(const QStringList &entries);
+// Larger lists are refused with a message: they would take gigabytes and minutes to load,
+// and nobody plays a list of millions of entries.
+constexpr qint64 MaxFileBytes = qint64(256) * 1024 * 1024;
 
-// Reads a list file; on failure returns false with the system's error text in error.
+// Entries held by a list file's bytes; suffix is the file's extension without the dot;
+// relative entries are resolved against folder when one is given.
+QStringList parse(const QByteArray &bytes, const QString &suffix, const QString &folder = QString());
+// The bytes of a list file holding entries, for a file with that extension.
+QByteArray format(const QStringList &entries, const QString &suffix = QString());
+
+// Reads a list file; on failure returns false with the reason in error.
 bool load(const QString &path, QStringList *entries, QString *error);
-// Writes a list file, replacing an existing one whole: a failed write leaves the old file.
+// Writes a list file, replacing an existing one whole: a failed write (a full disk too) leaves
+// the old file and returns the cause in error ("磁盘空间不足").
 bool save(const QString &path, const QStringList &entries, QString *error);
 
 // The name a save dialog answer stands for: ".pls" is added when no extension was typed.

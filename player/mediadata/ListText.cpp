@@ -2,9 +2,27 @@
 
 #include "Gb18030.h"
 
+#include <unicode/ucsdet.h>
+
+#include <cstring>
+#include <memory>
+
 namespace ListText {
 namespace {
 const QByteArray Utf8Bom("\xEF\xBB\xBF");
+
+bool hasHighByte(const char *begin, const char *end)
+{
+    for (const char *p = begin; p < end; ++p)
+        if (static_cast<unsigned char>(*p) >= 0x80)
+            return true;
+    return false;
+}
+
+struct DetectorClose
+{
+    void operator()(UCharsetDetector *detector) const { ucsdet_close(detector); }
+};
 
 } // namespace
 
@@ -12,12 +30,113 @@ QString decode(const QByteArray &bytes, Encoding encoding)
 {
     if (bytes.startsWith(Utf8Bom))
         return QString::fromUtf8(bytes.mid(Utf8Bom.size()));
-    if (encoding == Encoding::Utf8)
-        return QString::fromUtf8(bytes);
-    if (encoding == Encoding::Gb18030)
-        return Gb18030::decode(bytes);
+    if (encoding == Encoding::Detect) {
+        const bool valid = isUtf8(bytes);
+        DetectionSample sample;
+        if (valid)
+            sample.add(bytes);
+        encoding = detect(sample.bytes(), valid);
+    }
+    return encoding == Encoding::Utf8 ? QString::fromUtf8(bytes) : Gb18030::decode(bytes);
+}
 
-    return isUtf8(bytes) ? QString::fromUtf8(bytes) : Gb18030::decode(bytes);
+Encoding detect(const QByteArray &sample, bool utf8Valid)
+{
+    if (!utf8Valid)
+        return Encoding::Gb18030;
+    if (sample.isEmpty())
+        return Encoding::Utf8; // plain ASCII reads the same either way
+    UErrorCode status = U_ZERO_ERROR;
+    const std::unique_ptr<UCharsetDetector, DetectorClose> detector(ucsdet_open(&status));
+    if (U_FAILURE(status))
+        return Encoding::Utf8;
+    ucsdet_setText(detector.get(), sample.constData(), int32_t(sample.size()), &status);
+    int32_t count = 0;
+    const UCharsetMatch **matches = ucsdet_detectAll(detector.get(), &count, &status);
+    if (U_FAILURE(status))
+        return Encoding::Utf8;
+    // Matches come best first; the first of our two candidates wins.
+    for (int32_t i = 0; i < count; ++i) {
+        UErrorCode nameStatus = U_ZERO_ERROR;
+        const char *name = ucsdet_getName(matches[i], &nameStatus);
+        if (U_FAILURE(nameStatus) || !name)
+            continue;
+        if (std::strcmp(name, "UTF-8") == 0)
+            return Encoding::Utf8;
+        if (std::strcmp(name, "GB18030") == 0)
+            return Encoding::Gb18030;
+    }
+    return Encoding::Utf8;
+}
+
+void DetectionSample::add(const QByteArray &bytes)
+{
+    if (m_sample.size() >= Limit)
+        return;
+    // A line cut by the end of a piece waits for its rest: a character cut in two would be an
+    // invalid sequence to the detector.
+    m_carry += bytes;
+    const char *const data = m_carry.constData();
+    const char *const end = data + m_carry.size();
+    const char *lineStart = data;
+    for (;;) {
+        const char *lineEnd = static_cast<const char *>(std::memchr(lineStart, '\n', end - lineStart));
+        if (!lineEnd)
+            break;
+        take(lineStart, lineEnd);
+        lineStart = lineEnd + 1;
+    }
+    m_carry.remove(0, lineStart - data);
+    // A line longer than the whole sample cannot add more than its start.
+    if (m_carry.size() > Limit)
+        m_carry.truncate(Limit);
+}
+
+const QByteArray &DetectionSample::bytes()
+{
+    if (!m_carry.isEmpty()) {
+        take(m_carry.constData(), m_carry.constData() + m_carry.size());
+        m_carry.clear();
+    }
+    return m_sample;
+}
+
+void DetectionSample::take(const char *begin, const char *end)
+{
+    if (m_sample.size() >= Limit || !hasHighByte(begin, end))
+        return;
+    qsizetype length = qMin<qsizetype>(end - begin, Limit - m_sample.size());
+    // Cut short, the line ends before a character, not inside one.
+    if (length < end - begin) {
+        while (length > 0 && (static_cast<unsigned char>(begin[length]) & 0xC0) == 0x80)
+            --length;
+    }
+    m_sample.append(begin, length);
+    m_sample.append('\n');
+}
+
+void Utf8Scanner::add(const QByteArray &bytes)
+{
+    if (!m_valid)
+        return;
+    QByteArray text = m_carry + bytes;
+    // A character cut at the end waits for the rest of it: find the last lead byte among the
+    // final three and keep it back when its character is not complete.
+    qsizetype cut = text.size();
+    for (qsizetype i = text.size() - 1; i >= 0 && i >= text.size() - 3; --i) {
+        const auto c = static_cast<unsigned char>(text.at(i));
+        if (c < 0x80)
+            break;
+        if (c >= 0xC0) {
+            const int length = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : 2;
+            if (text.size() - i < length)
+                cut = i;
+            break;
+        }
+    }
+    m_carry = text.mid(cut);
+    text.truncate(cut);
+    m_valid = isUtf8(text);
 }
 
 // A scan that stops at the first byte that cannot be UTF-8: GBK text fails within its first

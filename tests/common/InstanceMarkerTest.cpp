@@ -1,11 +1,17 @@
 #include "InstanceMarker.h"
 
+#include "TempFolder.h"
+
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QDeadlineTimer>
 #include <QProcess>
 #include <QThread>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -45,5 +51,94 @@ TEST(InstanceMarker, MarkerOfAKilledProcessIsTaken)
     holder.waitForFinished(5000);
     EXPECT_TRUE(probe.waitAndTake(2000));
 }
+
+// Without a runtime folder the marker goes to the shared temporary folder, where another user
+// may have planted the name first. Whatever was planted, the file it points at stays whole.
+class ScopedEnvironment
+{
+public:
+    ScopedEnvironment(const char *name, const QByteArray &value)
+        : m_name(name), m_had(qEnvironmentVariableIsSet(name)), m_old(qgetenv(name))
+    {
+        if (value.isNull())
+            qunsetenv(name);
+        else
+            qputenv(name, value);
+    }
+    ~ScopedEnvironment()
+    {
+        if (m_had)
+            qputenv(m_name, m_old);
+        else
+            qunsetenv(m_name);
+    }
+
+private:
+    const char *m_name;
+    bool m_had;
+    QByteArray m_old;
+};
+
+enum class Plant { Nothing, FolderLink, MarkerLinkInOurFolder, FolderOfAnotherUser };
+
+class InstanceMarkerFallback : public ::testing::TestWithParam<Plant>
+{
+};
+
+TEST_P(InstanceMarkerFallback, NeverTruncatesAPlantedTarget)
+{
+    TempFolder scratch;
+    QDir().mkpath(scratch.file("tmp"));
+    QDir().mkpath(scratch.file("home"));
+    QDir().mkpath(scratch.file("victim"));
+    scratch.write("victim/marker_fallback", "precious");
+    const ScopedEnvironment runtime("XDG_RUNTIME_DIR", QByteArray());
+    const ScopedEnvironment tmp("TMPDIR", QFile::encodeName(scratch.file("tmp")));
+    const ScopedEnvironment home("HOME", QFile::encodeName(scratch.file("home")));
+    const ScopedEnvironment cache("XDG_CACHE_HOME", QByteArray());
+    const QString shared = scratch.file("tmp") + QStringLiteral("/velmaris-%1").arg(::getuid());
+
+    switch (GetParam()) {
+    case Plant::Nothing:
+        break;
+    case Plant::FolderLink:
+        ASSERT_TRUE(QFile::link(scratch.file("victim"), shared));
+        break;
+    case Plant::MarkerLinkInOurFolder:
+        ASSERT_TRUE(QDir().mkpath(shared));
+        ASSERT_TRUE(QFile::link(scratch.file("victim/marker_fallback"), shared + "/marker_fallback"));
+        break;
+    case Plant::FolderOfAnotherUser:
+        if (::geteuid() != 0)
+            GTEST_SKIP() << "needs root to make a folder of another user";
+        ASSERT_TRUE(QDir().mkpath(shared));
+        ASSERT_TRUE(QFile::link(scratch.file("victim/marker_fallback"), shared + "/marker_fallback"));
+        ASSERT_EQ(::lchown(QFile::encodeName(shared).constData(), 65534, 65534), 0);
+        ASSERT_EQ(::chmod(QFile::encodeName(shared).constData(), 0777), 0);
+        break;
+    }
+
+    InstanceMarker marker(QStringLiteral("marker_fallback"));
+    const bool taken = marker.tryTake();
+    EXPECT_EQ(scratch.read("victim/marker_fallback"), QByteArray("precious"));
+    if (GetParam() == Plant::MarkerLinkInOurFolder) {
+        EXPECT_FALSE(taken) << "a link in place of the marker is not opened";
+        return;
+    }
+    EXPECT_TRUE(taken);
+    if (GetParam() == Plant::Nothing) {
+        EXPECT_EQ(marker.path(), shared + "/marker_fallback");
+        struct stat info = {};
+        ASSERT_EQ(::lstat(QFile::encodeName(shared).constData(), &info), 0);
+        EXPECT_EQ(info.st_mode & 0777, 0700u);
+    } else {
+        EXPECT_FALSE(marker.path().startsWith(shared)) << marker.path().toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Plants, InstanceMarkerFallback,
+                         ::testing::Values(Plant::Nothing, Plant::FolderLink,
+                                           Plant::MarkerLinkInOurFolder,
+                                           Plant::FolderOfAnotherUser));
 
 } // namespace

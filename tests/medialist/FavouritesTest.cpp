@@ -1,4 +1,5 @@
 #include "mediadata/Favourites.h"
+#include "FullDisk.h"
 #include "TempFolder.h"
 #include "mediadata/FavouritesFile.h"
 
@@ -34,6 +35,61 @@ TEST(FavouritesFile, WriteThenReadGivesTheSameLines)
     ASSERT_TRUE(FavouritesFile::parse(FavouritesFile::format(content), &read));
     EXPECT_EQ(read.display, content.display);
     EXPECT_EQ(read.addresses, content.addresses);
+}
+
+// Names and addresses holding the separator, in every place, and GBK names that are valid
+// UTF-8 as well: every favourite that can be added comes back from a save.
+TEST(FavouritesFile, AnyNameSurvivesSaveAndLoad)
+{
+    const QList<FavouritesFile::Content> cases = {
+        {{"a|^|b=[本地媒体]"}, {"a|^|b=/m/a|^|b.mp3"}},
+        {{"|^|a=[本地媒体]", "b=x"}, {"|^|a=/m/a", "|^|b=|^|"}},
+        {{"x=[本地媒体]", "|^|=|^|"}, {"|^|x=/x", "|^|=|^|"}},
+        {{QStringLiteral("为什么=[本地媒体]")}, {QStringLiteral("为什么=/music/为什么.mp3")}},
+        {{}, {}},
+    };
+    TempFolder folder;
+    for (const FavouritesFile::Content &content : cases) {
+        QString error;
+        ASSERT_TRUE(FavouritesFile::save(folder.file("Favr.dxb"), content, &error));
+        FavouritesFile::Content read{{"stale"}, {"stale"}};
+        ASSERT_EQ(FavouritesFile::load(folder.file("Favr.dxb"), &read, &error),
+                  FavouritesFile::LoadResult::Loaded)
+            << qPrintable(content.display.join(','));
+        EXPECT_EQ(read.display, content.display);
+        EXPECT_EQ(read.addresses, content.addresses);
+    }
+}
+
+TEST(FavouritesFile, Utf8WithByteOrderMarkIsRead)
+{
+    const QByteArray text = "\xEF\xBB\xBF" + QStringLiteral("名=[本地媒体]\r\n|^|名=/m\r\n").toUtf8();
+    FavouritesFile::Content read;
+    ASSERT_TRUE(FavouritesFile::parse(FavouritesFile::encode(text) + "\r\n", &read));
+    EXPECT_EQ(read.display, QStringList{QStringLiteral("名=[本地媒体]")});
+    EXPECT_EQ(read.addresses, QStringList{QStringLiteral("名=/m")});
+}
+
+TEST(FavouritesFile, FullDiskKeepsTheOldFileAndSaysWhy)
+{
+    FullDisk disk(64 * 1024);
+    const QString path = disk.file(QStringLiteral("Favr.dxb"));
+    const FavouritesFile::Content old{{"old=[本地媒体]"}, {"old=/old.mp3"}};
+    QString error;
+    ASSERT_TRUE(FavouritesFile::save(path, old, &error));
+    FavouritesFile::Content large;
+    for (int i = 0; i < 3000; ++i) {
+        large.display.append(QStringLiteral("名称%1=[本地媒体]").arg(i));
+        large.addresses.append(QStringLiteral("名称%1=/媒体/文件%1.mp3").arg(i));
+    }
+    disk.arm();
+    const bool saved = FavouritesFile::save(path, large, &error);
+    disk.disarm();
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(error, disk.cause());
+    FavouritesFile::Content read;
+    ASSERT_EQ(FavouritesFile::load(path, &read, &error), FavouritesFile::LoadResult::Loaded);
+    EXPECT_EQ(read.display, old.display);
 }
 
 struct BadFile

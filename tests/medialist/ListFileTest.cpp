@@ -1,6 +1,8 @@
 #include "mediadata/ListFile.h"
+#include "FullDisk.h"
 #include "Gb18030.h"
 #include "TempFolder.h"
+#include "TextLines.h"
 #include "mediadata/ListText.h"
 
 #include <gtest/gtest.h>
@@ -53,7 +55,11 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{
             "MlsKeepsHashLines", "#EXTM3U\r\n[playlist]\r\n", "mls", {"#EXTM3U", "[playlist]"}},
         ParseCase{"Gb18030Text", Gb18030::encode(Chinese + "\r\n"), "mls", {Chinese}},
-        ParseCase{"Utf8Text", (Chinese + "\r\n").toUtf8(), "mls", {Chinese}},
+        ParseCase{"OwnListIsGb18030EvenWhenValidUtf8",
+                  Gb18030::encode(QStringLiteral("/music/为什么.mp3\r\n")), "mls",
+                  {QStringLiteral("/music/为什么.mp3")}},
+        ParseCase{"IndentedM3uCommentIsAComment", "  #EXTM3U\n\t#EXTINF:1,A\n/m/a.mp3\n",
+                  "m3u", {"/m/a.mp3"}},
         ParseCase{"Utf8ByteOrderMarkDropped",
                   "\xEF\xBB\xBF" + (Chinese + "\r\n").toUtf8(),
                   "mls",
@@ -88,6 +94,170 @@ TEST(ListFileStorage, SaveThenLoadGivesTheSameEntries)
         ASSERT_TRUE(ListFile::load(folder.file(name), &loaded, &error)) << qPrintable(error);
         EXPECT_EQ(loaded, entries) << name;
     }
+}
+
+// Lists written by other players, in the encodings they use.
+struct ForeignCase
+{
+    const char *name;
+    QString suffix;
+    QByteArray (*encode)(const QString &);
+};
+
+QByteArray asUtf8(const QString &text) { return text.toUtf8(); }
+QByteArray asUtf8WithMark(const QString &text) { return "\xEF\xBB\xBF" + text.toUtf8(); }
+QByteArray asGb18030(const QString &text) { return Gb18030::encode(text); }
+
+class ForeignList : public ::testing::TestWithParam<ForeignCase>
+{
+};
+
+TEST_P(ForeignList, ReadsRight)
+{
+    const QStringList entries{QStringLiteral("/home/用户/音乐/周杰伦 - 稻香.mp3"),
+                              QStringLiteral("/home/用户/音乐/王菲 - 红豆.flac"),
+                              QStringLiteral("http://电台.example/直播")};
+    QString text;
+    if (GetParam().suffix == QLatin1String("pls")) {
+        text = QStringLiteral("[playlist]\r\n");
+        for (int i = 0; i < entries.size(); ++i)
+            text += QStringLiteral("File%1=%2\r\nTitle%1=标题\r\n").arg(i + 1).arg(entries.at(i));
+        text += QStringLiteral("NumberOfEntries=3\r\n");
+    } else {
+        text = QStringLiteral("#EXTM3U\n");
+        for (const QString &entry : entries)
+            text += QStringLiteral("#EXTINF:-1,标题\n") + entry + QLatin1Char('\n');
+    }
+    EXPECT_EQ(ListFile::parse(GetParam().encode(text), GetParam().suffix), entries);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Players, ForeignList,
+    ::testing::Values(ForeignCase{"M3uUtf8", "m3u", asUtf8},
+                      ForeignCase{"M3uUtf8WithMark", "m3u", asUtf8WithMark},
+                      ForeignCase{"M3uGbk", "m3u", asGb18030},
+                      ForeignCase{"M3u8Utf8", "m3u8", asUtf8},
+                      ForeignCase{"M3u8Utf8WithMark", "m3u8", asUtf8WithMark},
+                      ForeignCase{"PlsUtf8", "pls", asUtf8},
+                      ForeignCase{"PlsUtf8WithMark", "pls", asUtf8WithMark},
+                      ForeignCase{"PlsGbk", "pls", asGb18030}),
+    [](const ::testing::TestParamInfo<ForeignCase> &info) { return std::string(info.param.name); });
+
+// Every CJK character whose GB18030 bytes are also valid UTF-8, and others, in every kind of
+// list we can save, in a list large enough to cross the reader's chunks.
+TEST(ListFileStorage, SaveThenLoadGivesBackAnyText)
+{
+    QStringList entries{QStringLiteral("/music/为什么.mp3"), QStringLiteral("/music/Ϊʲô.mp3"),
+                        QStringLiteral("/m/Café ☕ 한국 😀.mp3")};
+    QString ambiguous;
+    for (char16_t c = 0x4E00; c <= 0x9FA5; ++c) {
+        const QString one(QChar{c});
+        if (ListText::isUtf8(Gb18030::encode(one)))
+            ambiguous += one;
+    }
+    ASSERT_GT(ambiguous.size(), 1000);
+    for (qsizetype i = 0; i < ambiguous.size(); i += 7)
+        entries.append(QStringLiteral("/媒体/") + ambiguous.mid(i, 7) + QStringLiteral(".mp3"));
+    const QStringList small = entries.mid(0, 1);
+    const QStringList block = entries;
+    const qsizetype blockBytes = ListFile::format(block).size();
+    for (qsizetype bytes = blockBytes; bytes < 3 * 1024 * 1024; bytes += blockBytes)
+        entries += block;
+
+    TempFolder folder;
+    for (const QStringList &list : {small, entries}) {
+        for (const char *name : {"a.mls", "a.pls", "a.m3u", "a.m3u8", "a.txt"}) {
+            QString error;
+            ASSERT_TRUE(ListFile::save(folder.file(name), list, &error)) << qPrintable(error);
+            QStringList loaded;
+            ASSERT_TRUE(ListFile::load(folder.file(name), &loaded, &error)) << qPrintable(error);
+            EXPECT_EQ(loaded, list) << name << " " << list.size();
+        }
+    }
+}
+
+// Lists are read in pieces of a megabyte: a line end or a character cut by a piece boundary
+// must read as if the file were read whole.
+TEST(ListFileParse, PieceBoundariesCutNothing)
+{
+    const qsizetype piece = 1024 * 1024;
+    const QString rare = QString::fromUcs4(U"\U00020BB7");
+    struct Case
+    {
+        const char *name;
+        const char *suffix;
+        qsizetype before; // bytes of "a" before the text, so the text starts there
+        QByteArray text;
+    };
+    const QList<Case> cases = {
+        {"CrLfCut", "mls", piece - 1, "\r\nb\r\n"},
+        {"LoneCrAtTheEnd", "mls", piece - 1, "\rc"},
+        {"Gb18030TwoByteCut", "mls", piece - 1, Gb18030::encode(QStringLiteral("中文\r\n"))},
+        {"Gb18030FourByteCut", "mls", piece - 2, Gb18030::encode(rare + "\r\n")},
+        {"Utf8ThreeByteCut", "m3u8", piece - 1, QStringLiteral("中文\n").toUtf8()},
+        {"Utf8DetectedCut", "m3u", piece - 2, QStringLiteral("中文歌曲\n").toUtf8()},
+    };
+    for (const Case &c : cases) {
+        const QByteArray bytes = QByteArray(c.before, 'a') + c.text + "\r\n/last";
+        const QString text = QString::fromLatin1(c.suffix) == QLatin1String("mls")
+                                 ? Gb18030::decode(bytes)
+                                 : QString::fromUtf8(bytes);
+        EXPECT_EQ(ListFile::parse(bytes, QString::fromLatin1(c.suffix)), TextLines::split(text))
+            << c.name;
+    }
+}
+
+TEST(ListFileStorage, RelativeEntriesAreTakenFromTheListsFolder)
+{
+    TempFolder folder;
+    QDir().mkpath(folder.file("lists"));
+    const QString base = QDir(folder.file("lists")).absolutePath();
+    folder.write("lists/a.m3u", "#EXTM3U\nsong.mp3\n../up/b.mp3\n/abs/c.mp3\n"
+                                "http://h/d\nmms://h/e\nC:\\f.mp3\n");
+    folder.write("lists/b.pls", "[playlist]\nFile1=sub/x.mp3\nFile2=/y.mp3\n");
+    QStringList entries;
+    QString error;
+    ASSERT_TRUE(ListFile::load(folder.file("lists/a.m3u"), &entries, &error));
+    const QStringList expectedM3u{base + "/song.mp3", QDir::cleanPath(base + "/../up/b.mp3"),
+                                  "/abs/c.mp3", "http://h/d", "mms://h/e", "C:\\f.mp3"};
+    EXPECT_EQ(entries, expectedM3u);
+    ASSERT_TRUE(ListFile::load(folder.file("lists/b.pls"), &entries, &error));
+    const QStringList expectedPls{base + "/sub/x.mp3", "/y.mp3"};
+    EXPECT_EQ(entries, expectedPls);
+}
+
+TEST(ListFileStorage, FullDiskKeepsTheOldListAndSaysWhy)
+{
+    FullDisk disk(64 * 1024);
+    const QString path = disk.file(QStringLiteral("list.mls"));
+    const QStringList old{QStringLiteral("/媒体/旧.mp3")};
+    QString error;
+    ASSERT_TRUE(ListFile::save(path, old, &error));
+    QStringList large;
+    for (int i = 0; i < 5000; ++i)
+        large.append(QStringLiteral("/媒体/很长的文件名称/第%1首.mp3").arg(i));
+    disk.arm();
+    const bool saved = ListFile::save(path, large, &error);
+    disk.disarm();
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(error, disk.cause());
+    QStringList loaded;
+    ASSERT_TRUE(ListFile::load(path, &loaded, &error));
+    EXPECT_EQ(loaded, old);
+}
+
+TEST(ListFileStorage, ListAboveTheLimitIsRefusedWithItsSize)
+{
+    TempFolder folder;
+    QFile big(folder.file("big.mls"));
+    ASSERT_TRUE(big.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(big.resize(ListFile::MaxFileBytes + 1)); // sparse: takes no disk
+    big.close();
+    QStringList entries{"kept"};
+    QString error;
+    EXPECT_FALSE(ListFile::load(big.fileName(), &entries, &error));
+    EXPECT_TRUE(error.contains(QStringLiteral("257 MB"))) << qPrintable(error);
+    EXPECT_EQ(entries, QStringList{"kept"});
 }
 
 TEST(ListFileStorage, FailuresReportTheSystemText)

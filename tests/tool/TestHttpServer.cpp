@@ -77,10 +77,14 @@ void TestHttpServer::serve(QTcpSocket *socket)
                        "\r\nConnection: close\r\nContent-Type: " + route.contentType + "\r\n";
     if (!route.location.isEmpty())
         reply += "Location: " + route.location + "\r\n";
-    if (route.announceLength)
+    if (route.announceLength && !route.endless)
         reply += "Content-Length: " + QByteArray::number(route.body.size()) + "\r\n";
     reply += "\r\n";
     socket->write(reply);
+    if (route.endless) {
+        sendEndlessly(socket);
+        return;
+    }
 
     QList<QByteArray> pieces;
     const int count = qMax(1, route.pieces);
@@ -103,4 +107,27 @@ void TestHttpServer::sendPieces(QTcpSocket *socket, QList<QByteArray> pieces, in
         if (guard)
             sendPieces(guard, pieces, pause);
     });
+}
+
+// Keeps about a megabyte in flight until the client goes away; stops by itself after 2 GB,
+// so a client that never stops cannot hold a test forever.
+void TestHttpServer::sendEndlessly(QTcpSocket *socket)
+{
+    static const QByteArray block(64 * 1024, 'e');
+    QPointer<QTcpSocket> guard(socket);
+    auto *timer = new QTimer(socket);
+    connect(timer, &QTimer::timeout, this, [this, guard, timer] {
+        if (!guard || guard->state() != QAbstractSocket::ConnectedState ||
+            m_endlessSent > qint64(2) * 1024 * 1024 * 1024) {
+            timer->stop();
+            if (guard)
+                guard->disconnectFromHost();
+            return;
+        }
+        while (guard->bytesToWrite() < 1024 * 1024) {
+            guard->write(block);
+            m_endlessSent += block.size();
+        }
+    });
+    timer->start(1);
 }

@@ -27,6 +27,7 @@ public:
         int pauseMilliseconds = 0;  // ...with this pause between them
         QByteArray location;        // for a redirection
         bool neverAnswer = false;   // reads the request and stays silent
+        bool endless = false;       // the body never ends: block after block until cut off
     };
 
     // A route answering status and body, the rest as the defaults above.
@@ -49,8 +50,15 @@ public:
 private:
     void serve(QTcpSocket *socket);
     void sendPieces(QTcpSocket *socket, QList<QByteArray> pieces, int pause);
+    void sendEndlessly(QTcpSocket *socket);
 
     QTcpServer *m_server;
     QHash<QByteArray, Route> m_routes;
     QList<QByteArray> m_requests;
+public:
+    // Bytes an endless body has sent so far.
+    qint64 endlessBytesSent() const { return m_endlessSent; }
+
+private:
+    qint64 m_endlessSent = 0;
 };

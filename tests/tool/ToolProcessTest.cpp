@@ -24,13 +24,21 @@ private:
         QStringList boxes; // "icon|caption|text"
     };
 
+    enum class Display { Offscreen, None, Unreachable };
+
     // Waits in the event loop, so the test's own server answers the tool meanwhile.
-    Run run(const QStringList &arguments)
+    Run run(const QStringList &arguments, Display display = Display::Offscreen)
     {
         QProcess process;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert("VELMARIS_TOOL_BOX_ECHO", "1");
-        environment.insert("QT_QPA_PLATFORM", "offscreen");
+        environment.remove("QT_QPA_PLATFORM");
+        environment.remove("WAYLAND_DISPLAY");
+        environment.remove("DISPLAY");
+        if (display == Display::Offscreen)
+            environment.insert("QT_QPA_PLATFORM", "offscreen");
+        else if (display == Display::Unreachable)
+            environment.insert("DISPLAY", ":97"); // no X server answers there
         process.setProcessEnvironment(environment);
         process.start(m_tool, arguments);
         Run result;
@@ -167,6 +175,41 @@ private Q_SLOTS:
         QVERIFY(result.finished);
         QCOMPARE(result.exitCode, 0);
         QCOMPARE(result.boxes, QStringList(2, "none|Velmaris在线升级|无法连接到服务器!"));
+    }
+
+    // The player starts the silent switches whether or not a display is there.
+    void silentSwitchesRunWithoutADisplay_data()
+    {
+        QTest::addColumn<int>("display");
+        QTest::newRow("no DISPLAY") << int(Display::None);
+        QTest::newRow("DISPLAY that cannot be opened") << int(Display::Unreachable);
+    }
+
+    void silentSwitchesRunWithoutADisplay()
+    {
+        QFETCH(int, display);
+        m_server->setRoute("/download/tip.txt", TestHttpServer::answer(200, "tip"));
+        m_server->setRoute("/download/verinfo.ini", TestHttpServer::answer(200, "Version=9.0\r\n"));
+
+        const Run tip = run({"/kill", "/tip"}, Display(display));
+        QVERIFY(tip.finished);
+        QCOMPARE(tip.exitCode, 0);
+        QVERIFY(tip.boxes.isEmpty());
+        QCOMPARE(IniFile(m_folder->file("plyset.ini")).readString("OnlineTip", "Content", ""),
+                 QStringLiteral("tip"));
+
+        // A newer version found with nobody to ask: the run ends, nothing is downloaded.
+        const Run check = run({"/autoupdate"}, Display(display));
+        QVERIFY(check.finished);
+        QCOMPARE(check.exitCode, 0);
+        QVERIFY(check.boxes.isEmpty());
+        QCOMPARE(m_server->countOf("/download/update.manifest"), 0);
+
+        const Run window = run({"/update"}, Display(display));
+        QVERIFY(window.finished);
+        QCOMPARE(window.exitCode, 0);
+        QCOMPARE(window.boxes,
+                 QStringList{"error|Velmaris在线升级|没有可用的图形显示，无法打开升级窗口。"});
     }
 
     void killEndsTheRunningPlayerThenTheNextSwitchRuns()

@@ -1,5 +1,6 @@
 #include "Tupmain.h"
 #include "AppPaths.h"
+#include "FullDisk.h"
 #include "Gb18030.h"
 #include "IniFile.h"
 #include "ScriptedDialogs.h"
@@ -8,6 +9,7 @@
 #include "TestSigner.h"
 #include "UpdateClient.h"
 
+#include <QCryptographicHash>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -23,6 +25,15 @@ const QString Refused = QStringLiteral("升级数据包校验失败!");
 const QString CannotStart = QStringLiteral("升级程序update.exe调用出错或不存在!");
 const QString NothingNewer = QStringLiteral("未发现最新版本的升级数据包。");
 const QByteArray NewerInfo = "[Info]\r\nVersion=9.0\r\nDbVersion=1.5\r\nTlVersion=1.2\r\n";
+
+// The manifest tool/sign-package.sh writes for a package.
+QByteArray manifestFor(const QByteArray &package, const QByteArray &version = "9.0",
+                       qint64 size = -1)
+{
+    return "Package=update.exe\r\nVersion=" + version + "\r\nSize=" +
+           QByteArray::number(size < 0 ? package.size() : size) + "\r\nSHA256=" +
+           QCryptographicHash::hash(package, QCryptographicHash::Sha256).toHex() + "\r\n";
+}
 } // namespace
 
 // The tool's window against a local server: the check, the tip, the download and its check,
@@ -74,6 +85,17 @@ private:
             QCOMPARE(call.caption, QStringLiteral("Velmaris在线升级"));
             QCOMPARE(call.icon, DialogProvider::BoxIcon::None);
         }
+    }
+
+    // A signed manifest for package, by a key the settings trust.
+    void serveManifest(const QByteArray &package, const QByteArray &version = "9.0")
+    {
+        const TestSigner signer;
+        const QByteArray manifest = manifestFor(package, version);
+        m_server->setRoute("/download/update.manifest", TestHttpServer::answer(200, manifest));
+        m_server->setRoute("/download/update.manifest.sig",
+                           TestHttpServer::answer(200, signer.sign(manifest)));
+        writeSettings(m_server->baseUrl(), signer.publicKey());
     }
 
     // An offer of a newer version and a package route; returns the tool, its offer shown.
@@ -359,6 +381,7 @@ private Q_SLOTS:
         package.pieces = size / piece;
         package.pauseMilliseconds = 80;
         m_server->setRoute("/download/update.exe", package);
+        serveManifest(package.body);
         auto tool = offerPackage(false);
 
         QList<int> values;
@@ -404,6 +427,18 @@ private Q_SLOTS:
             << QString("no program") << false << CannotStart << false;
         QTest::newRow("signed but no program, silent")
             << QString("no program") << true << CannotStart << false;
+        // A genuinely signed older release offered as the newest: its manifest names 8.0.
+        QTest::newRow("older release replayed, interactive")
+            << QString("older version") << false << Refused << false;
+        QTest::newRow("older release replayed, silent")
+            << QString("older version") << true << QString() << false;
+        QTest::newRow("package longer than announced")
+            << QString("longer") << false << Refused << false;
+        QTest::newRow("package shorter than announced")
+            << QString("shorter") << false << Refused << false;
+        QTest::newRow("endless package") << QString("endless") << false << Refused << false;
+        QTest::newRow("manifest tampered") << QString("manifest tampered") << false << Refused
+                                           << false;
     }
 
     void package()
@@ -424,12 +459,25 @@ private Q_SLOTS:
         QByteArray served = script;
         if (kind == QLatin1String("tampered"))
             served += "echo changed on the way\n";
-        m_server->setRoute("/download/update.exe", TestHttpServer::answer(200, served));
+        if (kind == QLatin1String("longer"))
+            served += QByteArray(100000, '#');
+        if (kind == QLatin1String("shorter"))
+            served.chop(1);
+        TestHttpServer::Route packageRoute = TestHttpServer::answer(200, served);
+        packageRoute.endless = kind == QLatin1String("endless");
+        m_server->setRoute("/download/update.exe", packageRoute);
+        const QByteArray manifest =
+            manifestFor(script, kind == QLatin1String("older version") ? "8.0" : "9.0");
+        m_server->setRoute(
+            "/download/update.manifest",
+            TestHttpServer::answer(200, kind == QLatin1String("manifest tampered")
+                                            ? manifestFor(served + "x")
+                                            : manifest));
         if (kind != QLatin1String("no signature"))
             m_server->setRoute(
-                "/download/update.exe.sig",
+                "/download/update.manifest.sig",
                 TestHttpServer::answer(
-                    200, (kind == QLatin1String("other key") ? stranger : signer).sign(script)));
+                    200, (kind == QLatin1String("other key") ? stranger : signer).sign(manifest)));
         writeSettings(m_server->baseUrl(),
                       kind == QLatin1String("no key") ? QString() : signer.publicKey());
 
@@ -462,6 +510,59 @@ private Q_SLOTS:
         }
         const QStringList left = updateFolderFiles();
         QVERIFY2(left.isEmpty() || left == QStringList{"update.exe"}, qPrintable(left.join(' ')));
+        if (kind == QLatin1String("endless"))
+            QVERIFY2(m_server->endlessBytesSent() < 64 * 1024 * 1024,
+                     "the tool stopped reading soon after the announced size");
+        const bool packageAsked = kind != QLatin1String("no signature") &&
+                                  kind != QLatin1String("other key") &&
+                                  kind != QLatin1String("no key") &&
+                                  kind != QLatin1String("older version") &&
+                                  kind != QLatin1String("manifest tampered");
+        QCOMPARE(m_server->countOf("/download/update.exe"), packageAsked ? 1 : 0);
+    }
+
+    // A disk that cannot take the package says so, keeps nothing and starts nothing.
+    void fullDiskIsToldAsSuch()
+    {
+        FullDisk disk(64 * 1024);
+        QVERIFY(QFile::link(disk.file("."), updateFolder()));
+        const QByteArray package(300 * 1024, 'p');
+        m_server->setRoute("/download/update.exe", TestHttpServer::answer(200, package));
+        serveManifest(package);
+        auto tool = offerPackage(false);
+        disk.arm();
+        startButton(*tool)->click();
+        disk.disarm();
+        QCOMPARE(m_dialogs->messages(),
+                 QStringList{QStringLiteral("无法保存升级数据包：") + disk.cause()});
+        QVERIFY(!tool->hasEnded());
+        QVERIFY(updateFolderFiles().isEmpty());
+    }
+
+    // The maintainer's script signs a package into the form the tool accepts.
+    void signingScriptMakesAnAcceptedPackage()
+    {
+        const TestSigner signer;
+        const QString marker = m_folder->file("started");
+        const QByteArray script = "#!/bin/sh\ntouch '" + QFile::encodeName(marker) + "'\n";
+        QDir().mkpath(m_folder->file("dist"));
+        m_folder->write("dist/update.exe", script);
+        m_folder->write("key.pem", signer.privateKeyPem());
+        QProcess sign;
+        sign.start(QStringLiteral(SIGN_SCRIPT),
+                   {m_folder->file("key.pem"), m_folder->file("dist/update.exe"), "9.0"});
+        QVERIFY(sign.waitForFinished(10000));
+        QCOMPARE(sign.exitCode(), 0);
+        m_server->setRoute("/download/update.exe", TestHttpServer::answer(200, script));
+        m_server->setRoute("/download/update.manifest",
+                           TestHttpServer::answer(200, m_folder->read("dist/update.manifest")));
+        m_server->setRoute("/download/update.manifest.sig",
+                           TestHttpServer::answer(200, m_folder->read("dist/update.manifest.sig")));
+        writeSettings(m_server->baseUrl(), signer.publicKey());
+        auto tool = offerPackage(false);
+        startButton(*tool)->click();
+        QVERIFY2(m_dialogs->messages().isEmpty(), qPrintable(m_dialogs->messages().join(' ')));
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(marker), 5000);
     }
 
     void secondStartDuringTheDownloadIsIgnored()
@@ -470,6 +571,7 @@ private Q_SLOTS:
         package.pieces = 4;
         package.pauseMilliseconds = 50;
         m_server->setRoute("/download/update.exe", package);
+        serveManifest(QByteArray(400, 'q')); // same size, another hash: refused at the end
         auto tool = offerPackage(false);
         bool clicked = false;
         connect(gauge(*tool), &QProgressBar::valueChanged, this, [&] {
@@ -490,13 +592,13 @@ private Q_SLOTS:
         package.pieces = 4;
         package.pauseMilliseconds = 50;
         m_server->setRoute("/download/update.exe", package);
+        serveManifest(package.body);
         auto tool = offerPackage(false);
         connect(gauge(*tool), &QProgressBar::valueChanged, tool.get(), &QWidget::close);
         startButton(*tool)->click();
         QVERIFY(tool->hasEnded());
         QVERIFY(m_dialogs->calls.isEmpty());
         QVERIFY(updateFolderFiles().isEmpty());
-        QCOMPARE(m_server->countOf("/download/update.exe.sig"), 0);
     }
 
     void enterStartsTheDownloadOnceItIsOffered()
@@ -505,11 +607,11 @@ private Q_SLOTS:
         auto idle = makeTool();
         idle->HandleCommandLine({"/update"});
         QTest::keyClick(idle.get(), Qt::Key_Return);
-        QCOMPARE(m_server->countOf("/download/update.exe"), 0);
+        QCOMPARE(m_server->countOf("/download/update.manifest"), 0);
 
         auto tool = offerPackage(false);
         QTest::keyClick(tool.get(), Qt::Key_Return);
-        QCOMPARE(m_server->countOf("/download/update.exe"), 1);
+        QCOMPARE(m_server->countOf("/download/update.manifest"), 1);
     }
 
     void quitButtonEndsTheTool()
