@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Start-up benchmark: exec to main window mapped under Xvfb, and idle memory.
-# Usage: bench/startup/run.sh [build folder] [runs] [display number]
+# Usage: bench/startup/run.sh [build folder] [runs] [display number] [skin.SKN to start with]
 set -euo pipefail
 build=${1:-build}
 runs=${2:-10}
@@ -17,4 +17,4 @@ if ! xdpyinfo >/dev/null 2>&1; then
     trap '[ -n "$started" ] && kill "$started"' EXIT
     for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.05; done
 fi
-python3 "$here/startup_bench.py" "$player" "$runs"
+python3 "$here/startup_bench.py" "$player" "$runs" "${4:-}"

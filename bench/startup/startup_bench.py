@@ -74,7 +74,7 @@ def rss_kib(pid):
     return 0
 
 
-def one_run(player, display):
+def one_run(player, display, skin=None):
     home = tempfile.mkdtemp(prefix="velmaris-bench-")
     runtime = os.path.join(home, "runtime")
     os.mkdir(runtime, 0o700)
@@ -86,6 +86,10 @@ def one_run(player, display):
     os.mkdir(folder)
     program = os.path.join(folder, "velmaris")
     shutil.copy2(player, program)
+    if skin:
+        # A run that starts with a skin recorded, as after "载入界面..." and a normal end.
+        with open(os.path.join(folder, "plyset.ini"), "wb") as ini:
+            ini.write(f"[bgImage]\r\nSkinFile={skin}\r\nSkinMode=3\r\n".encode())
     x11.XSync(display, 1)  # forget the events of earlier runs
     start = time.perf_counter()
     process = subprocess.Popen([program], env=env, stdout=subprocess.DEVNULL,
@@ -114,6 +118,7 @@ def one_run(player, display):
 def main():
     player = os.path.abspath(sys.argv[1])
     runs = int(sys.argv[2]) if len(sys.argv) > 2 else 10
+    skin = os.path.abspath(sys.argv[3]) if len(sys.argv) > 3 and sys.argv[3] else None
     display = x11.XOpenDisplay(None)
     if not display:
         sys.exit("cannot open the X display " + os.environ.get("DISPLAY", ""))
@@ -121,12 +126,12 @@ def main():
     x11.XFlush(display)
     times, memory = [], []
     for _ in range(runs):
-        mapped, rss = one_run(player, display)
+        mapped, rss = one_run(player, display, skin)
         if mapped is None:
             sys.exit("the main window was not mapped within 10 s")
         times.append(mapped * 1000)
         memory.append(rss / 1024)
-    print(f"runs: {runs}")
+    print(f"runs: {runs}" + (f", skin {skin}" if skin else ""))
     print(f"exec to main window mapped: median {statistics.median(times):.1f} ms, "
           f"min {min(times):.1f} ms, max {max(times):.1f} ms")
     print(f"idle RSS: median {statistics.median(memory):.1f} MiB, max {max(memory):.1f} MiB")

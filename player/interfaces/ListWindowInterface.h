@@ -20,6 +20,12 @@ public:
     // display sets it so that it shows once per medium.
     virtual bool songTextShown() const = 0;
     virtual void setSongTextShown(bool shown) = 0;
+    // The look: framed (a tool-window frame, no own title strip, no toolbar picture) under a
+    // skin, unframed in the built-in look.
+    virtual void setFramed(bool framed) = 0;
+    // The window's show handling, run again after its layout changed: it copies the main
+    // window's built-in background into the toolbar strip and docks under the main window.
+    virtual void FormShow() = 0;
 
 protected:
     ~ListWindowInterface() = default;

@@ -13,6 +13,7 @@
 #include "interfaces/AudioWindowInterface.h"
 #include "mediadata/PlayList.h"
 #include "playback/PlaybackController.h"
+#include "skin/SkinEngine.h"
 #include "sound/AlsaMixerDevice.h"
 #include "sound/TMixer.h"
 #include "ui_TmainFrm.h"
@@ -123,6 +124,7 @@ TmainFrm::TmainFrm(std::unique_ptr<MixerDevice> mixerDevice, QWidget *parent)
     m_hooks = std::make_unique<ShortcutHooks>(this);
     m_tool = std::make_unique<ToolLauncher>(AppPaths::programFolder());
     m_autoSongText = std::make_unique<AutoSongText>(*m_tool);
+    setUpLooks();
 
     if (mixerDevice)
         attachMixer(std::move(mixerDevice));
@@ -134,7 +136,8 @@ TmainFrm::~TmainFrm()
     IniFile settings(AppPaths::settingsFile());
     Autostart autostart = Autostart::forRunningProgram();
     QString error;
-    if (!SaveMainSettings(settings, autostart, StretchImage, &error)) {
+    const bool stretched = m_skinLook->recordAtExit();
+    if (!SaveMainSettings(settings, autostart, stretched, &error)) {
         Dialogs::error(nullptr, QStringLiteral("Velmaris"), error);
         return;
     }
@@ -276,11 +279,10 @@ void TmainFrm::connectCommands()
     onEntry(m.MenuItem5, &TmainFrm::S2Click);
     onEntry(m.N17, &TmainFrm::N17Click);
 
-    // Skins and settings are not part of the player yet: their entries stay disabled until
-    // their handlers do something, rather than offering commands that do nothing. The disc and
-    // search ones wait for the search library to be wired (wireSearch), the lyrics entry N17
-    // for a song-text window (wire). The subtitle entry N24 is the playback controller's.
-    for (QAction *later : {m.P2, m.N12, m.N14, m.N13, m.N21, m.N41, m.N23, m.N2, m.N17})
+    // The disc and search entries wait for the search library to be wired (wireSearch), the
+    // lyrics entry N17 for a song-text window (wire). The subtitle entry N24 is the playback
+    // controller's.
+    for (QAction *later : {m.P2, m.N12, m.N14, m.N13, m.N17})
         later->setEnabled(false);
     for (QAbstractButton *later : {static_cast<QAbstractButton *>(ui.SpeedButton4),
                                    static_cast<QAbstractButton *>(ui.SpeedButton6)})
@@ -303,6 +305,7 @@ void TmainFrm::wire(const MainWindowLinks &links)
     m_links = links;
     wireSearch();
     m_menus.N17->setEnabled(links.songText != nullptr);
+    wireLooks();
 }
 
 void TmainFrm::attachMixer(std::unique_ptr<MixerDevice> device)

@@ -5,6 +5,8 @@
 #include "interfaces/MainWindowInterface.h"
 #include "interfaces/MediaHost.h"
 #include "playback/PlaybackState.h"
+#include "setup/SetupState.h"
+#include "skin/SkinLook.h"
 
 #include <QPoint>
 #include <QPointer>
@@ -15,6 +17,7 @@
 #include <functional>
 #include <memory>
 #include <utility>
+#include <vector>
 
 class AudioWindowInterface;
 class AutoSongText;
@@ -32,6 +35,8 @@ class QSystemTrayIcon;
 class QTimer;
 class SearchInterface;
 class ShortcutHooks;
+class SkinEngine;
+class SysCommandFilter;
 class TMixer;
 class UrlWindowInterface;
 
@@ -64,7 +69,9 @@ class TmainFrm : public QWidget,
                  public MainSettings,
                  public PlaybackState,
                  public MainWindowInterface,
-                 public MediaHost
+                 public MediaHost,
+                 public SkinMainPanel,
+                 public SetupTarget
 {
     Q_OBJECT
 public:
@@ -223,16 +230,38 @@ public:
     QString ejectHint() const override;
     void setEjectFace(int image, const QString &hint) override;
 
-    // Commands of later work: their entries stay disabled until these do something.
+    // Information commands (InfoCommands.cpp).
     void aboutbtnClick();
-    void N21Click();
-    void N41Click();
-    void N23Click();
-    void N2Click();
     void P1Click();
     void P3Click();
     void H1Click();
     void N17Click();
+
+    // Looks (SkinCommands.cpp): the skin engine, and the look chosen by the "换肤" entries
+    // N21 "原始界面" (tag 0), N41 "前次界面" (1) and N23 "载入界面..." (3).
+    std::unique_ptr<SkinEngine> SkinData1;
+    SkinLook &skinLook() const { return *m_skinLook; }
+    bool ApplySkinMode(int mode);
+    void ApplyFrameMode();
+    void N110Click(int tag);
+    void N21Click();
+    void N41Click();
+    void N23Click();
+    // SkinMainPanel: the main window's frame and its background picture Image1.
+    void setFramed(bool framed) override;
+    void setBackground(const QPixmap &picture, bool stretch) override;
+    QPixmap background() const override;
+    bool backgroundStretched() const override;
+
+    // The settings dialog (SetupCommands.cpp) and what its OK changes here (SetupTarget).
+    void N2Click();
+    void setBackground(const QPixmap &picture, bool stretch, const QString &file) override;
+    void removeBackground() override;
+    void setAutoPlay(bool on) override;
+    void setTrayVisible(bool visible) override;
+    void setMainVisible(bool visible) override;
+    void setAutoRun(bool on) override;
+    void setSearchLevel(int level) override;
 
     // Runs the command of a button as a click would, whatever its enabled state; a button of
     // an exclusive group is put down first, as a click puts it down.
@@ -261,6 +290,8 @@ private:
     void setUpPlayContentMenus();
     void bindPlayback();
     void wireSearch();
+    void setUpLooks();
+    void wireLooks();
 
     std::unique_ptr<Ui::TmainFrm> m_ui;
     std::unique_ptr<MainImages> m_images;
@@ -277,6 +308,9 @@ private:
     std::unique_ptr<AutoSongText> m_autoSongText;
     // The number of this start when the welcome tip showed; saved at the normal end.
     int m_welcomeStart = 0;
+    std::unique_ptr<SkinLook> m_skinLook;
+    std::vector<std::unique_ptr<SkinPanel>> m_panels; // the other three panel windows' looks
+    SysCommandFilter *m_sysCommands = nullptr;         // a child of this window
     QTimer *m_trayAnimation = nullptr;
     int m_trayFrame = 1;
 

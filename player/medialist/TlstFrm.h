@@ -72,6 +72,7 @@ public:
     LibraryModel *libraryQuery() const override { return m_library; }
     void playCurrentRecord() override { DBGrid1DblClick(); }
     void showPlayListView() override;
+    void setFramed(bool framed) override;
 
     // Search and add (ToolButton5 in the play list view).
     void ToolButton5Click();
@@ -142,7 +143,7 @@ public:
     QAction *N18 = nullptr;
 
     // Docking under the main window.
-    void FormShow();
+    void FormShow() override;
     void DockUnderMain();
     // Whether a corner of this window's client area lies inside the main window's.
     bool overlapsMain() const;
@@ -156,6 +157,7 @@ protected:
     void dropEvent(QDropEvent *event) override;
 
 private:
+    void removeToolbarPicture();
     // What follows a view's title in the window caption: it keeps the title clear of the
     // caption buttons of the framed look.
     static QString captionPadding();

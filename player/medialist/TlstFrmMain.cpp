@@ -3,6 +3,7 @@
 // files; and of the player (the PlaybackController): playing. Each does nothing while none is
 // wired.
 #include "TlstFrm.h"
+#include "skin/PanelLook.h"
 
 #include "Dialogs.h"
 #include "interfaces/MainWindowInterface.h"
@@ -127,9 +128,25 @@ void TlstFrm::FormShow()
                                                    Qt::SmoothTransformation)));
             ui->ControlBar1->setPalette(palette);
             ui->ControlBar1->setAutoFillBackground(true);
+        } else {
+            // A background taken away (or a skin in force) leaves no old picture behind.
+            removeToolbarPicture();
         }
     }
     DockUnderMain();
+}
+
+void TlstFrm::setFramed(bool framed)
+{
+    PanelLook::setFramed(this, framed, PanelLook::Frame::Tool);
+    if (framed)
+        removeToolbarPicture();
+}
+
+void TlstFrm::removeToolbarPicture()
+{
+    ui->ControlBar1->setAutoFillBackground(false);
+    ui->ControlBar1->setPalette(QPalette());
 }
 
 void TlstFrm::SpeedButton10Click()

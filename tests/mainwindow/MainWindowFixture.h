@@ -17,6 +17,7 @@
 #include <QMenu>
 #include <QTemporaryDir>
 
+#include <functional>
 #include <memory>
 
 // The seven permanent windows wired as start-up wires them, the main window on a fake mixer,
@@ -45,9 +46,13 @@ struct MainWindowFixture
     std::unique_ptr<SongTextDisplay> songText;
     QList<Popup> popups;
 
-    MainWindowFixture()
+    // beforeWindows runs with the program folder once it is set, before any window exists
+    // (to write a settings file the main window then reads).
+    explicit MainWindowFixture(const std::function<void(const QString &)> &beforeWindows = {})
     {
         AppPaths::setProgramFolderForTesting(folder.path());
+        if (beforeWindows)
+            beforeWindows(folder.path());
         main = std::make_unique<TmainFrm>(std::unique_ptr<MixerDevice>(mixer));
         display = std::make_unique<TdisplayFrm>();
         list = std::make_unique<TlstFrm>();

@@ -32,7 +32,7 @@ private slots:
     void sideWindowMenuEntriesToggle();
     void entriesPressTheirButtons_data();
     void entriesPressTheirButtons();
-    void laterCommandsAreDisabled();
+    void builtCommandsAreEnabled();
     void menuCaptionsAndAccelerators_data();
     void menuCaptionsAndAccelerators();
     void menuIconsComeFromTheImageList();
@@ -301,14 +301,12 @@ void TmainFrmTest::entriesPressTheirButtons()
     QCOMPARE(clicked.size(), 1);
 }
 
-void TmainFrmTest::laterCommandsAreDisabled()
+void TmainFrmTest::builtCommandsAreEnabled()
 {
     MainWindowFixture f;
     const MainMenus &m = f.main->menus();
-    for (QAction *later : {m.N21, m.N41, m.N23, m.N2})
-        QVERIFY2(!later->isEnabled(), qPrintable(later->objectName()));
     for (QAction *working : {m.O1, m.N15, m.L1, m.C1, m.S2, m.N10, m.X1, m.N6, m.N24, m.P2, m.N12,
-                             m.N13, m.P1, m.P3, m.H1, m.M1})
+                             m.N13, m.P1, m.P3, m.H1, m.M1, m.N21, m.N41, m.N23, m.N2})
         QVERIFY2(working->isEnabled(), qPrintable(working->objectName()));
 }
 

@@ -1,0 +1,206 @@
+#include "MainWindowFixture.h"
+
+#include "IniFile.h"
+#include "playback/PlaybackController.h"
+#include "skin/SkinEngine.h"
+#include "ui_TmainFrm.h"
+
+#include <QCheckBox>
+#include <QDialog>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSystemTrayIcon>
+#include <QWindow>
+#include <QtTest>
+
+namespace {
+
+QString sampleSkin(const char *name)
+{
+    return QStringLiteral(VELMARIS_SKIN_FOLDER "/%1.SKN").arg(QLatin1String(name));
+}
+
+QString sampleBackground()
+{
+    return QStringLiteral(VELMARIS_BIN_FOLDER "/background.png");
+}
+
+void writeSettings(const QString &folder, int mode, const QString &skin, const QString &bg)
+{
+    IniFile settings(folder + QStringLiteral("/plyset.ini"));
+    settings.writeString(QStringLiteral("bgImage"), QStringLiteral("bgFile"), bg);
+    settings.writeString(QStringLiteral("bgImage"), QStringLiteral("SkinFile"), skin);
+    settings.writeInteger(QStringLiteral("bgImage"), QStringLiteral("SkinMode"), mode);
+}
+
+template <typename T> T *child(QObject *parent, const char *name)
+{
+    T *found = parent->findChild<T *>(QLatin1String(name));
+    if (!found)
+        qFatal("no control %s", name);
+    return found;
+}
+
+} // namespace
+
+// The looks over the player's real windows and real ".SKN" files made by the build.
+class SkinWindowsTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void startsInTheRecordedLook_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QString>("skin");
+        QTest::addColumn<bool>("skinned");
+        QTest::addColumn<bool>("framed");
+        QTest::newRow("built-in with a background") << 0 << sampleSkin("jade") << false << false;
+        QTest::newRow("previous skin") << 1 << sampleSkin("jade") << true << true;
+        QTest::newRow("chosen skin") << 3 << sampleSkin("night") << true << true;
+        QTest::newRow("recorded skin deleted") << 1 << QStringLiteral("/gone/x.SKN") << false
+                                               << true;
+    }
+    void startsInTheRecordedLook()
+    {
+        QFETCH(int, mode);
+        QFETCH(QString, skin);
+        QFETCH(bool, skinned);
+        QFETCH(bool, framed);
+        MainWindowFixture f([&](const QString &folder) {
+            writeSettings(folder, mode, skin, sampleBackground());
+        });
+        QCOMPARE(f.main->SkinMode, mode);
+        QVERIFY2(f.dialogs.messages().isEmpty(), qPrintable(f.dialogs.messages().join('\n')));
+        QCOMPARE(f.main->SkinData1->isActive(), skinned);
+        for (QWidget *window : {static_cast<QWidget *>(f.main.get()),
+                                static_cast<QWidget *>(f.list.get()),
+                                static_cast<QWidget *>(f.audio.get()),
+                                static_cast<QWidget *>(f.video.get())}) {
+            window->ensurePolished(); // as it is before it first shows
+            QCOMPARE(!window->styleSheet().isEmpty() &&
+                         window->styleSheet().contains(QLatin1String(":/skin/")),
+                     skinned);
+            QCOMPARE(bool(window->windowFlags() & Qt::FramelessWindowHint), !framed);
+        }
+        QCOMPARE(f.main->controls().Panel2->isHidden(), framed);
+        QCOMPARE(child<QWidget>(f.list.get(), "Panel2")->isHidden(), framed);
+        // The built-in look shows the background picture; the list window's toolbar wears it.
+        QCOMPARE(f.main->builtInBackground().isNull(), mode != 0);
+        if (mode == 0) {
+            QCOMPARE(f.main->background().size(), QImage(sampleBackground()).size());
+            f.list->show();
+            QVERIFY(child<QWidget>(f.list.get(), "ControlBar1")->autoFillBackground());
+        }
+    }
+
+    // Menu entries switch every panel window; the choice and the skin are what exit records.
+    void menuEntriesSwitchAllWindows()
+    {
+        MainWindowFixture f;
+        f.main->show();
+        f.list->show();
+        f.dialogs.openAnswers.enqueue({sampleSkin("ink")});
+        f.main->menus().N23->trigger();
+        QCOMPARE(f.dialogs.calls.last().caption, QStringLiteral("选择皮肤文件"));
+        QCOMPARE(f.main->SkinMode, 3);
+        QVERIFY(f.main->isVisible());
+        QVERIFY(f.list->isVisible());
+        QVERIFY(f.list->styleSheet().contains(f.main->SkinData1->styleSheet()));
+        QVERIFY(!(f.list->windowFlags() & Qt::FramelessWindowHint));
+        QVERIFY(!child<QWidget>(f.list.get(), "ControlBar1")->autoFillBackground());
+        QCOMPARE(f.main->height(), 82);
+
+        f.main->menus().N21->trigger();
+        QCOMPARE(f.main->SkinMode, 0);
+        QVERIFY(!f.main->SkinData1->isActive());
+        QCOMPARE(f.main->height(), 103);
+        QVERIFY(f.list->windowFlags() & Qt::FramelessWindowHint);
+        QVERIFY(f.main->isVisible());
+
+        f.main->menus().N41->trigger(); // nothing recorded at start: framed, the engine as it was
+        QCOMPARE(f.main->SkinMode, 1);
+        QVERIFY(!f.main->SkinData1->isActive());
+        QCOMPARE(f.main->height(), 82);
+        QCOMPARE(f.main->SkinData1->skinFile(), sampleSkin("ink"));
+    }
+
+    void exitRecordsTheLastSkin()
+    {
+        QTemporaryDir folder;
+        AppPaths::setProgramFolderForTesting(folder.path());
+        {
+            ScriptedDialogs dialogs;
+            TmainFrm main(std::unique_ptr<MixerDevice>(FakeMixerDevice::typicalCard()));
+            dialogs.openAnswers.enqueue({sampleSkin("jade")});
+            main.N23Click();
+            main.N21Click();
+        }
+        IniFile settings(folder.filePath(QStringLiteral("plyset.ini")));
+        QCOMPARE(settings.readInteger(QStringLiteral("bgImage"), QStringLiteral("SkinMode"), -1), 0);
+        QCOMPARE(settings.readString(QStringLiteral("bgImage"), QStringLiteral("SkinFile"), QString()),
+                 sampleSkin("jade"));
+    }
+
+    // "系统设置" filled from the main window, OK applied to it.
+    void settingsDialogAppliesToTheMainWindow()
+    {
+        // The picture shipped beside the program, in use as the background.
+        MainWindowFixture f([](const QString &folder) {
+            const QString shipped = folder + QStringLiteral("/background.png");
+            QFile::copy(sampleBackground(), shipped);
+            writeSettings(folder, 0, QString(), shipped);
+        });
+        f.main->show();
+        f.main->TrayIcon1->setVisible(true);
+        QVERIFY(f.main->menus().N2->isEnabled());
+        f.dialogs.dialogHandler = [](QDialog *dialog) {
+            [&] {
+                QCOMPARE(dialog->windowTitle(), QStringLiteral("系统设置"));
+                QVERIFY(child<QRadioButton>(dialog, "RadioButton2")->isChecked());
+                QVERIFY(child<QCheckBox>(dialog, "CheckBox6")->isChecked());
+                QVERIFY(child<QCheckBox>(dialog, "CheckBox5")->isChecked());
+                // Shipped default = the background in use.
+                QVERIFY(child<QCheckBox>(dialog, "CheckBox2")->isChecked());
+            }();
+            child<QRadioButton>(dialog, "RadioButton1")->click();
+            child<QCheckBox>(dialog, "CheckBox6")->click();
+            child<QCheckBox>(dialog, "CheckBox4")->click();
+            child<QPushButton>(dialog, "BitBtn1")->click();
+            return dialog->result();
+        };
+        const bool autoPlay = f.main->AutoPlay;
+        f.main->menus().N2->trigger();
+        QVERIFY(!QTest::currentTestFailed());
+        QVERIFY(f.main->background().isNull());
+        QVERIFY(f.main->BgFile.isEmpty());
+        QVERIFY(!f.main->TrayIcon1->isVisible());
+        QVERIFY(f.main->isVisible());
+        QCOMPARE(f.main->AutoPlay, !autoPlay);
+    }
+
+    // Minimizing a panel window hides the player to the tray; maximizing the video window
+    // is the full-screen command. Neither window keeps that state.
+    void minimizeGoesToTheTray()
+    {
+        MainWindowFixture f;
+        f.main->show();
+        f.list->show();
+        QVERIFY(QTest::qWaitForWindowExposed(f.list.get()));
+        f.list->windowHandle()->setWindowStates(Qt::WindowMinimized);
+        QTRY_VERIFY_WITH_TIMEOUT(!f.main->isVisible(), 2000);
+        QVERIFY(f.main->TrayIcon1->isVisible());
+        QVERIFY(!f.main->MainFormShown);
+        QTRY_VERIFY_WITH_TIMEOUT(!f.list->isMinimized(), 2000);
+
+        QWidget *video = f.main->playback().videoWindow();
+        video->show();
+        QVERIFY(QTest::qWaitForWindowExposed(video));
+        video->windowHandle()->setWindowStates(Qt::WindowMaximized);
+        QTRY_VERIFY_WITH_TIMEOUT(!video->isMaximized(), 2000);
+    }
+};
+
+QTEST_MAIN(SkinWindowsTest)
+#include "SkinWindowsTest.moc"

@@ -1,0 +1,315 @@
+#include "setup/TsetupDlg.h"
+#include "AppPaths.h"
+#include "IniFile.h"
+#include "ScriptedDialogs.h"
+#include "TempFolder.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QtTest>
+
+namespace {
+
+// Records what OK changes on the main window, in order.
+class RecordingTarget : public SetupTarget
+{
+public:
+    QStringList calls;
+    QPixmap picture;
+    void setBackground(const QPixmap &p, bool stretch, const QString &file) override
+    {
+        picture = p;
+        calls << QStringLiteral("background %1 %2").arg(stretch).arg(file);
+    }
+    void removeBackground() override { calls << QStringLiteral("no background"); }
+    void setAutoPlay(bool on) override { calls << QStringLiteral("autoplay %1").arg(on); }
+    void setTrayVisible(bool v) override { calls << QStringLiteral("tray %1").arg(v); }
+    void setMainVisible(bool v) override { calls << QStringLiteral("main %1").arg(v); }
+    void setAutoRun(bool on) override { calls << QStringLiteral("autorun %1").arg(on); }
+    void setSearchLevel(int level) override { calls << QStringLiteral("level %1").arg(level); }
+};
+
+QImage picture(const QColor &colour)
+{
+    QImage image(40, 20, QImage::Format_RGB32);
+    image.fill(colour);
+    return image;
+}
+
+} // namespace
+
+class TsetupDlgTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    TempFolder m_folder;
+    QString m_red, m_blue;
+
+    template <typename T> T *child(TsetupDlg &dialog, const char *name)
+    {
+        T *found = dialog.findChild<T *>(QLatin1String(name));
+        if (!found)
+            qFatal("no control %s", name);
+        return found;
+    }
+    void click(TsetupDlg &dialog, const char *name)
+    {
+        QAbstractButton *button = child<QAbstractButton>(dialog, name);
+        QVERIFY2(button->isEnabled(), name);
+        button->click();
+    }
+    static bool same(const QPixmap &a, const QImage &b) { return a.toImage() == b.convertToFormat(a.toImage().format()); }
+
+private slots:
+    void initTestCase()
+    {
+        m_red = m_folder.file(QStringLiteral("red.png"));
+        m_blue = m_folder.file(QStringLiteral("blue.png"));
+        QVERIFY(picture(Qt::red).save(m_red));
+        QVERIFY(picture(Qt::blue).save(m_blue));
+        AppPaths::setProgramFolderForTesting(m_folder.path());
+    }
+
+    void depthLabel_data()
+    {
+        QTest::addColumn<int>("position");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("1") << 1 << QStringLiteral("目录搜索深度为:1层");
+        QTest::newRow("3") << 3 << QStringLiteral("目录搜索深度为:3层");
+        QTest::newRow("49") << 49 << QStringLiteral("目录搜索深度为:49层");
+        QTest::newRow("right end") << 50 << QStringLiteral("目录搜索深度为:无数层");
+    }
+    void depthLabel()
+    {
+        QFETCH(int, position);
+        QFETCH(QString, text);
+        TsetupDlg dialog(nullptr);
+        QCOMPARE(child<QLabel>(dialog, "Label1")->text(), QStringLiteral("目录搜索深度为:1层"));
+        SetupState state;
+        state.SearchLevel = position;
+        dialog.fill(state);
+        QCOMPARE(child<QLabel>(dialog, "Label1")->text(), text);
+        QCOMPARE(dialog.resultState(state).SearchLevel, position);
+    }
+
+    void withoutBackgroundTheControlsAreOff_data()
+    {
+        QTest::addColumn<bool>("chooseWithoutPicture");
+        QTest::newRow("OK at once") << false;
+        QTest::newRow("指定背景图像, nothing picked") << true;
+    }
+    void withoutBackgroundTheControlsAreOff()
+    {
+        QFETCH(bool, chooseWithoutPicture);
+        TsetupDlg dialog(nullptr);
+        SetupState state;
+        state.BgFile = QStringLiteral("/gone/old.png"); // a file whose picture did not load
+        dialog.fill(state);
+        QVERIFY(child<QRadioButton>(dialog, "RadioButton1")->isChecked());
+        for (const char *name : {"SpeedButton1", "CheckBox1", "CheckBox2", "CheckBox3", "GroupBox1"})
+            QVERIFY2(!child<QWidget>(dialog, name)->isEnabled(), name);
+        if (chooseWithoutPicture) {
+            click(dialog, "RadioButton2");
+            for (const char *name : {"SpeedButton1", "CheckBox1", "CheckBox2", "GroupBox1"})
+                QVERIFY2(child<QWidget>(dialog, name)->isEnabled(), name);
+        }
+        click(dialog, "BitBtn1");
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        const SetupState after = dialog.resultState(state);
+        QVERIFY(after.Background.isNull());
+        QVERIFY(after.BgFile.isEmpty());
+        RecordingTarget target;
+        ApplySetup(state, after, target);
+        QCOMPARE(target.calls.first(), QStringLiteral("no background"));
+    }
+
+    // OK applies in a fixed order; the tray icon is only touched when it changes.
+    void trayUncheckedShowsTheMainWindow_data()
+    {
+        QTest::addColumn<bool>("trayShown");
+        QTest::addColumn<bool>("mainShown");
+        QTest::addColumn<bool>("uncheckTray");
+        QTest::addColumn<QStringList>("calls");
+        QTest::newRow("tray on, unchecked, main hidden")
+            << true << false << true
+            << QStringList{"no background", "autoplay 0", "tray 0", "main 1", "autorun 1",
+                           "level 7"};
+        QTest::newRow("tray on, kept, main hidden")
+            << true << false << false
+            << QStringList{"no background", "autoplay 0", "main 0", "autorun 1", "level 7"};
+        QTest::newRow("tray off") << false << true << false
+                                  << QStringList{"no background", "autoplay 0", "main 1",
+                                                 "autorun 1", "level 7"};
+    }
+    void trayUncheckedShowsTheMainWindow()
+    {
+        QFETCH(bool, trayShown);
+        QFETCH(bool, mainShown);
+        QFETCH(bool, uncheckTray);
+        QFETCH(QStringList, calls);
+        TsetupDlg dialog(nullptr);
+        SetupState state;
+        state.TrayVisible = trayShown;
+        state.MainVisible = mainShown;
+        state.AutoPlay = false;
+        state.AutoRun = true;
+        state.SearchLevel = 7;
+        dialog.fill(state);
+        QCheckBox *tray = child<QCheckBox>(dialog, "CheckBox6");
+        QCheckBox *main = child<QCheckBox>(dialog, "CheckBox5");
+        QCOMPARE(tray->isChecked(), trayShown);
+        QCOMPARE(main->isEnabled(), trayShown);
+        QCOMPARE(main->isChecked(), mainShown);
+        if (uncheckTray) {
+            tray->click();
+            QVERIFY(main->isChecked());
+            QVERIFY(!main->isEnabled());
+        }
+        click(dialog, "BitBtn1");
+        RecordingTarget target;
+        ApplySetup(state, dialog.resultState(state), target);
+        QCOMPARE(target.calls, calls);
+    }
+
+    void browsedPictureBecomesTheBackground()
+    {
+        ScriptedDialogs dialogs;
+        dialogs.openAnswers.enqueue({m_red});
+        TsetupDlg dialog(nullptr);
+        SetupState state;
+        dialog.fill(state);
+        click(dialog, "RadioButton2");
+        click(dialog, "SpeedButton1");
+        QCOMPARE(dialogs.calls.first().kind, QStringLiteral("open"));
+        QVERIFY(dialogs.calls.first().text.contains(QLatin1String("*.png")));
+        QVERIFY(same(dialog.preview(), picture(Qt::red)));
+        QCOMPARE(dialog.BrowsedBgFile(), m_red);
+        QVERIFY(child<QWidget>(dialog, "CheckBox3")->isEnabled());
+        QVERIFY(dialog.previewStretched());
+        click(dialog, "CheckBox1"); // stretch off
+        QVERIFY(!dialog.previewStretched());
+        click(dialog, "BitBtn1");
+        QCOMPARE(dialog.ChosenBgFile(), m_red);
+
+        const SetupState after = dialog.resultState(state);
+        RecordingTarget target;
+        ApplySetup(state, after, target);
+        QCOMPARE(target.calls.first(), QStringLiteral("background 0 ") + m_red);
+        QVERIFY(same(target.picture, picture(Qt::red)));
+    }
+
+    // A picture that cannot be read is reported and the preview keeps what it showed.
+    void unreadablePictureChangesNothing_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("damaged png") << QByteArray("\x89PNG\r\n\x1a\n garbage", 17);
+        QTest::newRow("empty file") << QByteArray();
+    }
+    void unreadablePictureChangesNothing()
+    {
+        QFETCH(QByteArray, bytes);
+        const QString bad = m_folder.file(QStringLiteral("bad.png"));
+        m_folder.write(QStringLiteral("bad.png"), bytes);
+        ScriptedDialogs dialogs;
+        dialogs.openAnswers.enqueue({bad});
+        TsetupDlg dialog(nullptr);
+        SetupState state;
+        state.Background = QPixmap::fromImage(picture(Qt::blue));
+        state.BgFile = m_blue;
+        dialog.fill(state);
+        click(dialog, "SpeedButton1");
+        QCOMPARE(dialogs.messages().size(), 1);
+        QVERIFY(dialogs.messages().first().contains(bad));
+        QCOMPARE(dialogs.calls.last().icon, DialogProvider::BoxIcon::Error);
+        QVERIFY(same(dialog.preview(), picture(Qt::blue)));
+        QVERIFY(dialog.BrowsedBgFile().isEmpty());
+        click(dialog, "BitBtn1");
+        QCOMPARE(dialog.resultState(state).BgFile, m_blue);
+    }
+
+    void defaultBackground()
+    {
+        TempFolder folder;
+        IniFile settings(folder.file(QStringLiteral("plyset.ini")));
+        QVERIFY(settings.writeString(QStringLiteral("bgImage"), QStringLiteral("defaultFile"), m_red));
+        TsetupDlg dialog(&settings);
+        SetupState state;
+        state.Background = QPixmap::fromImage(picture(Qt::blue));
+        state.BgFile = m_blue;
+        dialog.fill(state);
+        QCOMPARE(dialog.DefaultBgFile(), m_red);
+        QCheckBox *useDefault = child<QCheckBox>(dialog, "CheckBox2");
+        QVERIFY(!useDefault->isChecked()); // blue is not the default
+
+        useDefault->click();
+        QVERIFY(same(dialog.preview(), picture(Qt::red)));
+        useDefault->click(); // back to the chosen picture
+        QVERIFY(same(dialog.preview(), picture(Qt::blue)));
+        useDefault->click();
+        click(dialog, "BitBtn1");
+        QCOMPARE(dialog.resultState(state).BgFile, m_red);
+    }
+
+    // "设置为默认背景" writes at once; Cancel does not take it back.
+    void defaultStoredDespiteCancel()
+    {
+        TempFolder folder;
+        IniFile settings(folder.file(QStringLiteral("plyset.ini")));
+        ScriptedDialogs dialogs;
+        dialogs.openAnswers.enqueue({m_blue});
+        TsetupDlg dialog(&settings);
+        dialog.fill(SetupState());
+        click(dialog, "RadioButton2");
+        click(dialog, "SpeedButton1");
+        click(dialog, "CheckBox3");
+        click(dialog, "BitBtn2");
+        QCOMPARE(dialog.result(), int(QDialog::Rejected));
+        QCOMPARE(settings.readString(QStringLiteral("bgImage"), QStringLiteral("defaultFile"),
+                                     QString()),
+                 m_blue);
+        QVERIFY(dialogs.messages().isEmpty());
+    }
+
+    // Without a stored default, the picture shipped beside the program is the default; a
+    // default whose file is gone leaves the preview as it was.
+    void shippedAndMissingDefaults()
+    {
+        {
+            TsetupDlg dialog(nullptr);
+            dialog.fill(SetupState());
+            QVERIFY(dialog.DefaultBgFile().isEmpty());
+        }
+        const QString shipped = m_folder.file(QStringLiteral("background.png"));
+        QVERIFY(picture(Qt::green).save(shipped));
+        TempFolder folder;
+        IniFile settings(folder.file(QStringLiteral("plyset.ini")));
+        {
+            TsetupDlg dialog(&settings);
+            SetupState state;
+            state.Background = QPixmap::fromImage(picture(Qt::green));
+            state.BgFile = shipped;
+            dialog.fill(state);
+            QCOMPARE(dialog.DefaultBgFile(), shipped);
+            QVERIFY(child<QCheckBox>(dialog, "CheckBox2")->isChecked());
+        }
+        QVERIFY(QFile::remove(shipped));
+        QVERIFY(settings.writeString(QStringLiteral("bgImage"), QStringLiteral("defaultFile"),
+                                     shipped));
+        TsetupDlg dialog(&settings);
+        SetupState state;
+        state.Background = QPixmap::fromImage(picture(Qt::blue));
+        state.BgFile = m_blue;
+        dialog.fill(state);
+        child<QCheckBox>(dialog, "CheckBox2")->click();
+        QVERIFY(same(dialog.preview(), picture(Qt::blue)));
+    }
+};
+
+QTEST_MAIN(TsetupDlgTest)
+#include "TsetupDlgTest.moc"
