@@ -40,11 +40,6 @@ void TmainFrm::removeBackground()
     BgFile.clear();
 }
 
-void TmainFrm::setAutoPlay(bool on)
-{
-    AutoPlay = on;
-}
-
 void TmainFrm::setTrayVisible(bool visible)
 {
     TrayIcon1->setVisible(visible);

@@ -257,7 +257,6 @@ public:
     void N2Click();
     void setBackground(const QPixmap &picture, bool stretch, const QString &file) override;
     void removeBackground() override;
-    void setAutoPlay(bool on) override;
     void setTrayVisible(bool visible) override;
     void setMainVisible(bool visible) override;
     void setAutoRun(bool on) override;
