@@ -261,12 +261,14 @@ void TmainFrm::connectCommands()
     // Disc, search, skins, settings, properties, update, help, about and lyrics are not part
     // of the player yet: their entries and buttons stay disabled until their handlers do
     // something, rather than offering commands that do nothing. The subtitle entry N24 is the
-    // playback controller's.
-    for (QAction *later :
-         {m.P2, m.N12, m.N14, m.N13, m.N21, m.N41, m.N23, m.N2, m.P1, m.P3, m.H1, m.M1, m.N17})
+    // playback controller's. The play settings window (C1, MenuItem4, SpeedButton9) is still
+    // an empty frame that cannot be closed, so it is not offered either.
+    for (QAction *later : {m.P2, m.N12, m.N14, m.N13, m.N21, m.N41, m.N23, m.N2, m.P1, m.P3, m.H1,
+                           m.M1, m.N17, m.C1, m.MenuItem4})
         later->setEnabled(false);
     for (QAbstractButton *later : {static_cast<QAbstractButton *>(ui.SpeedButton4),
                                    static_cast<QAbstractButton *>(ui.SpeedButton6),
+                                   static_cast<QAbstractButton *>(ui.SpeedButton9),
                                    static_cast<QAbstractButton *>(ui.aboutbtn)})
         later->setEnabled(false);
 

@@ -213,6 +213,7 @@ void TmainFrmTest::sideWindowButtonsFormOneGroup()
     QVERIFY(f.list->isVisible());
     QVERIFY(ui.SpeedButton10->isChecked());
 
+    ui.SpeedButton9->setEnabled(true); // disabled while the play settings window is empty
     ui.SpeedButton9->click();
     QVERIFY(f.video->isVisible());
     QVERIFY(!f.list->isVisible());
@@ -257,6 +258,7 @@ void TmainFrmTest::sideWindowMenuEntriesToggle()
         if (w->objectName() == window)
             side = w;
     QVERIFY(side);
+    action->setEnabled(true); // C1 and MenuItem4 wait for the play settings window
     action->trigger();
     QVERIFY(side->isVisible());
     action->trigger();
@@ -304,10 +306,11 @@ void TmainFrmTest::laterCommandsAreDisabled()
 {
     MainWindowFixture f;
     const MainMenus &m = f.main->menus();
-    for (QAction *later :
-         {m.P2, m.N12, m.N14, m.N13, m.N21, m.N41, m.N23, m.N2, m.P1, m.P3, m.H1, m.M1, m.N17})
+    for (QAction *later : {m.P2, m.N12, m.N14, m.N13, m.N21, m.N41, m.N23, m.N2, m.P1, m.P3, m.H1,
+                           m.M1, m.N17, m.C1, m.MenuItem4})
         QVERIFY2(!later->isEnabled(), qPrintable(later->objectName()));
-    for (QAction *working : {m.O1, m.N15, m.L1, m.C1, m.S2, m.N10, m.X1, m.N6, m.N24})
+    QVERIFY(!f.main->controls().SpeedButton9->isEnabled());
+    for (QAction *working : {m.O1, m.N15, m.L1, m.S2, m.N10, m.X1, m.N6, m.N24})
         QVERIFY2(working->isEnabled(), qPrintable(working->objectName()));
 }
 
