@@ -9,6 +9,7 @@
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
+    Dialogs::loadQtTranslations();
     QApplication::setApplicationDisplayName(QStringLiteral("Velmaris在线升级"));
     // The tool ends when its work says so, not when a message box happens to be the last
     // window to close.
