@@ -24,6 +24,7 @@ class MixerDevice;
 class QAbstractButton;
 class QMenu;
 class QSystemTrayIcon;
+class TitleStrip;
 class QTimer;
 class ShortcutHooks;
 class TMixer;
@@ -234,6 +235,7 @@ private:
     QSet<QWidget *> m_playbackMenuCarriers;
     MainWindowLinks m_links;
     QTimer *m_trayAnimation = nullptr;
+    TitleStrip *m_titleStrip = nullptr;
     int m_trayFrame = 1;
 
     // Dragging by the title strip: the companion follows the main window's moves until the

@@ -14,6 +14,7 @@ class PlaybackController;
 class PlayList;
 class QMenu;
 class QTreeWidgetItem;
+class TitleStrip;
 class UrlWindowInterface;
 
 namespace Ui {
@@ -144,6 +145,7 @@ private:
     void showMessage(const QString &text);
 
     std::unique_ptr<Ui::TlstFrm> ui;
+    TitleStrip *m_titleStrip = nullptr;
     MainWindowInterface *m_main = nullptr;
     PlaybackController *m_playback = nullptr;
     UrlWindowInterface *m_url = nullptr;

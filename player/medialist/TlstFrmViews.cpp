@@ -1,6 +1,7 @@
 // Switching between the views of the list window and preparing its popup menu for the view.
 #include "TlstFrm.h"
 
+#include "TitleStrip.h"
 #include "ui_TlstFrm.h"
 
 #include <QMenu>
@@ -25,7 +26,7 @@ int TlstFrm::nodeCode(const QTreeWidgetItem *node)
 
 QString TlstFrm::titleText() const
 {
-    return ui->Panel2Caption->text();
+    return m_titleStrip->text();
 }
 
 void TlstFrm::selectPlayListNode()
@@ -56,7 +57,7 @@ void TlstFrm::SwitchListMode(int mode, const QString &title)
     ui->ToolButton1->show();
     ui->ToolButton2->show();
     ui->ToolButton6->show();
-    ui->Panel2Caption->setText(title);
+    m_titleStrip->setText(title);
     if (mode == 1) {
         ui->ListBox1->hide();
         ui->ValueListEditor1->show();
