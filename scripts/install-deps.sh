@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
     build-essential cmake ninja-build pkg-config
-    qt6-base-dev qt6-svg-dev libqt6svg6 libqt6opengl6-dev libgl-dev
+    qt6-base-dev qt6-svg-dev libqt6svg6 qt6-translations-l10n libqt6opengl6-dev libgl-dev
     libqt6sql6-sqlite libqt6sql6-psql
     libmpv-dev libuchardet-dev libasound2-dev libssl-dev libicu-dev
     libgtest-dev libgmock-dev libbenchmark-dev

@@ -33,6 +33,7 @@ int main(int argc, char *argv[])
         fallbackChosen && QGuiApplication::platformName() == QLatin1String("offscreen");
     if (fallbackChosen)
         qunsetenv("QT_QPA_PLATFORM");
+    Dialogs::loadQtTranslations();
     QApplication::setApplicationDisplayName(QStringLiteral("Velmaris在线升级"));
     // The tool ends when its work says so, not when a message box happens to be the last
     // window to close.

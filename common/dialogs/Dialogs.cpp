@@ -1,8 +1,15 @@
 #include "Dialogs.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QFileDialog>
+#include <QGridLayout>
+#include <QGuiApplication>
+#include <QLibraryInfo>
 #include <QMessageBox>
+#include <QSpacerItem>
+#include <QStyle>
+#include <QTranslator>
 
 namespace {
 
@@ -13,6 +20,7 @@ public:
                      BoxIcon icon) override
     {
         QMessageBox box(toQtIcon(icon), caption, text, QMessageBox::Ok, parent);
+        Dialogs::fitCaption(box);
         box.exec();
     }
 
@@ -20,6 +28,7 @@ public:
     {
         QMessageBox box(QMessageBox::Question, caption, text,
                         QMessageBox::Ok | QMessageBox::Cancel, parent);
+        Dialogs::fitCaption(box);
         return box.exec() == QMessageBox::Ok;
     }
 
@@ -91,6 +100,40 @@ QString toQtFilter(const QString &filter)
         qtParts.append(parts.at(i) + QLatin1String(" (") + patterns + QLatin1Char(')'));
     }
     return qtParts.join(QLatin1String(";;"));
+}
+
+bool loadQtTranslations()
+{
+    static bool loaded = [] {
+        auto *translator = new QTranslator(qApp);
+        if (!translator->load(QStringLiteral("qtbase_zh_CN"),
+                              QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+            delete translator;
+            return false;
+        }
+        return QCoreApplication::installTranslator(translator);
+    }();
+    return loaded;
+}
+
+void fitCaption(QMessageBox &box)
+{
+    auto *grid = qobject_cast<QGridLayout *>(box.layout());
+    if (!grid)
+        return;
+    // The title bar font is the window manager's; the application font, bold, is a fair
+    // stand-in. Room is left for the window manager's buttons at the right end of the bar.
+    QFont titleFont = box.font();
+    titleFont.setBold(true);
+    const int buttonsRoom = 4 * box.style()->pixelMetric(QStyle::PM_TitleBarHeight);
+    // Qt adds the application's display name to the title the window manager shows.
+    QString shown = box.windowTitle();
+    const QString displayName = QGuiApplication::applicationDisplayName();
+    if (!displayName.isEmpty() && displayName != shown)
+        shown += QStringLiteral(" \u2014 ") + displayName;
+    const int width = QFontMetrics(titleFont).horizontalAdvance(shown) + buttonsRoom;
+    grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
+                  grid->rowCount(), 0, 1, grid->columnCount());
 }
 
 void information(QWidget *parent, const QString &caption, const QString &text)

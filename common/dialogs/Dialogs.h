@@ -4,6 +4,7 @@
 #include <QStringList>
 
 class QDialog;
+class QMessageBox;
 class QWidget;
 
 // Every modal interaction of both programs goes through one provider, so that tests can answer
@@ -38,6 +39,14 @@ void setProvider(DialogProvider *provider);
 
 // "description|patterns|..." into Qt's "description (patterns);;..." form.
 QString toQtFilter(const QString &filter);
+
+// Installs Qt's own Chinese texts (OK, Cancel, Yes, No, the file dialogs) for the Chinese
+// interface, whatever the system language; false when the translation files are missing.
+bool loadQtTranslations();
+
+// Widens a message box so that its caption shows whole in the title bar: Qt sizes the box
+// by its text only, and a short text cuts a long caption off.
+void fitCaption(QMessageBox &box);
 
 // Shorthands for the boxes the programs show.
 void information(QWidget *parent, const QString &caption, const QString &text);

@@ -3,6 +3,7 @@
 #include "TmainFrm.h"
 
 #include "MainImages.h"
+#include "TitleStrip.h"
 #include "interfaces/AudioWindowInterface.h"
 #include "interfaces/ListWindowInterface.h"
 #include "interfaces/UrlWindowInterface.h"
@@ -209,6 +210,6 @@ void TmainFrm::N15Click()
         return;
     if (PlayMedia(url->address(), QString())) {
         // From now on the title strip explains itself when the title does not fit.
-        setHint(m_ui->Panel2, m_ui->Panel2->text());
+        setHint(m_ui->Panel2, m_titleStrip->text());
     }
 }

@@ -3,6 +3,7 @@
 #include "TmainFrm.h"
 
 #include "Dialogs.h"
+#include "TitleStrip.h"
 #include "MainImages.h"
 #include "PlayContentMenus.h"
 #include "interfaces/ListWindowInterface.h"
@@ -50,7 +51,7 @@ void TmainFrm::bindPlayback()
         // Painted now: opening may keep the thread busy before the next paint.
         m_ui->Label1->repaint();
         const QString strip = QStringLiteral("Velmaris<") + title + QLatin1Char('>');
-        m_ui->Panel2->setText(strip);
+        m_titleStrip->setText(strip);
         setWindowTitle(strip + QString(36, QLatin1Char(' ')));
     });
     connect(pc, &PlaybackController::mediumStarted, this, [this] {

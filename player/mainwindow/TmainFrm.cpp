@@ -1,5 +1,7 @@
 #include "TmainFrm.h"
 
+#include "TitleStrip.h"
+
 #include "AppPaths.h"
 #include "info/AutoSongText.h"
 #include "info/ToolLauncher.h"
@@ -159,6 +161,10 @@ void TmainFrm::setUpControls()
     titleFont.setPointSize(8);
     ui.Panel2->setFont(titleFont);
     ui.Panel2->installEventFilter(this);
+    // The strip's text is centred across the whole strip, and the menu button at the left and
+    // the minimize and close buttons at the right lie over it: the text keeps clear of both.
+    m_titleStrip = new TitleStrip(ui.Panel2, int(QStringLiteral("Velmaris<").size()),
+                                  [](int width) { return 2 * qMin(width / 2 - 18, 238 - width / 2); });
 
     paint(ui.Panel3, Qt::black, QColor(0, 255, 0));
     QFont digits(digitalFontFamily());

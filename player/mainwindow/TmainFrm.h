@@ -32,6 +32,7 @@ class MixerDevice;
 class QAbstractButton;
 class QMenu;
 class QSystemTrayIcon;
+class TitleStrip;
 class QTimer;
 class SearchInterface;
 class ShortcutHooks;
@@ -311,6 +312,7 @@ private:
     std::vector<std::unique_ptr<SkinPanel>> m_panels; // the other three panel windows' looks
     SysCommandFilter *m_sysCommands = nullptr;         // a child of this window
     QTimer *m_trayAnimation = nullptr;
+    TitleStrip *m_titleStrip = nullptr;
     int m_trayFrame = 1;
 
     // Dragging by the title strip: the companion follows the main window's moves until the

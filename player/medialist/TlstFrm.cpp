@@ -1,5 +1,7 @@
 #include "TlstFrm.h"
 
+#include "TitleStrip.h"
+
 #include "interfaces/MainWindowInterface.h"
 #include "mediadata/PlayList.h"
 #include "ui_TlstFrm.h"
@@ -12,6 +14,7 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QShowEvent>
+#include <QStyledItemDelegate>
 #include <QUrl>
 #include <QWindow>
 
@@ -20,6 +23,28 @@ static void initMediaListResources()
     // The pictures live in a static library; without this the linker drops them.
     Q_INIT_RESOURCE(medialist);
 }
+
+namespace {
+
+// Items of a list view are as wide as their text; this one keeps them within the view, so that
+// the view's elide mode applies instead of a cut at the right edge.
+class ViewWidthDelegate : public QStyledItemDelegate
+{
+public:
+    explicit ViewWidthDelegate(QListView *view) : QStyledItemDelegate(view), m_view(view) {}
+
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        QSize size = QStyledItemDelegate::sizeHint(option, index);
+        size.setWidth(qMin(size.width(), m_view->viewport()->width()));
+        return size;
+    }
+
+private:
+    QListView *m_view;
+};
+
+} // namespace
 
 TlstFrm::TlstFrm(QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), m_playList(new PlayList(this)),
@@ -31,8 +56,19 @@ TlstFrm::TlstFrm(QWidget *parent)
     setObjectName(QStringLiteral("lstFrm"));
     resize(382, 225);
 
+    // A long title gives way to the strip's buttons instead of pushing them out.
+    ui->Panel2Caption->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    m_titleStrip = new TitleStrip(ui->Panel2Caption, 0);
+
     ui->ListBox1->setModel(m_playList);
     ui->ListBox1->setSelectionModel(m_playList->selection());
+    // An entry is a path or an address whose end (the file name) tells entries apart: a long
+    // one is shortened in the middle to the view's width, not cut at the right edge or
+    // scrolled sideways.
+    ui->ListBox1->setTextElideMode(Qt::ElideMiddle);
+    ui->ListBox1->setItemDelegate(new ViewWidthDelegate(ui->ListBox1));
+    ui->ListBox1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    ui->ListBox1->setResizeMode(QListView::Adjust);
     ui->ValueListEditor1->setModel(m_favourites);
     ui->ValueListEditor1->setSelectionModel(m_favourites->selection());
     ui->ValueListEditor1->setColumnWidth(0, 160);

@@ -18,6 +18,7 @@ class QMenu;
 class QTreeWidgetItem;
 class SearchInterface;
 class SongTextInterface;
+class TitleStrip;
 class UrlWindowInterface;
 
 namespace Ui {
@@ -190,6 +191,7 @@ private:
     void showMessage(const QString &text);
 
     std::unique_ptr<Ui::TlstFrm> ui;
+    TitleStrip *m_titleStrip = nullptr;
     MainWindowInterface *m_main = nullptr;
     PlaybackController *m_playback = nullptr;
     UrlWindowInterface *m_url = nullptr;

@@ -2,6 +2,7 @@
 #include "TlstFrm.h"
 #include "interfaces/SongTextInterface.h"
 
+#include "TitleStrip.h"
 #include "ui_TlstFrm.h"
 #include "LibraryGrid.h"
 #include "mediadata/LibraryModel.h"
@@ -28,7 +29,7 @@ int TlstFrm::nodeCode(const QTreeWidgetItem *node)
 
 QString TlstFrm::titleText() const
 {
-    return ui->Panel2Caption->text();
+    return m_titleStrip->text();
 }
 
 void TlstFrm::selectPlayListNode()
@@ -72,7 +73,7 @@ void TlstFrm::SwitchListMode(int mode, const QString &title)
     ui->ToolButton1->show();
     ui->ToolButton2->show();
     ui->ToolButton6->show();
-    ui->Panel2Caption->setText(title);
+    m_titleStrip->setText(title);
     if (mode == 1) {
         ui->ListBox1->hide();
         ui->ValueListEditor1->show();

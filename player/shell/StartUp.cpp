@@ -118,6 +118,7 @@ int PlayerSession::run(const QStringList &arguments)
 {
     QApplication::setApplicationName(QStringLiteral("Velmaris"));
     QApplication::setStyle(new ToolTipStyle);
+    Dialogs::loadQtTranslations();
 
     // Caught from here on: a request to end that comes during start-up waits for the loop.
     TerminationSignals termination;

@@ -3,7 +3,9 @@
 #include "mainwindow/DroppedFiles.h"
 #include "mainwindow/MainImages.h"
 #include "mediadata/PlayList.h"
+#include "playback/PlaybackController.h"
 #include "sound/TMixer.h"
+#include "ui_TlstFrm.h"
 #include "ui_TmainFrm.h"
 
 #include <QAction>
@@ -25,6 +27,8 @@ private slots:
     void volumeBarStartsFromTheMixer();
 
     void titleStripButtons();
+    void longTitlesKeepClearOfTheStripButtons_data();
+    void longTitlesKeepClearOfTheStripButtons();
     void playContentButtonStaysDownWhileItsMenuIsOpen();
     void trayRestoreAndHide();
     void sideWindowButtonsFormOneGroup();
@@ -206,6 +210,45 @@ void TmainFrmTest::trayRestoreAndHide()
     QTRY_VERIFY_WITH_TIMEOUT(f.main->TrayIcon1->icon().cacheKey() != before, 2500);
 }
 
+void TmainFrmTest::longTitlesKeepClearOfTheStripButtons_data()
+{
+    QTest::addColumn<QString>("title");
+    QTest::newRow("short") << QStringLiteral("song.mp3");
+    QTest::newRow("long") << QStringLiteral("一首很长很长的歌曲名字 - 演唱者的名字 (现场版 2024) 第二部分 final.mp3");
+    QTest::newRow("long latin")
+        << QStringLiteral("http://radio.example.org/streams/very/long/path/live-stream-128k.mp3");
+}
+
+// The title is centred across the strip: it must end before the minimize button and start
+// after the menu button, keeping "Velmaris<" and the end of the name. The list window's strip
+// keeps its buttons too.
+void TmainFrmTest::longTitlesKeepClearOfTheStripButtons()
+{
+    QFETCH(QString, title);
+    MainWindowFixture f;
+    f.main->show();
+    Ui::TmainFrm &ui = f.main->controls();
+    emit f.main->playback().mediumOpening(title);
+    const QString strip = ui.Panel2->text();
+    const int width = ui.Panel2->fontMetrics().horizontalAdvance(strip);
+    const int left = (ui.Panel2->width() - width) / 2;
+    QVERIFY2(left >= ui.SpeedButton1->geometry().right(), qPrintable(strip));
+    QVERIFY2(left + width <= ui.SpeedButton7->x(), qPrintable(strip));
+    QVERIFY(strip.startsWith(QStringLiteral("Velmaris<")));
+    QCOMPARE(strip.right(6), (title + QLatin1Char('>')).right(6));
+    QCOMPARE(f.main->windowTitle().trimmed(), QStringLiteral("Velmaris<") + title + QLatin1Char('>'));
+
+    f.list->show();
+    QVERIFY(QTest::qWaitForWindowExposed(f.list.get()));
+    f.list->SwitchListMode(0, title);
+    QCOMPARE(f.list->titleText(), title);
+    Ui::TlstFrm &list = f.list->controls();
+    QVERIFY(list.Panel2Caption->fontMetrics().horizontalAdvance(list.Panel2Caption->text())
+            <= list.Panel2Caption->width());
+    QVERIFY(list.SpeedButton11->geometry().right() < f.list->width());
+    QCOMPARE(list.Panel2Caption->text().right(5), title.right(5));
+}
+
 void TmainFrmTest::sideWindowButtonsFormOneGroup()
 {
     MainWindowFixture f;
@@ -214,6 +257,7 @@ void TmainFrmTest::sideWindowButtonsFormOneGroup()
     QVERIFY(f.list->isVisible());
     QVERIFY(ui.SpeedButton10->isChecked());
 
+    ui.SpeedButton9->setEnabled(true); // disabled while the play settings window is empty
     ui.SpeedButton9->click();
     QVERIFY(f.video->isVisible());
     QVERIFY(!f.list->isVisible());
@@ -258,6 +302,7 @@ void TmainFrmTest::sideWindowMenuEntriesToggle()
         if (w->objectName() == window)
             side = w;
     QVERIFY(side);
+    action->setEnabled(true); // C1 and MenuItem4 wait for the play settings window
     action->trigger();
     QVERIFY(side->isVisible());
     action->trigger();

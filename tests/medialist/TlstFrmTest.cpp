@@ -553,6 +553,21 @@ private slots:
         QCOMPARE(favourites().currentRow(), 1);
         QCOMPARE(favourites().addressLines(), (QStringList{"a=/a", "b=/b"}));
     }
+
+    // A long entry is shortened in the middle within the view, keeping its file name.
+    void longEntryIsElidedInTheMiddle()
+    {
+        const QString entry = QStringLiteral("/media/music/") + QString(40, QLatin1Char('x'))
+                              + QStringLiteral("/a much longer folder name/the song name.mp3");
+        list().append(entry);
+        lstFrm->show();
+        QVERIFY(QTest::qWaitForWindowExposed(lstFrm.get()));
+        QListView *view = ui().ListBox1;
+        const QRect item = view->visualRect(list().index(0, 0));
+        QVERIFY2(item.right() < view->viewport()->width(), "the entry runs past the view");
+        QVERIFY(view->fontMetrics().horizontalAdvance(entry) > view->viewport()->width());
+        QCOMPARE(view->textElideMode(), Qt::ElideMiddle);
+    }
 };
 
 QTEST_MAIN(TlstFrmTest)

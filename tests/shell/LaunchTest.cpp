@@ -47,6 +47,34 @@ private Q_SLOTS:
                             "SkinMode=0\r\nStartCount=1\r\n"));
     }
 
+    // Without a display the player says so in one line and ends with its own code, not with
+    // Qt's abort (134); a display that is named but unreachable ends the same way.
+    void withoutDisplayOneLineAndOwnExitCode_data()
+    {
+        QTest::addColumn<QString>("display");
+        QTest::newRow("no display") << QString();
+        QTest::newRow("unreachable display") << QStringLiteral(":97");
+    }
+    void withoutDisplayOneLineAndOwnExitCode()
+    {
+        QFETCH(QString, display);
+        QProcess player;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+        env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        env.remove(QStringLiteral("DISPLAY"));
+        if (!display.isEmpty())
+            env.insert(QStringLiteral("DISPLAY"), display);
+        player.setProcessEnvironment(env);
+        player.start(QStringLiteral(VELMARIS_BINARY), {});
+        QVERIFY(player.waitForFinished(10000));
+        QCOMPARE(player.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(player.exitCode(), 3);
+        const QList<QByteArray> lines = player.readAllStandardError().trimmed().split('\n');
+        QCOMPARE(lines.size(), 1);
+        QVERIFY2(lines.first().contains("DISPLAY"), lines.first().constData());
+    }
+
 private:
     static bool catchesTerminate(qint64 pid)
     {
