@@ -4,6 +4,7 @@
 
 #include "Dialogs.h"
 #include "LibraryGrid.h"
+#include "TitleStrip.h"
 #include "LibraryViewTexts.h"
 #include "TNetMFrm.h"
 #include "TurlFrm.h"
@@ -86,7 +87,7 @@ bool TlstFrm::showLibraryView(int mode, const QString &title)
     ui->ToolButton1->hide();
     ui->ToolButton2->hide();
     m_grid->show();
-    ui->Panel2Caption->setText(LibraryViewTexts::title(title));
+    m_titleStrip->setText(LibraryViewTexts::title(title));
     return true;
 }
 
@@ -168,7 +169,7 @@ void TlstFrm::ImportListClick()
     if (!LibraryCategories::isLibraryCode(ListMode))
         return;
     const QStringList files = askForListFile(
-        QStringLiteral("导入媒体列表到") + ui->Panel2Caption->text(),
+        QStringLiteral("导入媒体列表到") + titleText(),
         QStringLiteral("媒体列表(*.m3u;*.m3u8;*.pls)|*.m3u;*.m3u8;*.pls|所有文件(*.*)|*"));
     if (files.isEmpty())
         return;

@@ -61,7 +61,7 @@ void TlstFrm::SwitchListMode(int mode, const QString &title)
             ui->TreeView1->setCurrentItem(m_shownNode);
             return;
         }
-        setWindowTitle(ui->Panel2Caption->text() + captionPadding());
+        setWindowTitle(titleText() + captionPadding());
         ListMode = mode;
         m_shownNode = ui->TreeView1->currentItem();
         rewireViewButtons();
