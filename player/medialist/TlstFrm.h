@@ -136,8 +136,8 @@ public:
     void ImportListClick();
     LibraryGrid *DBGrid1() const;
     QMenu *PopupMenu2() const;
-    // The grid's popup entries: 编辑..., 收藏, 搜索..., 歌词.../简介... (the song-text window
-    // connects and enables N18).
+    // The grid's popup entries: 编辑..., 收藏, 搜索..., 歌词.../简介... (N18 works once a
+    // song-text window is handed in).
     QAction *N14 = nullptr;
     QAction *N16 = nullptr;
     QAction *N17 = nullptr;

@@ -42,8 +42,7 @@ void TlstFrm::setUpLibrary()
     N18 = m_popupMenu2->addAction(QStringLiteral("歌词..."));
     N18->setObjectName(QStringLiteral("N18"));
     N18->setVisible(false);
-    // The song-text window is another part of the player; until it takes this entry, the
-    // entry stays disabled.
+    // Enabled for a record once a song-text window is handed in (setSongText).
     N18->setEnabled(false);
     // Beyond the classic menu: fill the category with the user's own streams.
     m_importList = m_popupMenu2->addAction(QStringLiteral("导入列表..."));
@@ -125,6 +124,7 @@ void TlstFrm::PopupMenu2Popup()
     const bool hasRecord = library && m_library->currentRow() >= 0;
     N17->setEnabled(hasRecord);
     N14->setEnabled(hasRecord);
+    N18->setEnabled(hasRecord && m_songText != nullptr);
     N16->setEnabled(library);
     m_importList->setEnabled(library);
 }

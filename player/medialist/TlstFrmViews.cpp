@@ -5,6 +5,7 @@
 #include "TitleStrip.h"
 #include "ui_TlstFrm.h"
 #include "LibraryGrid.h"
+#include "mediadata/LibraryCategories.h"
 #include "mediadata/LibraryModel.h"
 
 #include <QMenu>
@@ -145,14 +146,17 @@ void TlstFrm::setSongText(SongTextInterface *songText)
 {
     m_songText = songText;
     ui->N20->setEnabled(songText != nullptr);
+    // The grid's lyrics entry is enabled per record when its popup menu opens.
+    if (songText && N18)
+        connect(N18, &QAction::triggered, this, &TlstFrm::N18Click, Qt::UniqueConnection);
 }
 
 QString TlstFrm::currentLibraryName() const
 {
-    // The library views' grid and its records are not part of this window yet; until they
-    // are, only the favourites carry library names.
     if (ListMode == 1)
         return StripLibraryMarks(m_favourites->nameAt(m_favourites->currentRow()));
+    if (LibraryCategories::isLibraryCode(ListMode) && m_library->currentRow() >= 0)
+        return m_library->currentRecord().name;
     return QString();
 }
 

@@ -15,6 +15,7 @@
 #include "medialist/TNetMFrm.h"
 #include "medialist/TlstFrm.h"
 #include "medialist/TurlFrm.h"
+#include "interfaces/SongTextInterface.h"
 #include "playback/MediaKind.h"
 #include "playback/PlaybackController.h"
 #include "playback/TdisplayFrm.h"
@@ -323,6 +324,32 @@ private slots:
         };
         list()->N17->trigger();
         QCOMPARE(caption, QStringLiteral("设置休闲游戏"));
+    }
+
+    void theLyricsEntryShowsTheCurrentRecordsText()
+    {
+        struct ShownTexts : SongTextInterface
+        {
+            QList<QPair<QString, int>> shown;
+            bool ShowSongText(const QString &name, int source, bool, bool) override
+            {
+                shown.append({name, source});
+                return true;
+            }
+            void ShowTip(const QString &, const QString &) override {}
+        } songText;
+
+        clickNode(223);
+        list()->PopupMenu2Popup();
+        QVERIFY(!list()->N18->isEnabled()); // no song-text window handed in
+        list()->setSongText(&songText);
+        list()->PopupMenu2Popup();
+        QVERIFY(list()->N18->isEnabled());
+        list()->N18->trigger();
+        QCOMPARE(songText.shown.size(), 1);
+        QCOMPARE(songText.shown.first().first, query().currentRecord().name);
+        QCOMPARE(songText.shown.first().second, 223);
+        list()->setSongText(nullptr);
     }
 
     void aListImportedIntoAGenreShowsAtItsEnd()
