@@ -1,6 +1,6 @@
 #include "TaboutDlg.h"
 
-#include "ClickLabel.h"
+#include "ClickImage.h"
 #include "ui_TaboutDlg.h"
 
 #include <QDesktopServices>
@@ -66,9 +66,9 @@ TaboutDlg::TaboutDlg(QWidget *parent, Opener opener)
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(ScrollIntervalMs);
     connect(Timer1, &QTimer::timeout, this, &TaboutDlg::Timer1Timer);
-    connect(Label2, &ClickLabel::clicked, this, &TaboutDlg::Label2Click);
-    connect(Label6, &ClickLabel::clicked, this, [this] { Label6Click(Label6); });
-    connect(Label7, &ClickLabel::clicked, this, [this] { Label6Click(Label7); });
+    connect(Label2, &ClickImage::clicked, this, &TaboutDlg::Label2Click);
+    connect(Label6, &ClickImage::clicked, this, [this] { Label6Click(Label6); });
+    connect(Label7, &ClickImage::clicked, this, [this] { Label6Click(Label7); });
     connect(ui->Button1, &QPushButton::clicked, this, &QDialog::accept);
 }
 
@@ -112,7 +112,7 @@ void TaboutDlg::Timer1Timer()
         label->move(label->x(), label->y() - 1);
 }
 
-void TaboutDlg::Label6Click(ClickLabel *label)
+void TaboutDlg::Label6Click(ClickImage *label)
 {
     m_opener(QUrl(label->text()));
 }

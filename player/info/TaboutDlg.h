@@ -9,7 +9,7 @@
 class QFrame;
 class QLabel;
 class QTimer;
-class ClickLabel;
+class ClickImage;
 
 namespace Ui {
 class TaboutDlg;
@@ -41,15 +41,15 @@ public:
 
     QFrame *Panel1 = nullptr;
     QLabel *Label1 = nullptr;
-    ClickLabel *Label2 = nullptr;
-    ClickLabel *Label6 = nullptr;
-    ClickLabel *Label7 = nullptr;
+    ClickImage *Label2 = nullptr;
+    ClickImage *Label6 = nullptr;
+    ClickImage *Label7 = nullptr;
     QTimer *Timer1 = nullptr;
 
     void FormShow();
     void Label2Click();
     void Timer1Timer();
-    void Label6Click(ClickLabel *label);
+    void Label6Click(ClickImage *label);
 
 protected:
     void showEvent(QShowEvent *event) override;

@@ -1,5 +1,5 @@
 #include "info/TaboutDlg.h"
-#include "info/ClickLabel.h"
+#include "ClickImage.h"
 
 #include <QFrame>
 #include <QTimer>

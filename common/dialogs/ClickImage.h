@@ -3,8 +3,9 @@
 #include <QLabel>
 #include <QMouseEvent>
 
-// A label that answers a left click, for the links of the about box.
-class ClickLabel : public QLabel
+// A picture or text that answers a left click: the loop and video pictures of the display
+// panel, the links of the about box.
+class ClickImage : public QLabel
 {
     Q_OBJECT
 public:
