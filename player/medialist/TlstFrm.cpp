@@ -1,5 +1,6 @@
 #include "TlstFrm.h"
 
+#include "StripDrag.h"
 #include "TitleStrip.h"
 
 #include "interfaces/MainWindowInterface.h"
@@ -201,7 +202,11 @@ void TlstFrm::connectCommands()
         connect(widget, &QWidget::customContextMenuRequested, this,
                 [this, widget](const QPoint &pos) { openMainMenu(widget->mapToGlobal(pos)); });
     }
-    ui->Panel2->installEventFilter(this);
+    // Dropped over the main window, the list window snaps back under it.
+    new StripDrag(ui->Panel2, this, [this] {
+        if (overlapsMain())
+            DockUnderMain();
+    });
 }
 
 void TlstFrm::showEvent(QShowEvent *event)
@@ -233,46 +238,6 @@ bool TlstFrm::overlapsMain() const
         if (mainClient.contains(main->mapFromGlobal(corner)))
             return true;
     return false;
-}
-
-bool TlstFrm::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched != ui->Panel2)
-        return QWidget::eventFilter(watched, event);
-
-    // Dragged by the title strip. Where windows cannot be placed by the program (Wayland),
-    // the compositor moves it; elsewhere the window follows the pointer, which also works
-    // without a window manager. Dropped over the main window, it snaps back under it.
-    switch (event->type()) {
-    case QEvent::MouseButtonPress: {
-        auto *mouse = static_cast<QMouseEvent *>(event);
-        if (mouse->button() == Qt::RightButton)
-            break;
-        if (QGuiApplication::platformName().startsWith(QLatin1String("wayland")) &&
-            windowHandle() && windowHandle()->startSystemMove())
-            return true;
-        m_dragging = true;
-        m_dragOffset = mouse->globalPosition().toPoint() - frameGeometry().topLeft();
-        return true;
-    }
-    case QEvent::MouseMove:
-        if (m_dragging) {
-            move(static_cast<QMouseEvent *>(event)->globalPosition().toPoint() - m_dragOffset);
-            return true;
-        }
-        break;
-    case QEvent::MouseButtonRelease:
-        if (m_dragging) {
-            m_dragging = false;
-            if (overlapsMain())
-                DockUnderMain();
-            return true;
-        }
-        break;
-    default:
-        break;
-    }
-    return QWidget::eventFilter(watched, event);
 }
 
 void TlstFrm::dragEnterEvent(QDragEnterEvent *event)

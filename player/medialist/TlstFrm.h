@@ -153,7 +153,6 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dropEvent(QDropEvent *event) override;
 
@@ -211,8 +210,6 @@ private:
     QTreeWidgetItem *m_shownNode = nullptr;
     QMetaObject::Connection m_toolButton5Click;
     QMetaObject::Connection m_toolButton6Click;
-    bool m_dragging = false;
-    QPoint m_dragOffset;
     bool m_badFavouritesReported = false;
     // The stored favourites exist but could not be read: they are not replaced by a save.
     bool m_storedUnreadable = false;

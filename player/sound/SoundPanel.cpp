@@ -3,6 +3,7 @@
 #include "SoundHost.h"
 #include "SoundRules.h"
 #include "Dialogs.h"
+#include "StripDrag.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -114,7 +115,12 @@ SoundPanel::SoundPanel(const QString &caption, int clientHeight, QWidget *parent
 
     connect(SpeedButton1, &QToolButton::clicked, this, &SoundPanel::SpeedButton1Click);
     connect(SpeedButton2, &QToolButton::clicked, this, &SoundPanel::SpeedButton2Click);
-    Panel2->installEventFilter(this);
+    // Dropped over the main window, the whole show handling runs, as a drop back under the
+    // main window refreshes the window like showing it does.
+    new StripDrag(Panel2, this, [this] {
+        if (overlapsMain())
+            FormShow();
+    });
 
     // Right clicks: the strip and the window open the player menu, the body the playback
     // menu.
@@ -240,43 +246,3 @@ void SoundPanel::changeEvent(QEvent *event)
     }
 }
 
-bool SoundPanel::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched != Panel2)
-        return QWidget::eventFilter(watched, event);
-    // Dragged by the title strip. Where windows cannot be placed by the program (Wayland),
-    // the compositor moves it; elsewhere the window follows the pointer, which also works
-    // without a window manager. Dropped over the main window, it snaps back under it.
-    switch (event->type()) {
-    case QEvent::MouseButtonPress: {
-        auto *mouse = static_cast<QMouseEvent *>(event);
-        if (mouse->button() != Qt::LeftButton)
-            break;
-        if (QGuiApplication::platformName().startsWith(QLatin1String("wayland")) &&
-            windowHandle() && windowHandle()->startSystemMove())
-            return true;
-        m_dragging = true;
-        m_dragOffset = mouse->globalPosition().toPoint() - frameGeometry().topLeft();
-        return true;
-    }
-    case QEvent::MouseMove:
-        if (m_dragging) {
-            move(static_cast<QMouseEvent *>(event)->globalPosition().toPoint() - m_dragOffset);
-            return true;
-        }
-        break;
-    case QEvent::MouseButtonRelease:
-        if (m_dragging) {
-            m_dragging = false;
-            // The whole show handling runs, as a drop back under the main window refreshes
-            // the window like showing it does.
-            if (overlapsMain())
-                FormShow();
-            return true;
-        }
-        break;
-    default:
-        break;
-    }
-    return QWidget::eventFilter(watched, event);
-}

@@ -65,7 +65,6 @@ protected:
     void showLook();
     void showEvent(QShowEvent *event) override;
     void changeEvent(QEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
 private:
@@ -77,6 +76,4 @@ private:
     QPixmap m_picture;
     bool m_stretch = true;
     bool m_framed = false;
-    bool m_dragging = false;
-    QPoint m_dragOffset;
 };
