@@ -1,8 +1,8 @@
 // Times the main window's two play-content menus with 100,000 entries: filling them (flat
 // entries, as the list window does, and grouped ones, as the media search does), thinning
 // and emptying them while closed, each of which should take at most 0.2 s, and opening the
-// filled menu, which makes all its actions and has no such goal. Run with a display (Xvfb)
-// or QT_QPA_PLATFORM=offscreen.
+// filled menu, one of its range submenus, and emptying it once opened, each within 0.3 s.
+// Run with a display (Xvfb) or QT_QPA_PLATFORM=offscreen.
 #include "AppPaths.h"
 #include "mainwindow/PlayContentMenus.h"
 #include "mainwindow/TmainFrm.h"
@@ -107,12 +107,20 @@ int main(int argc, char **argv)
     main.ClearPlayMenu(mplayMenu);
     allMet &= BenchReport::step("empty both menus (never opened)", timer.nsecsElapsed());
 
+    // Opened, a menu this long shows range submenus of PlayContentMenu::PageSize entries,
+    // each made when it opens: the first opening and the emptying after it have a 0.3 s goal.
+    const int PageSize = PlayContentMenu::PageSize;
     for (const QString &path : paths)
         main.AddPlayMenuItem(path, playMenu);
-    BenchReport::step("open playMenu of 100,000 flat entries", openAndClose(playMenu), false);
-    if (playMenu->actions().size() != EntryCount)
+    allMet &= BenchReport::stepWithin("open playMenu of 100,000 flat entries",
+                                      openAndClose(playMenu), 0.3);
+    if (playMenu->actions().size() != (EntryCount + PageSize - 1) / PageSize)
         return 2;
     BenchReport::step("open it again, unchanged", openAndClose(playMenu), false);
+    QMenu *range = playMenu->actions().at(50)->menu();
+    allMet &= BenchReport::stepWithin("open one range of 1,000 entries", openAndClose(range), 0.3);
+    if (range->actions().size() != PageSize)
+        return 2;
     timer.start();
     for (int i = 0; i < 100; ++i)
         main.AddPlayMenuItem(paths.at(i), playMenu);
@@ -122,11 +130,14 @@ int main(int argc, char **argv)
     main.playContent(playMenu).removeRows(everyHundredth);
     BenchReport::step("remove 1,000 scattered entries of the opened menu", timer.nsecsElapsed(), false);
     BenchReport::step("open it again", openAndClose(playMenu), false);
-    if (playMenu->actions().size() != EntryCount + 100 - everyHundredth.size())
+    const int left = EntryCount + 100 - int(everyHundredth.size());
+    if (playMenu->actions().size() != (left + PageSize - 1) / PageSize)
         return 2;
+    range = playMenu->actions().at(50)->menu();
+    allMet &= BenchReport::stepWithin("open the range again (made afresh)", openAndClose(range), 0.3);
     timer.start();
     main.ClearPlayMenu(playMenu);
-    BenchReport::step("empty playMenu after it was opened", timer.nsecsElapsed(), false);
+    allMet &= BenchReport::stepWithin("empty playMenu after it was opened", timer.nsecsElapsed(), 0.3);
 
     return allMet ? 0 : 1;
 }

@@ -19,4 +19,14 @@ inline bool step(const char *name, qint64 nanoseconds, bool hasGoal = true)
     return met;
 }
 
+// A step with a goal of its own.
+inline bool stepWithin(const char *name, qint64 nanoseconds, double goalSeconds)
+{
+    const double seconds = nanoseconds / 1e9;
+    const bool met = seconds <= goalSeconds;
+    std::printf("%-52s %8.3f s  %s (goal %.1f s)\n", name, seconds, met ? "ok" : "OVER GOAL",
+                goalSeconds);
+    return met;
+}
+
 } // namespace BenchReport

@@ -24,11 +24,26 @@ void appendInOrder(QMenu *menu, const QList<QAction *> &actions)
     }
 }
 
+void freeEntry(QAction *top)
+{
+    if (QMenu *group = top->menu())
+        delete group; // frees its file entries and its folder entry
+    else
+        delete top;
+}
+
 } // namespace
 
 PlayContentMenu::PlayContentMenu(QMenu *menu) : QObject(menu), m_menu(menu)
 {
     connect(menu, &QMenu::aboutToShow, this, &PlayContentMenu::bringUpToDate);
+}
+
+QString PlayContentMenu::rangeCaption(int first, int last)
+{
+    if (first == last)
+        return QString::number(first + 1);
+    return QStringLiteral("%1\u2013%2").arg(first + 1).arg(last + 1);
 }
 
 void PlayContentMenu::appendFlat(const QString &path)
@@ -47,30 +62,38 @@ void PlayContentMenu::appendGrouped(const QString &folder, const QString &fileNa
 void PlayContentMenu::clear()
 {
     m_model.clear();
-    // Each action leaves the menu's list with a scan of it: freeing the actions of a long
-    // menu that was opened still takes that time.
-    const QList<QAction *> built = std::exchange(m_built, {});
-    for (QAction *top : built) {
-        if (QMenu *group = top->menu())
-            delete group; // frees its file entries and its folder entry
-        else
-            delete top;
-    }
+    dropAllSections();
+    m_paged = false;
 }
 
 void PlayContentMenu::removeRows(const QList<int> &ascendingRows)
 {
     m_model.removeRows(ascendingRows);
-    int taken = -1;
-    for (auto row = ascendingRows.crbegin(); row != ascendingRows.crend(); ++row) {
-        if (*row < 0 || *row >= m_built.size() || *row == taken)
-            continue;
-        taken = *row;
-        QAction *top = m_built.takeAt(*row);
-        if (QMenu *group = top->menu())
-            delete group;
-        else
-            delete top;
+    if (m_paged) {
+        // Every entry after the first one taken out moves up: the range submenus from the one
+        // that held it on show other entries now, and are made afresh when they next open.
+        int first = -1;
+        for (int row : ascendingRows) {
+            if (row >= 0) {
+                first = row;
+                break;
+            }
+        }
+        if (first >= 0) {
+            for (Section &section : m_sections) {
+                if (section.firstRow + PageSize > first)
+                    dropActions(section);
+            }
+        }
+    } else if (!m_sections.isEmpty()) {
+        QList<QAction *> &built = m_sections.first().built;
+        int taken = -1;
+        for (auto row = ascendingRows.crbegin(); row != ascendingRows.crend(); ++row) {
+            if (*row < 0 || *row >= built.size() || *row == taken)
+                continue;
+            taken = *row;
+            freeEntry(built.takeAt(*row));
+        }
     }
     refreshIfOpen();
 }
@@ -81,12 +104,14 @@ void PlayContentMenu::uncheckAll()
     // The entries are unmarked already; writing each action's mark back would look each one
     // up again.
     m_unchecking = true;
-    for (QAction *top : std::as_const(m_built)) {
-        if (QMenu *group = top->menu()) {
-            for (QAction *entry : group->actions())
-                entry->setChecked(false);
-        } else {
-            top->setChecked(false);
+    for (const Section &section : std::as_const(m_sections)) {
+        for (QAction *top : section.built) {
+            if (QMenu *group = top->menu()) {
+                for (QAction *entry : group->actions())
+                    entry->setChecked(false);
+            } else {
+                top->setChecked(false);
+            }
         }
     }
     m_unchecking = false;
@@ -95,26 +120,100 @@ void PlayContentMenu::uncheckAll()
 void PlayContentMenu::bringUpToDate()
 {
     m_refreshQueued = false;
+    const qsizetype count = m_model.items().size();
+    const bool paged = count > PageSize;
+    if (paged != m_paged) {
+        dropAllSections();
+        m_paged = paged;
+    }
+    if (!m_paged) {
+        if (m_sections.isEmpty())
+            m_sections.append(Section{m_menu, 0, {}});
+        fillSection(m_sections.first());
+        return;
+    }
+
+    const qsizetype pages = (count + PageSize - 1) / PageSize;
+    while (m_sections.size() > pages)
+        delete m_sections.takeLast().host; // with its entries
+    QList<QAction *> added;
+    for (qsizetype k = m_sections.size(); k < pages; ++k) {
+        auto *page = new QMenu(m_menu);
+        page->setToolTipsVisible(true);
+        connect(page, &QMenu::aboutToShow, this, [this, page] { fillPage(page); });
+        m_sections.append(Section{page, int(k * PageSize), {}});
+        added.append(page->menuAction());
+    }
+    appendInOrder(m_menu, added);
+    // Only the last range can have grown or shrunk, but a hundred captions cost nothing.
+    for (const Section &section : std::as_const(m_sections)) {
+        const int last = int(qMin<qsizetype>(section.firstRow + PageSize, count)) - 1;
+        section.host->setTitle(rangeCaption(section.firstRow, last));
+    }
+}
+
+void PlayContentMenu::fillPage(QMenu *page)
+{
+    if (Section *section = sectionOf(page))
+        fillSection(*section);
+}
+
+void PlayContentMenu::fillSection(Section &section)
+{
     const QList<PlayMenuModel::Item> &items = m_model.items();
-    if (!m_built.isEmpty()) {
-        if (QMenu *group = m_built.constLast()->menu())
-            appendFileEntries(group, items.at(m_built.size() - 1));
+    const qsizetype end =
+        m_paged ? qMin<qsizetype>(section.firstRow + PageSize, items.size()) : items.size();
+    const qsizetype next = section.firstRow + section.built.size();
+    if (!section.built.isEmpty() && next <= items.size()) {
+        if (QMenu *group = section.built.constLast()->menu())
+            appendFileEntries(group, items.at(next - 1));
     }
     QList<QAction *> added;
-    added.reserve(items.size() - m_built.size());
-    for (qsizetype i = m_built.size(); i < items.size(); ++i) {
+    if (end > next)
+        added.reserve(end - next);
+    for (qsizetype i = next; i < end; ++i) {
         const PlayMenuModel::Item &item = items.at(i);
         if (!item.isFolder) {
-            added.append(makeFileEntry(m_menu, item.files.constFirst()));
+            added.append(makeFileEntry(section.host, item.files.constFirst()));
             continue;
         }
-        auto *group = new QMenu(menuCaption(item.folder), m_menu);
+        auto *group = new QMenu(menuCaption(item.folder), section.host);
         group->setToolTipsVisible(true);
         appendFileEntries(group, item);
         added.append(group->menuAction());
     }
-    appendInOrder(m_menu, added);
-    m_built.append(added);
+    appendInOrder(section.host, added);
+    section.built.append(added);
+}
+
+void PlayContentMenu::dropActions(Section &section)
+{
+    // Each action leaves its menu's list with a scan of it; taken from the last to the first,
+    // each scan ends at once.
+    const QList<QAction *> built = std::exchange(section.built, {});
+    for (auto it = built.crbegin(); it != built.crend(); ++it)
+        freeEntry(*it);
+}
+
+void PlayContentMenu::dropAllSections()
+{
+    const QList<Section> sections = std::exchange(m_sections, {});
+    for (auto it = sections.crbegin(); it != sections.crend(); ++it) {
+        Section section = *it;
+        if (section.host == m_menu)
+            dropActions(section);
+        else
+            delete section.host; // a range submenu, with its entries
+    }
+}
+
+PlayContentMenu::Section *PlayContentMenu::sectionOf(const QObject *host)
+{
+    for (Section &section : m_sections) {
+        if (section.host == host)
+            return &section;
+    }
+    return nullptr;
 }
 
 void PlayContentMenu::appendFileEntries(QMenu *group, const PlayMenuModel::Item &item)
@@ -149,13 +248,23 @@ void PlayContentMenu::keepMark(QAction *entry, bool checked)
 {
     if (m_unchecking)
         return;
-    auto *host = qobject_cast<QMenu *>(entry->parent());
-    if (host == m_menu) {
-        m_model.setChecked(m_built.indexOf(entry), 0, checked);
-    } else if (host) {
-        m_model.setChecked(m_built.indexOf(host->menuAction()), host->actions().indexOf(entry),
-                           checked);
+    QAction *top = entry;
+    int file = 0;
+    Section *section = sectionOf(entry->parent());
+    if (!section) {
+        // An entry in a folder submenu: the folder entry stands in its section.
+        auto *group = qobject_cast<QMenu *>(entry->parent());
+        if (!group)
+            return;
+        top = group->menuAction();
+        file = int(group->actions().indexOf(entry));
+        section = sectionOf(group->parent());
     }
+    if (!section)
+        return;
+    const qsizetype at = section->built.indexOf(top);
+    if (at >= 0)
+        m_model.setChecked(section->firstRow + int(at), file, checked);
 }
 
 void PlayContentMenu::refreshIfOpen()
@@ -163,5 +272,16 @@ void PlayContentMenu::refreshIfOpen()
     if (!m_menu->isVisible() || m_refreshQueued)
         return;
     m_refreshQueued = true;
-    QMetaObject::invokeMethod(this, &PlayContentMenu::bringUpToDate, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(this, &PlayContentMenu::refreshOpenSections, Qt::QueuedConnection);
+}
+
+void PlayContentMenu::refreshOpenSections()
+{
+    bringUpToDate();
+    if (!m_paged)
+        return;
+    for (Section &section : m_sections) {
+        if (section.host->isVisible())
+            fillSection(section);
+    }
 }

@@ -1,8 +1,10 @@
 #include "mainwindow/PlayContentMenus.h"
 #include "MainWindowFixture.h"
+#include "playback/PlaybackController.h"
 
 #include <QAction>
 #include <QPointer>
+#include <QSignalSpy>
 #include <QTest>
 
 // The play-content menus make their actions only when they open: what was added, marked or
@@ -48,6 +50,34 @@ private:
         for (const QAction *entry : entries)
             paths.append(entry->toolTip());
         return paths;
+    }
+
+    // Entry i of a long menu: a flat one, or a file in a folder of its own (a folder entry).
+    static QString longPath(int shape, int i)
+    {
+        return shape == Flat ? QStringLiteral("/media/长/missing-%1.mp3").arg(i)
+                             : QStringLiteral("/media/长%1/missing-%1.mp3").arg(i);
+    }
+
+    static void fillLong(MainWindowFixture &f, QMenu *menu, int shape, int count)
+    {
+        for (int i = 0; i < count; ++i) {
+            const QString path = longPath(shape, i);
+            if (shape == Flat) {
+                f.main->AddPlayMenuItem(path, menu);
+            } else {
+                const int cut = int(path.lastIndexOf(QLatin1Char('/'))) + 1;
+                f.main->AddGroupedPlayMenuItem(path.left(cut), path.mid(cut), menu);
+            }
+        }
+    }
+
+    static QStringList captions(const QList<QAction *> &entries)
+    {
+        QStringList texts;
+        for (const QAction *entry : entries)
+            texts.append(entry->text());
+        return texts;
     }
 
     static void addColumns()
@@ -172,6 +202,137 @@ private slots:
         // Preparing the main menu makes no entries: that waits until the submenu opens.
         QVERIFY(menu->actions().isEmpty());
         QCOMPARE(MainWindowFixture::openedEntries(menu).isEmpty(), !shown);
+    }
+
+    // A menu of more than a thousand entries shows them in submenus of a thousand, captioned
+    // with their range; a submenu makes its entries only when it opens.
+    void longMenusShowRangesOfAThousand_data()
+    {
+        QTest::addColumn<int>("shape");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<QStringList>("ranges"); // none: the entries stand in the menu itself
+        QTest::newRow("999") << int(Flat) << 999 << QStringList{};
+        QTest::newRow("1000") << int(Flat) << 1000 << QStringList{};
+        QTest::newRow("1001") << int(Flat) << 1001 << QStringList{"1–1000", "1001"};
+        QTest::newRow("2500")
+            << int(Flat) << 2500 << QStringList{"1–1000", "1001–2000", "2001–2500"};
+        QTest::newRow("2500 folder entries")
+            << int(Grouped) << 2500
+            << QStringList{"1–1000", "1001–2000", "2001–2500"};
+    }
+    void longMenusShowRangesOfAThousand()
+    {
+        QFETCH(int, shape);
+        QFETCH(int, count);
+        QFETCH(QStringList, ranges);
+        MainWindowFixture f;
+        QMenu *menu = f.main->menus().mplayMenu;
+        fillLong(f, menu, shape, count);
+        QStringList expected;
+        for (int i = 0; i < count; ++i)
+            expected.append(longPath(shape, i));
+
+        const QList<QAction *> top = MainWindowFixture::openedEntries(menu);
+        if (ranges.isEmpty()) {
+            QCOMPARE(hints(openedFiles(menu)), expected);
+            return;
+        }
+        QCOMPARE(captions(top), ranges);
+        for (QAction *range : top)
+            QVERIFY(range->menu()->actions().isEmpty());
+        QStringList shown;
+        for (QAction *range : top) {
+            shown += hints(openedFiles(range->menu()));
+            QVERIFY(range->menu()->actions().size() <= PlayContentMenu::PageSize);
+        }
+        QCOMPARE(shown, expected);
+    }
+
+    void entryOfTheThirdRangePlaysAndKeepsItsMark()
+    {
+        MainWindowFixture f;
+        QMenu *menu = f.main->menus().playMenu;
+        fillLong(f, menu, Flat, 2500);
+        QMenu *third = MainWindowFixture::openedEntries(menu).at(2)->menu();
+        QAction *entry = MainWindowFixture::openedEntries(third).at(42);
+        QSignalSpy opening(&f.main->playback(), &PlaybackController::mediumOpening);
+        entry->trigger();
+        QCOMPARE(opening.count(), 1);
+        QCOMPARE(opening.at(0).at(0).toString(), QStringLiteral("missing-2042.mp3"));
+        QVERIFY(entry->isChecked());
+        QVERIFY(f.main->playContent(menu).model().items().at(2042).files.constFirst().checked);
+    }
+
+    // Entries taken out before or around the marked one: the ranges follow the new count,
+    // and the mark shows on its entry in the range that now holds it.
+    void removingEntriesRegroupsThem_data()
+    {
+        QTest::addColumn<int>("marked");
+        QTest::addColumn<QList<int>>("removed");
+        QTest::addColumn<QStringList>("ranges");
+        QTest::addColumn<int>("markedRange"); // -1: the entries stand in the menu itself
+        QTest::addColumn<int>("markedRow");   // within that range
+        QTest::newRow("the first entry")
+            << 2042 << QList<int>{0}
+            << QStringList{"1–1000", "1001–2000", "2001–2499"} << 2 << 41;
+        QTest::newRow("across three ranges")
+            << 2042 << QList<int>{5, 1500, 2499}
+            << QStringList{"1–1000", "1001–2000", "2001–2497"} << 2 << 40;
+        QTest::newRow("moves the mark back a range")
+            << 1001 << QList<int>{3, 4} << QStringList{"1–1000", "1001–2000", "2001–2498"}
+            << 0 << 999;
+        QList<int> tail;
+        for (int row = 1000; row < 2500; ++row)
+            tail.append(row);
+        QTest::newRow("down to a thousand") << 500 << tail << QStringList{} << -1 << 500;
+    }
+    void removingEntriesRegroupsThem()
+    {
+        QFETCH(int, marked);
+        QFETCH(QList<int>, removed);
+        QFETCH(QStringList, ranges);
+        QFETCH(int, markedRange);
+        QFETCH(int, markedRow);
+        MainWindowFixture f;
+        QMenu *menu = f.main->menus().playMenu;
+        fillLong(f, menu, Flat, 2500);
+        // Every range opened once, so each has actions that the removal must not leave stale.
+        const QList<QAction *> before = MainWindowFixture::openedEntries(menu);
+        for (QAction *range : before)
+            MainWindowFixture::openedEntries(range->menu());
+        QMenu *holder = before.at(marked / PlayContentMenu::PageSize)->menu();
+        f.main->PlayMenuItemClick(holder->actions().at(marked % PlayContentMenu::PageSize));
+
+        f.main->playContent(menu).removeRows(removed);
+        const QList<QAction *> top = MainWindowFixture::openedEntries(menu);
+        QList<QAction *> marks;
+        QStringList shown;
+        if (ranges.isEmpty()) {
+            QVERIFY(top.constFirst()->menu() == nullptr);
+            shown = hints(top);
+            QVERIFY(top.at(markedRow)->isChecked());
+            for (QAction *entry : top)
+                if (entry->isChecked())
+                    marks.append(entry);
+        } else {
+            QCOMPARE(captions(top), ranges);
+            for (int r = 0; r < top.size(); ++r) {
+                const QList<QAction *> entries = MainWindowFixture::openedEntries(top.at(r)->menu());
+                shown += hints(entries);
+                for (QAction *entry : entries)
+                    if (entry->isChecked())
+                        marks.append(entry);
+                if (r == markedRange)
+                    QVERIFY(entries.at(markedRow)->isChecked());
+            }
+        }
+        QCOMPARE(marks.size(), 1);
+        QCOMPARE(marks.constFirst()->toolTip(), longPath(Flat, marked));
+        QStringList expected;
+        for (int i = 0; i < 2500; ++i)
+            if (!removed.contains(i))
+                expected.append(longPath(Flat, i));
+        QCOMPARE(shown, expected);
     }
 };
 
