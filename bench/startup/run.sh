@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Start-up benchmark: exec to main window mapped under Xvfb, and idle memory.
+# Start-up benchmark: exec to first window mapped under Xvfb, and idle memory, for the player
+# and for a bare Qt window, each with and without a session bus, interleaved in one run.
 # Usage: bench/startup/run.sh [build folder] [runs] [display number] [skin.SKN to start with]
 set -euo pipefail
 build=${1:-build}
@@ -7,7 +8,9 @@ runs=${2:-10}
 number=${3:-92}
 here=$(cd "$(dirname "$0")" && pwd)
 player="$build/bin/velmaris"
+bare="$build/bin/startup_bare_window"
 [ -x "$player" ] || { echo "no player at $player: build the velmaris target first" >&2; exit 1; }
+[ -x "$bare" ] || { echo "no $bare: build the startup_bare_window target first" >&2; exit 1; }
 
 export DISPLAY=":$number"
 started=""
@@ -17,4 +20,5 @@ if ! xdpyinfo >/dev/null 2>&1; then
     trap '[ -n "$started" ] && kill "$started"' EXIT
     for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.05; done
 fi
-python3 "$here/startup_bench.py" "$player" "$runs" "${4:-}"
+# One session bus for the whole run: the runs "with a bus" get its address, the others none.
+dbus-run-session -- python3 "$here/startup_bench.py" "$player" "$bare" "$runs" "${4:-}"

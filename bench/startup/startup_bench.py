@@ -1,12 +1,19 @@
 #!/usr/bin/env python3
-"""Time from exec of the player to its main window being mapped, and its idle memory.
+"""Time from exec to the first window mapped, and idle memory: the player beside a bare Qt
+window (one label, same Qt), each with and without a session bus, interleaved in one run so
+that all four see the same machine load.
 
 Listens on the X server's root window for MapNotify (no window manager runs on the Xvfb
-display, so top-level windows are the root's children), starts the player, and stops the
-clock when a window whose name starts with "Velmaris" is mapped. Then waits for the player
-to settle and reads its resident set size from /proc.
+display, so top-level windows are the root's children), starts the program, and stops the
+clock when a window with the program's title is mapped. Then waits for it to settle and
+reads its resident set size from /proc.
 
-Usage: startup_bench.py PLAYER [RUNS]   (DISPLAY must name a running X server)
+"With a bus" runs get DBUS_SESSION_BUS_ADDRESS from the environment (run.sh starts the script
+under dbus-run-session); "without" runs have it removed and a private XDG_RUNTIME_DIR, so no
+bus can be found. Where libdbus would then start one (dbus-launch's autolaunch, from the
+dbus-x11 package), the daemons a run left behind are counted, reported and ended.
+
+Usage: startup_bench.py PLAYER BARE_WINDOW [RUNS] [SKIN]   (DISPLAY must name an X server)
 
 Anything that ends processes named "velmaris" meanwhile (a test of the instance hand-over)
 ends the measured player too; such a run is reported and its memory reads as 0.
@@ -16,6 +23,7 @@ import ctypes.util
 import os
 import select
 import shutil
+import signal
 import statistics
 import subprocess
 import sys
@@ -74,25 +82,78 @@ def rss_kib(pid):
     return 0
 
 
-def one_run(player, display, skin=None):
+def daemons_started_for(home):
+    """Our own dbus-daemon and dbus-launch processes whose environment names this run's HOME:
+    the ones an autolaunch during the run started (they outlive the program)."""
+    found = []
+    wanted = f"HOME={home}".encode()
+    for entry in os.listdir("/proc"):
+        if not entry.isdigit():
+            continue
+        try:
+            with open(f"/proc/{entry}/comm") as comm:
+                name = comm.read().strip()
+            if name not in ("dbus-daemon", "dbus-launch"):
+                continue
+            with open(f"/proc/{entry}/environ", "rb") as environ:
+                if wanted in environ.read().split(b"\0"):
+                    found.append(int(entry))
+        except OSError:
+            continue
+    return found
+
+
+def gone(pid):
+    try:
+        with open(f"/proc/{pid}/stat") as stat:
+            return stat.read().rsplit(")", 1)[1].split()[0] in ("Z", "X")
+    except OSError:
+        return True
+
+
+def end_daemons(pids):
+    """Ends an autolaunched bus and waits until it is gone: while its launcher still holds the
+    X selection that announces the bus, the next run would find and use it instead of
+    starting its own."""
+    for pid in pids:
+        try:
+            os.kill(pid, signal.SIGTERM)
+        except OSError:
+            pass
+    deadline = time.perf_counter() + 2
+    while time.perf_counter() < deadline and not all(gone(pid) for pid in pids):
+        time.sleep(0.01)
+    time.sleep(0.05 if pids else 0)
+
+
+class Program:
+    def __init__(self, label, path, title, settle, with_bus, skin=None):
+        self.label, self.path, self.title = label, path, title
+        self.settle, self.with_bus, self.skin = settle, with_bus, skin
+        self.times, self.memory, self.autolaunched = [], [], 0
+
+
+def one_run(program, display):
     home = tempfile.mkdtemp(prefix="velmaris-bench-")
     runtime = os.path.join(home, "runtime")
     os.mkdir(runtime, 0o700)
     env = dict(os.environ, HOME=home, XDG_CONFIG_HOME=os.path.join(home, ".config"),
                XDG_RUNTIME_DIR=runtime, QT_QPA_PLATFORM="xcb")
+    if not program.with_bus:
+        env.pop("DBUS_SESSION_BUS_ADDRESS", None)
     event = XEvent()
-    # A copy of the player in a folder of its own: its settings file lands there.
+    # A copy of the program in a folder of its own: the player's settings file lands there.
     folder = os.path.join(home, "bin")
     os.mkdir(folder)
-    program = os.path.join(folder, "velmaris")
-    shutil.copy2(player, program)
-    if skin:
+    copy = os.path.join(folder, os.path.basename(program.path))
+    shutil.copy2(program.path, copy)
+    if program.skin:
         # A run that starts with a skin recorded, as after "载入界面..." and a normal end.
         with open(os.path.join(folder, "plyset.ini"), "wb") as ini:
-            ini.write(f"[bgImage]\r\nSkinFile={skin}\r\nSkinMode=3\r\n".encode())
+            ini.write(f"[bgImage]\r\nSkinFile={program.skin}\r\nSkinMode=3\r\n".encode())
     x11.XSync(display, 1)  # forget the events of earlier runs
     start = time.perf_counter()
-    process = subprocess.Popen([program], env=env, stdout=subprocess.DEVNULL,
+    process = subprocess.Popen([copy], env=env, stdout=subprocess.DEVNULL,
                                stderr=subprocess.DEVNULL)
     mapped = None
     fd = x11.XConnectionNumber(display)
@@ -100,41 +161,65 @@ def one_run(player, display, skin=None):
     while mapped is None and time.perf_counter() < deadline:
         while x11.XPending(display):
             x11.XNextEvent(display, ctypes.byref(event))
-            if event.type == MAP_NOTIFY and window_name(display, event.xmap.window).startswith("Velmaris"):
+            if event.type == MAP_NOTIFY and \
+                    window_name(display, event.xmap.window).startswith(program.title):
                 mapped = time.perf_counter() - start
                 break
         if mapped is None:
             select.select([fd], [], [], 0.005)
-    time.sleep(2.0)  # idle: the deferred mixer has opened, the first paints are done
+    time.sleep(program.settle)  # idle: deferred work has run, the first paints are done
     rss = rss_kib(process.pid)
     if process.poll() is not None:
-        print(f"the player ended early with {process.returncode}", file=sys.stderr)
+        print(f"{program.label} ended early with {process.returncode}", file=sys.stderr)
     process.terminate()
     process.wait(5)
+    daemons = daemons_started_for(home)
+    end_daemons(daemons)
     shutil.rmtree(home, ignore_errors=True)
-    return mapped, rss
+    return mapped, rss, bool(daemons)
 
 
 def main():
     player = os.path.abspath(sys.argv[1])
-    runs = int(sys.argv[2]) if len(sys.argv) > 2 else 10
-    skin = os.path.abspath(sys.argv[3]) if len(sys.argv) > 3 and sys.argv[3] else None
+    bare = os.path.abspath(sys.argv[2])
+    runs = int(sys.argv[3]) if len(sys.argv) > 3 else 10
+    skin = os.path.abspath(sys.argv[4]) if len(sys.argv) > 4 and sys.argv[4] else None
     display = x11.XOpenDisplay(None)
     if not display:
         sys.exit("cannot open the X display " + os.environ.get("DISPLAY", ""))
+    bus = bool(os.environ.get("DBUS_SESSION_BUS_ADDRESS"))
+    if not bus:
+        print("no session bus in the environment: only the runs without one are made",
+              file=sys.stderr)
     x11.XSelectInput(display, x11.XDefaultRootWindow(display), SUBSTRUCTURE_NOTIFY_MASK)
     x11.XFlush(display)
-    times, memory = [], []
-    for _ in range(runs):
-        mapped, rss = one_run(player, display, skin)
-        if mapped is None:
-            sys.exit("the main window was not mapped within 10 s")
-        times.append(mapped * 1000)
-        memory.append(rss / 1024)
-    print(f"runs: {runs}" + (f", skin {skin}" if skin else ""))
-    print(f"exec to main window mapped: median {statistics.median(times):.1f} ms, "
-          f"min {min(times):.1f} ms, max {max(times):.1f} ms")
-    print(f"idle RSS: median {statistics.median(memory):.1f} MiB, max {max(memory):.1f} MiB")
+    programs = []
+    for with_bus in ([True, False] if bus else [False]):
+        where = "with a session bus" if with_bus else "without a session bus"
+        programs.append(Program(f"bare Qt window, {where}", bare, "BareQtWindow", 0.5, with_bus))
+        programs.append(Program(f"player, {where}", player, "Velmaris", 2.0, with_bus, skin))
+    for run in range(runs):
+        # Each round starts with another program, so none is always the first after a pause.
+        for k in range(len(programs)):
+            program = programs[(run + k) % len(programs)]
+            mapped, rss, autolaunched = one_run(program, display)
+            if mapped is None:
+                sys.exit(f"{program.label}: no window mapped within 10 s")
+            program.times.append(mapped * 1000)
+            program.memory.append(rss / 1024)
+            program.autolaunched += autolaunched
+    print(f"runs: {runs} of each, interleaved" + (f"; player with skin {skin}" if skin else ""))
+    print(f"{'':40} {'median':>8} {'min':>8} {'max':>8}  idle RSS   bus daemon started")
+    for program in programs:
+        print(f"{program.label:40} {statistics.median(program.times):6.1f}ms "
+              f"{min(program.times):6.1f}ms {max(program.times):6.1f}ms "
+              f"{statistics.median(program.memory):6.1f} MiB  "
+              f"{program.autolaunched} of {runs} runs")
+    for first in range(0, len(programs), 2):
+        bare_run, player_run = programs[first], programs[first + 1]
+        difference = statistics.median(player_run.times) - statistics.median(bare_run.times)
+        print(f"player - bare window, {player_run.label.split(', ', 1)[1]}: "
+              f"{difference:+.1f} ms (medians)")
 
 
 if __name__ == "__main__":

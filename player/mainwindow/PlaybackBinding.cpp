@@ -70,7 +70,8 @@ void TmainFrm::bindPlayback()
                                                : QStringLiteral("Velmaris[") + timeText +
                                                      QStringLiteral("]<") +
                                                      m_playback->currentTitle() + QLatin1Char('>');
-        if (TrayIcon1->toolTip() != trayHint)
+        // Times may be shown before start-up has made the tray icon.
+        if (TrayIcon1 && TrayIcon1->toolTip() != trayHint)
             TrayIcon1->setToolTip(trayHint);
     });
     connect(pc, &PlaybackController::positionShown, this, [this](qint64 position, qint64 length) {

@@ -63,7 +63,7 @@ void paint(QWidget *widget, const QColor &background, const QColor &text)
 
 } // namespace
 
-TmainFrm::TmainFrm(QWidget *parent) : TmainFrm(nullptr, parent)
+TmainFrm::TmainFrm(QWidget *parent) : TmainFrm(TrayLater{}, nullptr, parent)
 {
     // The sound card's mixer may sit behind a sound server that takes its time to answer
     // (the pulse plugin's load waits for it): it is opened on a thread of its own, a quarter
@@ -77,6 +77,12 @@ TmainFrm::TmainFrm(QWidget *parent) : TmainFrm(nullptr, parent)
 }
 
 TmainFrm::TmainFrm(std::unique_ptr<MixerDevice> mixerDevice, QWidget *parent)
+    : TmainFrm(TrayLater{}, std::move(mixerDevice), parent)
+{
+    createTrayIcon();
+}
+
+TmainFrm::TmainFrm(TrayLater, std::unique_ptr<MixerDevice> mixerDevice, QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), m_ui(std::make_unique<Ui::TmainFrm>()),
       m_images((initMainWindowResources(), std::make_unique<MainImages>()))
 {
@@ -103,15 +109,6 @@ TmainFrm::TmainFrm(std::unique_ptr<MixerDevice> mixerDevice, QWidget *parent)
     Timer4->setObjectName(QStringLiteral("Timer4"));
     Timer4->setInterval(1000);
     connect(Timer4, &QTimer::timeout, this, &TmainFrm::Timer4Timer);
-
-    TrayIcon1 = new QSystemTrayIcon(this);
-    TrayIcon1->setObjectName(QStringLiteral("TrayIcon1"));
-    TrayIcon1->setToolTip(TrayHint);
-    TrayIcon1->setIcon(m_images->trayImage(m_trayFrame));
-    m_trayAnimation = new QTimer(this);
-    m_trayAnimation->setInterval(1000);
-    connect(m_trayAnimation, &QTimer::timeout, this, &TmainFrm::stepTrayAnimation);
-    m_trayAnimation->start();
 
     openPopup = [](QMenu *menu, const QPoint &at) { menu->exec(at); };
     m_menus.build(this, this);
@@ -297,13 +294,26 @@ void TmainFrm::connectCommands()
     connect(m.PopupMenu1, &QMenu::aboutToShow, this, &TmainFrm::PopupMenu1Popup);
     connect(m.PopupMenu2, &QMenu::aboutToShow, this, &TmainFrm::PopupMenu2Popup);
     connect(m.PopupMenu3, &QMenu::aboutToShow, this, &TmainFrm::PopupMenu3Popup);
+}
 
-    TrayIcon1->setContextMenu(m.PopupMenu1);
+void TmainFrm::createTrayIcon()
+{
+    if (TrayIcon1)
+        return;
+    TrayIcon1 = new QSystemTrayIcon(this);
+    TrayIcon1->setObjectName(QStringLiteral("TrayIcon1"));
+    TrayIcon1->setToolTip(TrayHint);
+    TrayIcon1->setIcon(m_images->trayImage(m_trayFrame));
+    TrayIcon1->setContextMenu(m_menus.PopupMenu1);
     connect(TrayIcon1, &QSystemTrayIcon::activated, this,
             [this](QSystemTrayIcon::ActivationReason reason) {
                 if (reason == QSystemTrayIcon::DoubleClick)
                     TrayIcon1Restore();
             });
+    m_trayAnimation = new QTimer(this);
+    m_trayAnimation->setInterval(1000);
+    connect(m_trayAnimation, &QTimer::timeout, this, &TmainFrm::stepTrayAnimation);
+    m_trayAnimation->start();
 }
 
 void TmainFrm::wire(const MainWindowLinks &links)

@@ -77,14 +77,18 @@ class TmainFrm : public QWidget,
     Q_OBJECT
 public:
     // The mixer of the default sound card is opened once the event loop runs, so creating the
-    // window never waits for a sound server.
+    // window never waits for a sound server. The tray icon waits for createTrayIcon.
     explicit TmainFrm(QWidget *parent = nullptr);
-    // Uses the given mixer device at once (tests hand a fake one).
+    // Uses the given mixer device at once (tests hand a fake one), and has its tray icon.
     explicit TmainFrm(std::unique_ptr<MixerDevice> mixerDevice, QWidget *parent = nullptr);
     // Writes the settings: the main window's destruction is the normal end of a run.
     ~TmainFrm() override;
 
     void wire(const MainWindowLinks &links);
+    // Makes TrayIcon1 (hidden), once. Start-up runs it after the first paint: making a tray
+    // icon asks the session bus whether a notifier host is there, a round trip (or the start
+    // of a bus) that the first sight of the window need not wait for.
+    void createTrayIcon();
     const MainWindowLinks &links() const { return m_links; }
 
     Ui::TmainFrm &controls() const { return *m_ui; }
@@ -275,6 +279,11 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    struct TrayLater
+    {
+    };
+    TmainFrm(TrayLater, std::unique_ptr<MixerDevice> mixerDevice, QWidget *parent);
+
     void setUpControls();
     void connectCommands();
     void attachMixer(std::unique_ptr<MixerDevice> device);

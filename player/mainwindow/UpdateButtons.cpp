@@ -27,8 +27,9 @@ void TmainFrm::UpdateButtons()
     const ListWindowInterface *list = m_links.list;
 
     const int source = list ? list->playSource() : 0;
-    if (source == 0 && list) {
-        const PlayList &playList = list->playList();
+    if (source == 0) {
+        // Before start-up has made the list window, the buttons show its empty play list.
+        const PlayList &playList = list ? list->playList() : this->playList();
         const int n = playList.count();
         const int i = playback.listIndex();
         enable(ui.nextbtn, !(n == 0 || (n == i + 1 && !LoopPlay)));

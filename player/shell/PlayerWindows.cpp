@@ -14,6 +14,28 @@
 #include "sound/TaudiosetFrm.h"
 #include "sound/TvideosetFrm.h"
 
+namespace {
+
+// The search and disc commands work for the main window, drive its disc timers, and are
+// reached by the list window too; they live as long as the main window, made once.
+SearchService *searchServiceOf(TmainFrm *main)
+{
+    if (!main)
+        return nullptr;
+    if (auto *search = main->findChild<SearchService *>(QString(), Qt::FindDirectChildrenOnly))
+        return search;
+    return new SearchService(*main, main->Timer2, main->Timer3, main);
+}
+
+} // namespace
+
+void wireMainWindowAlone(TmainFrm *main)
+{
+    MainWindowLinks links;
+    links.search = searchServiceOf(main);
+    main->wire(links);
+}
+
 void wirePlayerWindows(const PlayerWindows &windows)
 {
     TmainFrm *main = windows.mainFrm;
@@ -25,10 +47,7 @@ void wirePlayerWindows(const PlayerWindows &windows)
     }
     if (windows.ScrFrm)
         windows.ScrFrm->setMainWindow(main);
-    // The search and disc commands work for the main window, drive its disc timers, and are
-    // reached by the list window too; they live as long as the main window.
-    SearchService *search =
-        main ? new SearchService(*main, main->Timer2, main->Timer3, main) : nullptr;
+    SearchService *search = searchServiceOf(main);
     if (main) {
         MainWindowLinks links;
         links.list = windows.lstFrm;

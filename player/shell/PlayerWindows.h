@@ -26,6 +26,12 @@ struct PlayerWindows
     SongTextDisplay *songText = nullptr;
 };
 
+// Wires what the main window does without the other windows: the media search and disc
+// commands, which work for the main window alone. Start-up runs it before the main window's
+// first paint, so that the window shows those buttons as they stay; wirePlayerWindows later
+// uses the same search service.
+void wireMainWindowAlone(TmainFrm *main);
+
 // Wires the windows together as start-up does: the playback controller (which the main
 // window owns) gets the video, full-screen and list windows; every window gets the
 // interfaces it reaches the others by. Windows left null are left out.

@@ -16,9 +16,12 @@
 #include "sound/TvideosetFrm.h"
 
 #include <QApplication>
+#include <QEventLoop>
+#include <QEvent>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QSystemTrayIcon>
+#include <QTimer>
 
 const QString PlayerSession::StartUpErrorText =
     QStringLiteral("程序运行中出现了一个错误.下次运行时若未修正,表明未安装媒体解码器或安装有误!");
@@ -52,6 +55,24 @@ private:
     const PlayerWindows &m_windows;
 };
 
+// Ends a wait when the watched window paints for the first time.
+class FirstPaintWatcher : public QObject
+{
+public:
+    explicit FirstPaintWatcher(QEventLoop &loop) : m_loop(loop) {}
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            m_loop.quit();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QEventLoop &m_loop;
+};
+
 } // namespace
 
 PlayerSession::PlayerSession() = default;
@@ -68,9 +89,19 @@ PlayerSession::~PlayerSession()
 
 void PlayerSession::createWindows()
 {
+    createMainWindow();
+    createOtherWindows();
+}
+
+void PlayerSession::createMainWindow()
+{
     auto *mainFrm = new TmainFrm;
     m_owned[0].reset(mainFrm);
     m_windows.mainFrm = mainFrm;
+}
+
+void PlayerSession::createOtherWindows()
+{
     m_owned[1].reset(m_windows.displayFrm = new TdisplayFrm);
     m_owned[2].reset(m_windows.lstFrm = new TlstFrm);
     m_owned[3].reset(m_windows.urlFrm = new TurlFrm);
@@ -85,6 +116,35 @@ void PlayerSession::createWindows()
 
     // No medium yet: the transport buttons start as the refresh would leave them.
     m_windows.mainFrm->UpdateButtons();
+    m_windows.mainFrm->createTrayIcon();
+}
+
+bool PlayerSession::canShowMainWindowFirst(const QStringList &arguments) const
+{
+    const TmainFrm &main = *m_windows.mainFrm;
+    if (!main.MainFormShown || main.SkinMode != 0)
+        return false;
+    for (const QString &argument : arguments) {
+        if (argument.compare(QLatin1String("/hide"), Qt::CaseInsensitive) == 0)
+            return false;
+    }
+    return true;
+}
+
+void PlayerSession::showMainWindowFirst()
+{
+    TmainFrm *main = m_windows.mainFrm;
+    wireMainWindowAlone(main);
+    main->UpdateButtons();
+    main->show();
+    // User input and the termination signal wait for the message loop, as they do while the
+    // windows are made.
+    QEventLoop loop;
+    FirstPaintWatcher watcher(loop);
+    main->installEventFilter(&watcher);
+    QTimer::singleShot(500, &loop, &QEventLoop::quit);
+    loop.exec(QEventLoop::ExcludeUserInputEvents | QEventLoop::ExcludeSocketNotifiers);
+    main->removeEventFilter(&watcher);
 }
 
 void PlayerSession::start(const QStringList &arguments)
@@ -124,7 +184,7 @@ int PlayerSession::run(const QStringList &arguments)
     TerminationSignals termination;
     PlayerSession session;
     const bool started = runTrapped([&] {
-        session.createWindows();
+        session.createMainWindow();
         TmainFrm *mainFrm = session.windows().mainFrm;
         QObject::connect(&termination, &TerminationSignals::terminationRequested, mainFrm, [=] {
             mainFrm->close();
@@ -134,7 +194,17 @@ int PlayerSession::run(const QStringList &arguments)
         // The end of the desktop session is a normal end too: the main window closes and saves.
         QObject::connect(qApp, &QGuiApplication::commitDataRequest, session.windows().mainFrm,
                          &QWidget::close);
+        // The first sight of the player waits only for its main window; the other windows,
+        // the tray icon and the command line (with the welcome tip) follow its first paint.
+        const bool mainFirst = session.canShowMainWindowFirst(arguments);
+        if (mainFirst)
+            session.showMainWindowFirst();
+        session.createOtherWindows();
         session.start(arguments);
+        // Shown after it, the welcome tip would keep the focus the main window had when it
+        // was shown last.
+        if (mainFirst && mainFrm->isVisible())
+            mainFrm->activateWindow();
         QCoreApplication::processEvents();
     });
     if (!started)

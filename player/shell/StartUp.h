@@ -23,6 +23,17 @@ public:
 
     // Creates the seven permanent windows, main window first, and wires them together.
     void createWindows();
+    // The same in two steps, as run() takes them: the main window alone, then the other six
+    // with the song-text keeper, the wiring and the tray icon.
+    void createMainWindow();
+    void createOtherWindows();
+    // Whether the main window can be shown, and painted, before the other windows exist:
+    // when nothing on the command line can hide it ("/hide") and no skin is worn (a skin's
+    // frames are set on all panel windows together, which re-creates a window already shown).
+    bool canShowMainWindowFirst(const QStringList &arguments) const;
+    // Shows the main window alone, its buttons as they stand before any medium, and returns
+    // once it has painted (or after half a second, whichever comes first).
+    void showMainWindowFirst();
     // Applies the arguments (without the program name) and shows the main window unless the
     // command line hid it.
     void start(const QStringList &arguments);

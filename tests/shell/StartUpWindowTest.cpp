@@ -6,6 +6,7 @@
 #include "medialist/TlstFrm.h"
 #include "shell/StartUp.h"
 
+#include <QAbstractButton>
 #include <QSystemTrayIcon>
 #include <QtTest>
 
@@ -52,6 +53,60 @@ private Q_SLOTS:
         session.start(arguments);
         QCOMPARE(session.windows().mainFrm->isVisible(), mainShown);
         QCOMPARE(session.windows().mainFrm->TrayIcon1->isVisible(), trayShown);
+    }
+
+    // The main window may show before the other windows exist only when nothing can hide it
+    // and no skin's frames are still to be set on all the panel windows together.
+    void mainWindowShowsFirstOnlyWhenNothingChangesItLater_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("skinMode");
+        QTest::addColumn<bool>("first");
+        QTest::newRow("no arguments") << QStringList() << 0 << true;
+        QTest::newRow("a file") << QStringList{"/tmp/a.mp3"} << 0 << true;
+        QTest::newRow("/play and an address") << QStringList{"/play", "http://h/a"} << 0 << true;
+        QTest::newRow("/hide") << QStringList{"/hide"} << 0 << false;
+        QTest::newRow("/HIDE after a file") << QStringList{"/tmp/a.mp3", "/HIDE"} << 0 << false;
+        QTest::newRow("a skin") << QStringList() << 3 << false;
+    }
+    void mainWindowShowsFirstOnlyWhenNothingChangesItLater()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, skinMode);
+        QFETCH(bool, first);
+        PlayerSession session;
+        session.createMainWindow();
+        session.windows().mainFrm->SkinMode = skinMode;
+        QCOMPARE(session.canShowMainWindowFirst(arguments), first);
+    }
+
+    // Shown alone, the main window already looks as it does once every window is made and
+    // wired: no button changes its state after the first paint.
+    void mainWindowShownFirstLooksAsItStays()
+    {
+        PlayerSession session;
+        session.createMainWindow();
+        TmainFrm *main = session.windows().mainFrm;
+        QVERIFY(session.canShowMainWindowFirst({}));
+        session.showMainWindowFirst();
+        QVERIFY(main->isVisible());
+        QVERIFY(session.windows().lstFrm == nullptr);
+        QVERIFY(main->TrayIcon1 == nullptr);
+        const auto states = [main] {
+            QStringList enabled;
+            for (const QAbstractButton *button : main->findChildren<QAbstractButton *>())
+                enabled.append(button->objectName() + (button->isEnabled() ? "+" : "-"));
+            return enabled;
+        };
+        const QStringList shownFirst = states();
+
+        session.createOtherWindows();
+        session.start({});
+        QVERIFY(session.windows().lstFrm != nullptr);
+        QVERIFY(main->TrayIcon1 != nullptr);
+        QCOMPARE(states(), shownFirst);
+        QVERIFY(shownFirst.contains("nextbtn-"));
+        QVERIFY(shownFirst.contains("SpeedButton6+"));
     }
 
     void existingFileArgumentsFillThePlayList()
