@@ -130,6 +130,45 @@ QStringList searchIndexScript()
     };
 }
 
+// The four searched fields of each record, lower-cased and joined by line feeds, in a narrow
+// table of their own kept by triggers. A search text of one or two characters (a surname, a
+// "周") cannot use the trigram index; reading this one column is a few times quicker than
+// testing four "like" conditions on every record. lower() folds exactly the letters that
+// SQLite's like ignores the case of (ASCII), so "instr(body, lower(text)) > 0" finds the same
+// records as the four conditions for any text without "%", "_" and line feeds.
+const QString SearchTextBody =
+    QStringLiteral("lower(%1.名称 || char(10) || %1.国别 || char(10) || %1.地址 || char(10) || %1.说明)");
+
+QStringList searchTextScript()
+{
+    const QString add = QStringLiteral("insert into media_text (id, body) values (new.id, %1);")
+                            .arg(SearchTextBody.arg(QStringLiteral("new")));
+    const QString drop = QStringLiteral("delete from media_text where id = old.id;");
+    return {
+        QStringLiteral("create table media_text (id integer primary key, body text not null)"),
+        QStringLiteral("insert into media_text (id, body) select id, %1 from media")
+            .arg(SearchTextBody.arg(QStringLiteral("media"))),
+        QStringLiteral("create trigger media_text_insert after insert on media begin %1 end").arg(add),
+        QStringLiteral("create trigger media_text_delete after delete on media begin %1 end").arg(drop),
+        QStringLiteral("create trigger media_text_update after update on media begin %1 %2 end")
+            .arg(drop, add),
+    };
+}
+
+// A library made before the search table existed gets it at its next opening. Without
+// the right to write (a shared read-only file) it stays as it is and searches the records.
+void addSearchTextTable(QSqlDatabase db)
+{
+    QSqlQuery query(db);
+    if (query.exec(QStringLiteral("select count(*) from sqlite_master where name = 'media_text'")) &&
+        query.next() && query.value(0).toInt() > 0)
+        return;
+    query.exec(QStringLiteral("savepoint search_text"));
+    const bool ok = runAll(db, searchTextScript(), nullptr);
+    query.exec(ok ? QStringLiteral("release savepoint search_text")
+                  : QStringLiteral("rollback to savepoint search_text"));
+}
+
 // PostgreSQL's trigram indexes (the pg_trgm extension) serve "ilike '%text%'" on the four
 // searched fields. The extension may be missing or the user not allowed to add it: the
 // library then works without them, searching by reading the category.
@@ -194,6 +233,8 @@ QStringList creationScript(Engine engine)
     script << viewStatements(QStringLiteral("query"), QString(), engine);
     if (engine == Engine::Sqlite && hasTrigramIndex())
         script << searchIndexScript();
+    if (engine == Engine::Sqlite)
+        script << searchTextScript();
     script << QStringLiteral("insert into library_version (version) values (%1)").arg(Version);
     return script;
 }
@@ -219,6 +260,8 @@ bool ensure(QSqlDatabase db, Engine engine, QString *error)
             addTrigramIndexes(db);
     }
     // Versions 1 and up to the current one would be migrated here, step by step.
+    if (ok && version > 0 && engine == Engine::Sqlite)
+        addSearchTextTable(db);
     if (ok) {
         QSqlQuery commit(db);
         ok = commit.exec(QStringLiteral("commit"));
