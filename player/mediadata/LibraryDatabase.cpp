@@ -42,9 +42,8 @@ bool hasTable(QSqlDatabase db, const QString &name)
 
 SearchTables findSearchTables(QSqlDatabase db, Engine engine)
 {
-    if (engine != Engine::Sqlite)
-        return {};
-    return {hasTable(db, QStringLiteral("media_search")), hasTable(db, QStringLiteral("media_text"))};
+    return {engine == Engine::Sqlite && hasTable(db, QStringLiteral("media_search")),
+            LibrarySchema::hasSearchText(db, engine)};
 }
 
 QString connectionName()
@@ -191,7 +190,7 @@ bool hasSearchIndex()
     return isOpen() && openSearchTables().trigramIndex;
 }
 
-bool hasSearchTextTable()
+bool hasSearchText()
 {
     return isOpen() && openSearchTables().textTable;
 }

@@ -273,6 +273,29 @@ TEST_P(LibraryTest, ShortSearchesFollowEditsAndDeletions)
     EXPECT_EQ(gone.recordCount(), 0);
 }
 
+TEST_P(LibraryTest, ALibraryWithoutTheSearchTextGetsItAtItsNextOpening)
+{
+    const QStringList removal =
+        GetParam() == Engine::Sqlite
+            ? QStringList{QStringLiteral("drop trigger media_text_insert"),
+                          QStringLiteral("drop trigger media_text_delete"),
+                          QStringLiteral("drop trigger media_text_update"),
+                          QStringLiteral("drop table media_text")}
+            : QStringList{QStringLiteral("alter table media drop column search_body")};
+    QSqlQuery query(LibraryDatabase::database());
+    for (const QString &statement : removal)
+        ASSERT_TRUE(query.exec(statement)) << statement.toStdString();
+    add({song(QStringLiteral("补上的歌"), QStringLiteral("http://h.example/late.mp3"))});
+    LibraryDatabase::close();
+
+    QString error;
+    ASSERT_TRUE(LibraryDatabase::open(m_settings, &error)) << error.toStdString();
+    EXPECT_TRUE(LibraryDatabase::hasSearchText());
+    LibraryModel model;
+    ASSERT_TRUE(show(model, 22, QStringLiteral("补上")));
+    EXPECT_EQ(names(model), QStringList{QStringLiteral("补上的歌")});
+}
+
 TEST_P(LibraryTest, ASearchThatFindsNothingLeavesAnEmptyOpenResult)
 {
     LibraryModel model;
@@ -502,32 +525,6 @@ TEST_F(LibraryOpenTest, ALibraryOfANewerSchemaIsRefused)
     LibraryDatabase::close();
     EXPECT_FALSE(LibraryDatabase::open(settings, &error));
     EXPECT_TRUE(error.contains(QString::number(LibrarySchema::Version + 1))) << error.toStdString();
-}
-
-TEST_F(LibraryOpenTest, ALibraryWithoutTheSearchTextTableGetsItAtItsNextOpening)
-{
-    LibrarySettings settings;
-    settings.file = m_folder.file(QStringLiteral("mydb"));
-    QString error;
-    ASSERT_TRUE(LibraryDatabase::open(settings, &error)) << error.toStdString();
-    for (const char *statement :
-         {"drop trigger media_text_insert", "drop trigger media_text_delete",
-          "drop trigger media_text_update", "drop table media_text"})
-        ASSERT_TRUE(runLibraryQuery(QString::fromLatin1(statement), {}).ok) << statement;
-    LibraryRecord record;
-    record.type = QStringLiteral("3");
-    record.name = QStringLiteral("补上的歌");
-    ASSERT_TRUE(LibraryRecords::insertAll(LibraryDatabase::database(), {record}, &error));
-    LibraryDatabase::close();
-
-    ASSERT_TRUE(LibraryDatabase::open(settings, &error)) << error.toStdString();
-    EXPECT_TRUE(LibraryDatabase::hasSearchTextTable());
-    LibraryModel model;
-    ASSERT_TRUE(model.run(LibraryStatements::category(22, QStringLiteral("补上"), Engine::Sqlite),
-                          QStringLiteral("qrysong"), &error))
-        << error.toStdString();
-    ASSERT_EQ(model.recordCount(), 1);
-    EXPECT_EQ(model.record(0).name, QStringLiteral("补上的歌"));
 }
 
 TEST_F(LibraryOpenTest, AnUnknownDriverIsNamedInTheMessage)
