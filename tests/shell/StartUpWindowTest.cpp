@@ -78,6 +78,8 @@ private Q_SLOTS:
         session.createMainWindow();
         session.windows().mainFrm->SkinMode = skinMode;
         QCOMPARE(session.canShowMainWindowFirst(arguments), first);
+        // The end of the session saves the settings: the next test starts without a skin.
+        session.windows().mainFrm->SkinMode = 0;
     }
 
     // Shown alone, the main window already looks as it does once every window is made and
