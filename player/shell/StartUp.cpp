@@ -61,16 +61,21 @@ class FirstPaintWatcher : public QObject
 public:
     explicit FirstPaintWatcher(QEventLoop &loop) : m_loop(loop) {}
 
+    bool painted() const { return m_painted; }
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() == QEvent::Paint)
+        if (event->type() == QEvent::Paint) {
+            m_painted = true;
             m_loop.quit();
+        }
         return QObject::eventFilter(watched, event);
     }
 
 private:
     QEventLoop &m_loop;
+    bool m_painted = false;
 };
 
 } // namespace
@@ -136,14 +141,17 @@ void PlayerSession::showMainWindowFirst()
     TmainFrm *main = m_windows.mainFrm;
     wireMainWindowAlone(main);
     main->UpdateButtons();
-    main->show();
-    // User input and the termination signal wait for the message loop, as they do while the
-    // windows are made.
     QEventLoop loop;
     FirstPaintWatcher watcher(loop);
     main->installEventFilter(&watcher);
-    QTimer::singleShot(500, &loop, &QEventLoop::quit);
-    loop.exec(QEventLoop::ExcludeUserInputEvents | QEventLoop::ExcludeSocketNotifiers);
+    main->show();
+    // User input and the termination signal wait for the message loop, as they do while the
+    // windows are made.
+    // A paint inside show() (as some platforms do) has ended the wait before it began.
+    if (!watcher.painted()) {
+        QTimer::singleShot(200, &loop, &QEventLoop::quit);
+        loop.exec(QEventLoop::ExcludeUserInputEvents | QEventLoop::ExcludeSocketNotifiers);
+    }
     main->removeEventFilter(&watcher);
 }
 

@@ -32,7 +32,7 @@ public:
     // frames are set on all panel windows together, which re-creates a window already shown).
     bool canShowMainWindowFirst(const QStringList &arguments) const;
     // Shows the main window alone, its buttons as they stand before any medium, and returns
-    // once it has painted (or after half a second, whichever comes first).
+    // once it has painted (or after 0.2 s: a window the desktop keeps unexposed never paints).
     void showMainWindowFirst();
     // Applies the arguments (without the program name) and shows the main window unless the
     // command line hid it.
