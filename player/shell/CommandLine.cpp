@@ -65,7 +65,8 @@ bool ReadListArgument(const QString &path, QStringList *entries, QString *error)
 
 QString ListArgumentErrorText(const QString &path, const QString &reason)
 {
-    return QStringLiteral("无法载入媒体列表文件“%1”：%2").arg(QDir::toNativeSeparators(path), reason);
+    return QStringLiteral("无法载入媒体列表文件“%1”：%2")
+        .arg(QDir::toNativeSeparators(path), reason);
 }
 
 void ApplyCommandLine(const QStringList &arguments, CommandLineTarget &target)

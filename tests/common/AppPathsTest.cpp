@@ -54,8 +54,8 @@ class WritableFolderTest : public ::testing::TestWithParam<Case>
 protected:
     void TearDown() override
     {
-        QFile::setPermissions(m_program.path(), QFile::ReadOwner | QFile::WriteOwner |
-                                                    QFile::ExeOwner);
+        QFile::setPermissions(m_program.path(),
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         AppPaths::setProgramFolderForTesting(QString());
     }
 
