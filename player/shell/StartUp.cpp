@@ -54,7 +54,7 @@ public:
     {
         return ReadListArgument(path, entries, error);
     }
-    // The main window is not shown yet: the box stands alone, before it.
+    // The box has no owner: with "/hide" or a skin the main window is not shown yet.
     void showError(const QString &text) override
     {
         Dialogs::error(nullptr, QStringLiteral("Velmaris"), text);
@@ -154,12 +154,11 @@ void PlayerSession::showMainWindowFirst()
     FirstPaintWatcher watcher(loop);
     main->installEventFilter(&watcher);
     main->show();
-    // User input and the termination signal wait for the message loop, as they do while the
-    // windows are made.
+    // User input waits for the message loop, as it does while the windows are made.
     // A paint inside show() (as some platforms do) has ended the wait before it began.
     if (!watcher.painted()) {
         QTimer::singleShot(200, &loop, &QEventLoop::quit);
-        loop.exec(QEventLoop::ExcludeUserInputEvents | QEventLoop::ExcludeSocketNotifiers);
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
     }
     main->removeEventFilter(&watcher);
 }
@@ -214,8 +213,13 @@ int PlayerSession::run(const QStringList &arguments)
         // The first sight of the player waits only for its main window; the other windows,
         // the tray icon and the command line (with the welcome tip) follow its first paint.
         const bool mainFirst = session.canShowMainWindowFirst(arguments);
-        if (mainFirst)
+        if (mainFirst) {
+            // The wait for the first paint runs an event loop, which would handle a request
+            // to end while the other windows do not exist yet.
+            termination.hold(true);
             session.showMainWindowFirst();
+            termination.hold(false);
+        }
         session.createOtherWindows();
         session.start(arguments);
         // Shown after it, the welcome tip would keep the focus the main window had when it
