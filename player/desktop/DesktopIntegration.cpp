@@ -17,10 +17,8 @@ Q_LOGGING_CATEGORY(lcDesktop, "velmaris.desktop", QtInfoMsg)
 
 DesktopIntegration::DesktopIntegration(PlaybackController &playback,
                                        DesktopControlInterface &controls, QObject *parent)
-    : QObject(parent),
-      m_player(new DesktopPlayer(playback, controls, this)),
-      m_mpris(new MprisService(*m_player, this)),
-      m_screenSaver(new ScreenSaverInhibit(this))
+    : QObject(parent), m_player(new DesktopPlayer(playback, controls, this)),
+      m_mpris(new MprisService(*m_player, this)), m_screenSaver(new ScreenSaverInhibit(this))
 {
 }
 
@@ -28,8 +26,10 @@ DesktopIntegration::~DesktopIntegration()
 {
     // The connecting thread only waits on the bus library; it ends on its own, and must have
     // ended before its QThread goes.
-    if (m_connecting)
+    if (m_connecting) {
         m_connecting->wait();
+        delete m_connecting;
+    }
 }
 
 void DesktopIntegration::startAfterFirstPaint(QWidget *mainWindow)

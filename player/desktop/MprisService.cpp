@@ -28,8 +28,7 @@ constexpr uint DoNotQueue = 4;
 // The commands run once the answer has gone out, from the event loop: a command that opens a
 // message box (a medium that cannot be opened) or ends the player must not hold the caller
 // waiting on the bus, nor run inside the bus's dispatch.
-template<typename Command>
-void later(QObject *context, Command command)
+template <typename Command> void later(QObject *context, Command command)
 {
     QTimer::singleShot(0, context, command);
 }
@@ -117,9 +116,9 @@ void MprisService::reportChanges()
     m_reported = now;
     if (first || changed.isEmpty())
         return;
-    QDBusMessage signal = QDBusMessage::createSignal(
-        ObjectPath, QStringLiteral("org.freedesktop.DBus.Properties"),
-        QStringLiteral("PropertiesChanged"));
+    QDBusMessage signal =
+        QDBusMessage::createSignal(ObjectPath, QStringLiteral("org.freedesktop.DBus.Properties"),
+                                   QStringLiteral("PropertiesChanged"));
     signal << PlayerInterface << changed << QStringList();
     m_bus.send(signal);
 }
@@ -137,10 +136,10 @@ QStringList MprisRootAdaptor::supportedUriSchemes() const
 
 QStringList MprisRootAdaptor::supportedMimeTypes() const
 {
-    return {QStringLiteral("audio/mpeg"),      QStringLiteral("audio/x-wav"),
-            QStringLiteral("audio/x-ms-wma"),  QStringLiteral("video/mp4"),
-            QStringLiteral("video/mpeg"),      QStringLiteral("video/x-msvideo"),
-            QStringLiteral("video/x-ms-wmv"),  QStringLiteral("application/vnd.rn-realmedia")};
+    return {QStringLiteral("audio/mpeg"),     QStringLiteral("audio/x-wav"),
+            QStringLiteral("audio/x-ms-wma"), QStringLiteral("video/mp4"),
+            QStringLiteral("video/mpeg"),     QStringLiteral("video/x-msvideo"),
+            QStringLiteral("video/x-ms-wmv"), QStringLiteral("application/vnd.rn-realmedia")};
 }
 
 void MprisRootAdaptor::Raise()
@@ -247,7 +246,8 @@ void MprisPlayerAdaptor::Seek(qlonglong Offset)
 
 void MprisPlayerAdaptor::SetPosition(const QDBusObjectPath &TrackId, qlonglong Position)
 {
-    later(this, [this, track = TrackId.path(), Position] { m_player.setPosition(track, Position); });
+    later(this,
+          [this, track = TrackId.path(), Position] { m_player.setPosition(track, Position); });
 }
 
 void MprisPlayerAdaptor::OpenUri(const QString &Uri)

@@ -78,8 +78,8 @@ void ScreenSaverInhibit::inhibit(const QString &path)
                     }
                     m_asking = false;
                     m_unavailable = m_wanted;
-                    qCDebug(lcScreenSaver) << "no screen saver to keep away:"
-                                          << reply.error().message();
+                    qCDebug(lcScreenSaver)
+                        << "no screen saver to keep away:" << reply.error().message();
                     return;
                 }
                 m_asking = false;

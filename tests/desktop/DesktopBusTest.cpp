@@ -127,8 +127,8 @@ private:
     bool makeMedium(const QString &path, const QStringList &arguments)
     {
         QProcess ffmpeg;
-        ffmpeg.start(QStringLiteral("ffmpeg"), QStringList{"-v", "error", "-y"} + arguments +
-                                                   QStringList{path});
+        ffmpeg.start(QStringLiteral("ffmpeg"),
+                     QStringList{"-v", "error", "-y"} + arguments + QStringList{path});
         return ffmpeg.waitForFinished(60000) && ffmpeg.exitCode() == 0;
     }
 
@@ -149,17 +149,14 @@ private:
 
     QVariant property(const QString &name, const QString &interface = PlayerInterface)
     {
-        const QDBusMessage reply = call(PropertiesInterface, QStringLiteral("Get"),
-                                        {interface, name});
+        const QDBusMessage reply =
+            call(PropertiesInterface, QStringLiteral("Get"), {interface, name});
         if (reply.type() != QDBusMessage::ReplyMessage)
             return QVariant();
         return reply.arguments().value(0).value<QDBusVariant>().variant();
     }
 
-    QVariantMap metadata()
-    {
-        return qdbus_cast<QVariantMap>(property(QStringLiteral("Metadata")));
-    }
+    QVariantMap metadata() { return qdbus_cast<QVariantMap>(property(QStringLiteral("Metadata"))); }
     QString status() { return property(QStringLiteral("PlaybackStatus")).toString(); }
     qlonglong position() { return property(QStringLiteral("Position")).toLongLong(); }
     QString playingUrl() { return metadata().value(QStringLiteral("xesam:url")).toString(); }
@@ -195,9 +192,8 @@ private Q_SLOTS:
         QVERIFY(makeMedium(tone(1), {"-f", "lavfi", "-i", sine, "-t", "30", "-ac", "1"}));
         QVERIFY(makeMedium(tone(2), {"-f", "lavfi", "-i", sine, "-t", "30", "-ac", "1"}));
         QVERIFY(makeMedium(clip(), {"-f", "lavfi", "-i", "testsrc=size=160x120:rate=10", "-f",
-                                    "lavfi", "-i", sine, "-t", "30", "-c:v", "libx264",
-                                    "-pix_fmt", "yuv420p", "-c:a", "aac", "-movflags",
-                                    "+faststart"}));
+                                    "lavfi", "-i", sine, "-t", "30", "-c:v", "libx264", "-pix_fmt",
+                                    "yuv420p", "-c:a", "aac", "-movflags", "+faststart"}));
         client = QDBusConnection::connectToBus(QDBusConnection::SessionBus,
                                                QStringLiteral("test-client"));
         QVERIFY(client.isConnected());
@@ -226,15 +222,14 @@ private Q_SLOTS:
         QVERIFY(client.connect(MprisService::ServiceName, MprisService::ObjectPath,
                                PropertiesInterface, QStringLiteral("PropertiesChanged"), log.get(),
                                SLOT(propertiesChanged(QString, QVariantMap, QStringList))));
-        QVERIFY(client.connect(MprisService::ServiceName, MprisService::ObjectPath,
-                               PlayerInterface, QStringLiteral("Seeked"), log.get(),
-                               SLOT(seeked(qlonglong))));
+        QVERIFY(client.connect(MprisService::ServiceName, MprisService::ObjectPath, PlayerInterface,
+                               QStringLiteral("Seeked"), log.get(), SLOT(seeked(qlonglong))));
     }
 
     void cleanup()
     {
-        client.disconnect(MprisService::ServiceName, MprisService::ObjectPath,
-                          PropertiesInterface, QStringLiteral("PropertiesChanged"), log.get(),
+        client.disconnect(MprisService::ServiceName, MprisService::ObjectPath, PropertiesInterface,
+                          QStringLiteral("PropertiesChanged"), log.get(),
                           SLOT(propertiesChanged(QString, QVariantMap, QStringList)));
         client.disconnect(MprisService::ServiceName, MprisService::ObjectPath, PlayerInterface,
                           QStringLiteral("Seeked"), log.get(), SLOT(seeked(qlonglong)));
@@ -270,8 +265,7 @@ private Q_SLOTS:
         QCOMPARE(metadata().value(QStringLiteral("xesam:title")).toString(),
                  QStringLiteral("tone1.wav"));
         QTRY_VERIFY_WITH_TIMEOUT(
-            qAbs(metadata().value(QStringLiteral("mpris:length")).toLongLong() - 30000000) <
-                500000,
+            qAbs(metadata().value(QStringLiteral("mpris:length")).toLongLong() - 30000000) < 500000,
             5000);
 
         command(QStringLiteral("PlayPause"));
@@ -331,9 +325,9 @@ private Q_SLOTS:
     void volumeIsTheMainWindowsBar()
     {
         QSlider *bar = main()->controls().TrackBar1;
-        QDBusMessage set = call(PropertiesInterface, QStringLiteral("Set"),
-                                {PlayerInterface, QStringLiteral("Volume"),
-                                 QVariant::fromValue(QDBusVariant(0.25))});
+        QDBusMessage set = call(
+            PropertiesInterface, QStringLiteral("Set"),
+            {PlayerInterface, QStringLiteral("Volume"), QVariant::fromValue(QDBusVariant(0.25))});
         QVERIFY2(set.type() == QDBusMessage::ReplyMessage, qPrintable(set.errorMessage()));
         QTRY_COMPARE_WITH_TIMEOUT(bar->value(), 250, 3000);
 
@@ -359,8 +353,8 @@ private Q_SLOTS:
         QTest::newRow("stop") << path << QStringLiteral("Stop");
         QTest::newRow("end of the medium") << path << QStringLiteral("end");
         QTest::newRow("audio after the video") << path << QStringLiteral("audio");
-        QTest::newRow("older desktops' path") << QStringLiteral("/ScreenSaver")
-                                              << QStringLiteral("Pause");
+        QTest::newRow("older desktops' path")
+            << QStringLiteral("/ScreenSaver") << QStringLiteral("Pause");
     }
 
     void screenSaverKeptAwayWhileAPicturePlays()
@@ -378,8 +372,8 @@ private Q_SLOTS:
             QVERIFY(main()->PlayMedia(tone(1), QString()));
         else if (ending != QLatin1String("end"))
             command(ending);
-        QTRY_COMPARE_WITH_TIMEOUT(screenSaver->released, QList<uint>{screenSaver->inhibited.first()},
-                                  8000);
+        QTRY_COMPARE_WITH_TIMEOUT(screenSaver->released,
+                                  QList<uint>{screenSaver->inhibited.first()}, 8000);
         if (ending == QLatin1String("audio")) {
             QTRY_COMPARE_WITH_TIMEOUT(status(), QStringLiteral("Playing"), 8000);
             QTest::qWait(500);

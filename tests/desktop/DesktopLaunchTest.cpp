@@ -32,7 +32,8 @@ private Q_SLOTS:
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         if (!busThere)
             environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"),
-                               QStringLiteral("unix:path=") + folder.file(QStringLiteral("no-bus")));
+                               QStringLiteral("unix:path=") +
+                                   folder.file(QStringLiteral("no-bus")));
         // The desktop layer's own notes, silent by default, tell when it has tried the bus.
         environment.insert(QStringLiteral("QT_LOGGING_RULES"),
                            QStringLiteral("velmaris.desktop.debug=true"));
