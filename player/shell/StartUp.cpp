@@ -161,6 +161,7 @@ void PlayerSession::showMainWindowFirst()
         loop.exec(QEventLoop::ExcludeUserInputEvents);
     }
     main->removeEventFilter(&watcher);
+    m_mainPaintedFirst = watcher.painted();
 }
 
 void PlayerSession::start(const QStringList &arguments)
@@ -170,6 +171,10 @@ void PlayerSession::start(const QStringList &arguments)
     if (m_windows.mainFrm->MainFormShown)
         m_windows.mainFrm->show();
     startDesktopIntegration(m_windows);
+    // The desktop integration waits for a paint of the main window; shown first, the window
+    // has had its first paint already, so it paints once more.
+    if (m_mainPaintedFirst && m_windows.mainFrm->isVisible())
+        m_windows.mainFrm->update();
 }
 
 QList<QWidget *> PlayerSession::windowsInCreationOrder() const

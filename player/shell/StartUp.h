@@ -54,4 +54,5 @@ private:
     PlayerWindows m_windows;
     std::unique_ptr<QWidget> m_owned[7];
     std::unique_ptr<SongTextDisplay> m_songText;
+    bool m_mainPaintedFirst = false; // showMainWindowFirst saw the first paint
 };
