@@ -25,6 +25,12 @@ void wirePlayerWindows(const PlayerWindows &windows)
     }
     if (windows.ScrFrm)
         windows.ScrFrm->setMainWindow(main);
+    if (windows.displayFrm) {
+        const QWidget *list = windows.lstFrm;
+        windows.displayFrm->keepClearOf = [main, list] {
+            return QList<const QWidget *>{main, list};
+        };
+    }
     // The search and disc commands work for the main window, drive its disc timers, and are
     // reached by the list window too; they live as long as the main window.
     SearchService *search =
