@@ -19,7 +19,14 @@ bool canWriteFolder(const QString &folder)
 {
     return ::access(QFile::encodeName(folder).constData(), W_OK | X_OK) == 0;
 }
+
+bool isInstalledFolder(const QString &folder)
+{
+    return QFileInfo::exists(joinPath(folder, QString::fromLatin1(InstalledMarkerName)));
+}
 } // namespace
+
+const char InstalledMarkerName[] = "installed";
 
 QString programFolder()
 {
@@ -31,7 +38,7 @@ QString programFolder()
 QString writableFolder()
 {
     const QString folder = programFolder();
-    if (canWriteFolder(folder))
+    if (!isInstalledFolder(folder) && canWriteFolder(folder))
         return folder;
     const QString perUser =
         joinPath(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation),

@@ -10,7 +10,13 @@ namespace AppPaths {
 // Folder of the running program file.
 QString programFolder();
 
-// The program folder when it can be written, otherwise ~/.config/velmaris (created on demand).
+// The file that marks an installed program folder (see writableFolder).
+extern const char InstalledMarkerName[];
+
+// The program folder when it can be written and is not an installed one, otherwise
+// $XDG_CONFIG_HOME/velmaris, by default ~/.config/velmaris (created on demand). An installed
+// folder carries InstalledMarkerName: root, or a user who installed into a prefix of their own,
+// could write there, but the settings and data of a shared install belong to each user.
 QString writableFolder();
 
 // Full path of the shared settings file "plyset.ini".

@@ -10,7 +10,7 @@ packages=(
     libmpv-dev libuchardet-dev libasound2-dev libssl-dev libicu-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     fonts-wqy-microhei fonts-dseg
-    ffmpeg mpv xvfb xauth x11-utils imagemagick
+    ffmpeg mpv xvfb xauth x11-utils imagemagick xdotool desktop-file-utils
     pulseaudio pulseaudio-utils libasound2-plugins alsa-utils
     postgresql python3 openssl
 )

@@ -121,6 +121,8 @@ bool benchEngine(const char *label, const LibrarySettings &settings)
                   measure(showOther, [&] { show(22, QStringLiteral("曲目4242")); }), 50);
     met &= report(label, "search 100,000 songs (none found)",
                   measure(showOther, [&] { show(22, QStringLiteral("没有")); }), 50);
+    met &= report(label, "search 100,000 songs for one character (all found)",
+                  measure(showOther, [&] { show(22, QStringLiteral("曲")); }), 50);
     met &= report(label, "search 100,000 songs (100 found)",
                   measure(showOther, [&] { show(22, QStringLiteral("歌手99%4")); }), 50);
     met &= report(label, "scroll to the end of 100,000 songs",

@@ -20,20 +20,30 @@ Engine &openEngine()
     return engine;
 }
 
-bool &openSearchIndex()
+struct SearchTables
 {
-    static bool present = false;
+    bool trigramIndex = false;
+    bool textTable = false;
+};
+
+SearchTables &openSearchTables()
+{
+    static SearchTables present;
     return present;
 }
 
-bool findSearchIndex(QSqlDatabase db, Engine engine)
+bool hasTable(QSqlDatabase db, const QString &name)
 {
-    if (engine != Engine::Sqlite)
-        return false;
     QSqlQuery query(db);
-    return query.exec(QStringLiteral(
-               "select count(*) from sqlite_master where name = 'media_search'")) &&
-           query.next() && query.value(0).toInt() > 0;
+    query.prepare(QStringLiteral("select count(*) from sqlite_master where name = ?"));
+    query.addBindValue(name);
+    return query.exec() && query.next() && query.value(0).toInt() > 0;
+}
+
+SearchTables findSearchTables(QSqlDatabase db, Engine engine)
+{
+    return {engine == Engine::Sqlite && hasTable(db, QStringLiteral("media_search")),
+            LibrarySchema::hasSearchText(db, engine)};
 }
 
 QString connectionName()
@@ -136,7 +146,7 @@ bool open(const LibrarySettings &settings, QString *error)
                                                : openPostgreSql(db, settings, error);
         ok = ok && LibrarySchema::ensure(db, settings.engine, error);
         if (ok)
-            openSearchIndex() = findSearchIndex(db, settings.engine);
+            openSearchTables() = findSearchTables(db, settings.engine);
         else
             db.close();
     }
@@ -177,7 +187,12 @@ Engine engine()
 
 bool hasSearchIndex()
 {
-    return isOpen() && openSearchIndex();
+    return isOpen() && openSearchTables().trigramIndex;
+}
+
+bool hasSearchText()
+{
+    return isOpen() && openSearchTables().textTable;
 }
 
 } // namespace LibraryDatabase

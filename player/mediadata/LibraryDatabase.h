@@ -34,5 +34,8 @@ QSqlDatabase database();
 Engine engine();
 // Whether the open library has the trigram index of its searched fields (SQLite).
 bool hasSearchIndex();
+// Whether the open library has the lower-cased text of its searched fields in one column,
+// which a search too short for a trigram index reads instead of the records.
+bool hasSearchText();
 
 } // namespace LibraryDatabase

@@ -51,28 +51,57 @@ QString indexPhrase(const QString &searchText)
     return QLatin1Char('"') + longest + QLatin1Char('"');
 }
 
-// The ids statement for a category statement: in id order, narrowed by the trigram index
-// when the library has one and the search text allows. The statement's own conditions still
-// decide, so the result is the same with or without the index.
+// Whether a search text can be looked for in the joined search text: its "%", "_" and line
+// feeds mean more than themselves to like or to the joined fields.
+bool isPlainText(const QString &searchText)
+{
+    return !searchText.isEmpty() && !searchText.contains(QLatin1Char('%')) &&
+           !searchText.contains(QLatin1Char('_')) && !searchText.contains(QLatin1Char('\n'));
+}
+
+// Whether a candidates statement finds few enough records for narrowing by it to pay.
+// Counting stops at the limit, so many candidates are told quickly.
+bool fewCandidates(const QString &candidates, const QString &value)
+{
+    QSqlQuery count(LibraryDatabase::database());
+    count.setForwardOnly(true);
+    count.prepare(QStringLiteral("select count(*) from (%1 limit %2) as c")
+                      .arg(candidates)
+                      .arg(MostIndexCandidates + 1));
+    count.addBindValue(value);
+    return count.exec() && count.next() && count.value(0).toInt() <= MostIndexCandidates;
+}
+
+// The ids statement for a category statement, in id order. The trigram index narrows the
+// records when the library has one and the search text allows, and the statement's own
+// conditions still decide; failing that, a plain text is looked for in the joined search
+// text, which holds it exactly when the conditions would find the record. Either way the
+// result is the same as reading every record of the category.
 QString idsStatement(const LibraryStatement &statement, QVariantList *values)
 {
     *values = statement.values;
-    const QString plain = QStringLiteral("select id from (%1) as q order by id").arg(statement.text);
     const QString phrase = indexPhrase(statement.searchText);
-    if (phrase.isEmpty() || !LibraryDatabase::hasSearchIndex())
-        return plain;
-    QSqlQuery count(LibraryDatabase::database());
-    count.setForwardOnly(true);
-    count.prepare(QStringLiteral("select count(*) from (select rowid from media_search "
-                                 "where media_search match ? limit %1)")
-                      .arg(MostIndexCandidates + 1));
-    count.addBindValue(phrase);
-    if (!count.exec() || !count.next() || count.value(0).toInt() > MostIndexCandidates)
-        return plain;
-    values->append(phrase);
-    return QStringLiteral("select id from (%1) as q where id in "
-                          "(select rowid from media_search where media_search match ?) order by id")
-        .arg(statement.text);
+    const QString matches =
+        QStringLiteral("select rowid from media_search where media_search match ?");
+    if (!phrase.isEmpty() && LibraryDatabase::hasSearchIndex() && fewCandidates(matches, phrase)) {
+        values->append(phrase);
+        return QStringLiteral("select id from (%1) as q where id in (%2) order by id")
+            .arg(statement.text, matches);
+    }
+    // PostgreSQL's trigram indexes serve the statement itself whenever the text is long
+    // enough for them.
+    const bool postgreSql = LibraryDatabase::engine() == LibraryDatabase::Engine::PostgreSql;
+    const QString holders =
+        postgreSql ? QStringLiteral("select id from media where strpos(search_body, lower(?)) > 0")
+                   : QStringLiteral("select id from media_text where instr(body, lower(?)) > 0");
+    if (isPlainText(statement.searchText) && !statement.source.isEmpty() &&
+        !(postgreSql && !phrase.isEmpty()) && LibraryDatabase::hasSearchText() &&
+        fewCandidates(holders, statement.searchText)) {
+        *values = {statement.searchText};
+        return QStringLiteral("select id from (%1) as q where id in (%2) order by id")
+            .arg(statement.source, holders);
+    }
+    return QStringLiteral("select id from (%1) as q order by id").arg(statement.text);
 }
 } // namespace
 

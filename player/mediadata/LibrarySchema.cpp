@@ -130,6 +130,53 @@ QStringList searchIndexScript()
     };
 }
 
+// The four searched fields of each record, lower-cased and joined by line feeds, in one
+// column kept by the database: a table of its own kept by triggers on SQLite, a generated
+// column on PostgreSQL. A search text of one or two characters (a surname, a "周") cannot use
+// a trigram index; reading this one column is a few times quicker than testing four "like"
+// conditions on every record. lower() folds exactly the letters that like ignores the case of
+// (ASCII on SQLite; ilike lowers both sides on PostgreSQL), so the column holds a text without
+// "%", "_" and line feeds exactly when one of the four conditions would find it.
+QString searchTextBody(const QString &record)
+{
+    return QStringLiteral("lower(%1名称 || '\n' || %1国别 || '\n' || %1地址 || '\n' || %1说明)")
+        .arg(record.isEmpty() ? QString() : record + QLatin1Char('.'));
+}
+
+QStringList searchTextScript(Engine engine)
+{
+    if (engine == Engine::PostgreSql)
+        return {QStringLiteral("alter table media add column if not exists search_body text "
+                               "generated always as (%1) stored")
+                    .arg(searchTextBody(QString()))};
+    const QString add = QStringLiteral("insert into media_text (id, body) values (new.id, %1);")
+                            .arg(searchTextBody(QStringLiteral("new")));
+    const QString drop = QStringLiteral("delete from media_text where id = old.id;");
+    return {
+        QStringLiteral("create table media_text (id integer primary key, body text not null)"),
+        QStringLiteral("insert into media_text (id, body) select id, %1 from media")
+            .arg(searchTextBody(QString())),
+        QStringLiteral("create trigger media_text_insert after insert on media begin %1 end").arg(add),
+        QStringLiteral("create trigger media_text_delete after delete on media begin %1 end").arg(drop),
+        QStringLiteral("create trigger media_text_update after update on media begin %1 %2 end")
+            .arg(drop, add),
+    };
+}
+
+// A library made before the search text existed gets it at its next opening. Without the
+// right to change the table (a shared read-only file, a user who does not own the table) it
+// stays as it is and searches the records.
+void addSearchText(QSqlDatabase db, Engine engine)
+{
+    if (LibrarySchema::hasSearchText(db, engine))
+        return;
+    QSqlQuery query(db);
+    query.exec(QStringLiteral("savepoint search_text"));
+    const bool ok = runAll(db, searchTextScript(engine), nullptr);
+    query.exec(ok ? QStringLiteral("release savepoint search_text")
+                  : QStringLiteral("rollback to savepoint search_text"));
+}
+
 // PostgreSQL's trigram indexes (the pg_trgm extension) serve "ilike '%text%'" on the four
 // searched fields. The extension may be missing or the user not allowed to add it: the
 // library then works without them, searching by reading the category.
@@ -149,6 +196,17 @@ void addTrigramIndexes(QSqlDatabase db)
 }
 
 } // namespace
+
+bool hasSearchText(QSqlDatabase db, Engine engine)
+{
+    QSqlQuery query(db);
+    query.exec(engine == Engine::Sqlite
+                   ? QStringLiteral("select count(*) from sqlite_master where name = 'media_text'")
+                   : QStringLiteral("select count(*) from information_schema.columns where "
+                                    "table_schema = current_schema() and table_name = 'media' "
+                                    "and column_name = 'search_body'"));
+    return query.next() && query.value(0).toInt() > 0;
+}
 
 bool hasTrigramIndex()
 {
@@ -194,6 +252,7 @@ QStringList creationScript(Engine engine)
     script << viewStatements(QStringLiteral("query"), QString(), engine);
     if (engine == Engine::Sqlite && hasTrigramIndex())
         script << searchIndexScript();
+    script << searchTextScript(engine);
     script << QStringLiteral("insert into library_version (version) values (%1)").arg(Version);
     return script;
 }
@@ -219,6 +278,8 @@ bool ensure(QSqlDatabase db, Engine engine, QString *error)
             addTrigramIndexes(db);
     }
     // Versions 1 and up to the current one would be migrated here, step by step.
+    if (ok && version > 0)
+        addSearchText(db, engine);
     if (ok) {
         QSqlQuery commit(db);
         ok = commit.exec(QStringLiteral("commit"));

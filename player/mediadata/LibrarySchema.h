@@ -19,6 +19,10 @@ inline constexpr int Version = 1;
 // Whether this SQLite offers the trigram full-text index the search uses when it can.
 bool hasTrigramIndex();
 
+// Whether the library holds the lower-cased text of its searched fields in one column: the
+// table "media_text" (id, body) on SQLite, the column "search_body" of "media" on PostgreSQL.
+bool hasSearchText(QSqlDatabase db, LibrarySettings::Engine engine);
+
 // The statements that create the schema on an empty database, in order.
 QStringList creationScript(LibrarySettings::Engine engine);
 

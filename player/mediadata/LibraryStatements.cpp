@@ -28,6 +28,7 @@ LibraryStatement category(int code, const QString &text, LibrarySettings::Engine
     const QString pattern = QLatin1Char('%') + text + QLatin1Char('%');
     statement.values = {pattern, pattern, pattern, pattern};
     statement.searchText = text;
+    statement.source = QStringLiteral("select * from ") + table;
     return statement;
 }
 

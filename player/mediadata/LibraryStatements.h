@@ -13,6 +13,9 @@ struct LibraryStatement
     // The search text of a category search, as typed: it lets an engine with a full-text
     // index narrow the records before the statement's own conditions decide.
     QString searchText;
+    // The same view without the search condition ("select * from qrytv"): with a search table
+    // that already decided which records hold the text, only the view is left to ask.
+    QString source;
 
     bool isEmpty() const { return text.isEmpty(); }
     bool operator==(const LibraryStatement &other) const

@@ -1,5 +1,74 @@
 #include "CommandLine.h"
 
+#include "mediadata/ListFile.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QUrl>
+
+namespace {
+
+// A "file:" address as the desktop hands it ("file:///music/a%20b.mp3") becomes the path it
+// names; every other argument stays as it is.
+QString localPathOf(const QString &argument)
+{
+    if (!argument.startsWith(QLatin1String("file:"), Qt::CaseInsensitive))
+        return argument;
+    const QUrl url(argument);
+    return url.isValid() && url.isLocalFile() ? url.toLocalFile() : argument;
+}
+
+// Text that no file name in a list holds: a control character (a tab aside) or the mark the
+// decoder leaves for bytes that are not text in the list's encoding.
+bool isDamagedEntry(const QString &entry)
+{
+    for (const QChar c : entry) {
+        if ((c.unicode() < 0x20 && c != QLatin1Char('\t')) || c.unicode() == 0x7F ||
+            c == QChar::ReplacementCharacter)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+bool IsListFileArgument(const QString &path)
+{
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    return suffix == QLatin1String("m3u") || suffix == QLatin1String("m3u8") ||
+           suffix == QLatin1String("pls") || suffix == QLatin1String("mls");
+}
+
+bool ReadListArgument(const QString &path, QStringList *entries, QString *error)
+{
+    QStringList read;
+    if (!ListFile::load(path, &read, error))
+        return false;
+    QStringList kept;
+    kept.reserve(read.size());
+    for (const QString &entry : std::as_const(read)) {
+        if (entry.trimmed().isEmpty())
+            continue;
+        if (isDamagedEntry(entry)) {
+            *error = QStringLiteral("文件已损坏或不是媒体列表");
+            return false;
+        }
+        kept.append(entry);
+    }
+    if (kept.isEmpty()) {
+        *error = QStringLiteral("列表中没有媒体");
+        return false;
+    }
+    *entries = std::move(kept);
+    return true;
+}
+
+QString ListArgumentErrorText(const QString &path, const QString &reason)
+{
+    return QStringLiteral("无法载入媒体列表文件“%1”：%2")
+        .arg(QDir::toNativeSeparators(path), reason);
+}
+
 void ApplyCommandLine(const QStringList &arguments, CommandLineTarget &target)
 {
     const qsizetype n = arguments.size();
@@ -13,11 +82,23 @@ void ApplyCommandLine(const QStringList &arguments, CommandLineTarget &target)
             if (entry.isEmpty() && i > 0)
                 entry = arguments.at(i - 1);
             if (!entry.isEmpty()) {
-                target.appendToPlayList(entry);
+                target.appendToPlayList({entry});
                 break;
             }
-        } else if (target.fileExists(argument)) {
-            target.appendToPlayList(argument);
+        } else {
+            const QString path = localPathOf(argument);
+            if (!target.fileExists(path))
+                continue;
+            if (!IsListFileArgument(path)) {
+                target.appendToPlayList({path});
+                continue;
+            }
+            QStringList entries;
+            QString error;
+            if (target.readList(path, &entries, &error))
+                target.appendToPlayList(entries);
+            else
+                target.showError(ListArgumentErrorText(path, error));
         }
     }
 

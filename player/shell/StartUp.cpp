@@ -32,9 +32,9 @@ public:
 
     void hideToTray() override { m_windows.mainFrm->SpeedButton7Click(); }
     bool fileExists(const QString &path) const override { return QFileInfo(path).isFile(); }
-    void appendToPlayList(const QString &entry) override
+    void appendToPlayList(const QStringList &entries) override
     {
-        m_windows.lstFrm->playList().append(entry);
+        m_windows.lstFrm->playList().append(entries);
     }
     QStringList playListEntries() const override { return m_windows.lstFrm->playList().entries(); }
     void addPlayMenuItem(const QString &entry) override
@@ -43,6 +43,15 @@ public:
     }
     void playMedia(const QString &path) override { m_windows.mainFrm->PlayMedia(path, QString()); }
     void showWelcomeTip() override { m_windows.mainFrm->ShowWelcomeTip(); }
+    bool readList(const QString &path, QStringList *entries, QString *error) override
+    {
+        return ReadListArgument(path, entries, error);
+    }
+    // The main window is not shown yet: the box stands alone, before it.
+    void showError(const QString &text) override
+    {
+        Dialogs::error(nullptr, QStringLiteral("Velmaris"), text);
+    }
 
 private:
     const PlayerWindows &m_windows;

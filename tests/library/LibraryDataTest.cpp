@@ -203,6 +203,99 @@ TEST_P(LibraryTest, SearchTextIsMatchedAsTypedAndIgnoresLetterCase)
     EXPECT_EQ(names(underscore), QStringList{QStringLiteral("a_b")});
 }
 
+// What reading every record of the view with the statement's own conditions finds.
+QList<qint64> idsFoundByReadingEveryRecord(const LibraryStatement &statement)
+{
+    const LibraryQueryResult all = runLibraryQuery(
+        QStringLiteral("select id from (%1) as q order by id").arg(statement.text), statement.values);
+    EXPECT_TRUE(all.ok) << all.error.toStdString();
+    QList<qint64> ids;
+    for (const QVariantList &row : all.rows)
+        ids.append(row.at(0).toLongLong());
+    return ids;
+}
+
+QList<qint64> ids(const LibraryModel &model)
+{
+    QList<qint64> result;
+    for (int row = 0; row < model.recordCount(); ++row)
+        result.append(model.record(row).id);
+    return result;
+}
+
+TEST_P(LibraryTest, EverySearchFindsWhatReadingEveryRecordFinds)
+{
+    add({song(QStringLiteral("Rock'n'Roll Radio"), QStringLiteral("http://h.example/rock.mp3")),
+         song(QStringLiteral("周杰伦 晴天"), QStringLiteral("http://h.example/qt.mp3"), 1,
+              QStringLiteral("流行")),
+         song(QStringLiteral("ÉCOLE é"), QStringLiteral("http://h.example/e.mp3"), 2),
+         song(QStringLiteral("网上邻居"), QStringLiteral("\\\\server\\share\\歌.mp3"), 1),
+         song(QStringLiteral("a_b 100%"), QStringLiteral("http://h.example/ab.mp3"), 2)});
+    // Short texts, texts of every letter case, pattern characters and texts that would
+    // span two fields if the fields were simply joined.
+    const char *const texts[] = {"a", "R", "rO", "周", "晴天", "é", "É", "'", "\\", "1", "没有",
+                                 "0%", "a_", "_", "%", "rock'N", "天\n流", "dio\nhttp", "3\n"};
+    for (const char *text : texts) {
+        LibraryModel model;
+        const LibraryStatement statement =
+            LibraryStatements::category(22, QString::fromUtf8(text), GetParam());
+        ASSERT_TRUE(show(model, 22, QString::fromUtf8(text)));
+        EXPECT_EQ(ids(model), idsFoundByReadingEveryRecord(statement)) << text;
+    }
+}
+
+TEST_P(LibraryTest, ShortSearchesFollowEditsAndDeletions)
+{
+    add({song(QStringLiteral("旧名"), QStringLiteral("http://h.example/old.mp3"))});
+    LibraryModel model;
+    ASSERT_TRUE(show(model, 22, QStringLiteral("旧名")));
+    ASSERT_EQ(model.recordCount(), 1);
+    LibraryRecord record = model.currentRecord();
+    record.name = QStringLiteral("新名");
+    QString error;
+    ASSERT_TRUE(model.postCurrent(record, &error)) << error.toStdString();
+
+    struct Case
+    {
+        const char *text;
+        int found;
+    };
+    for (const Case &c : {Case{"旧名", 0}, Case{"新名", 1}, Case{"新", 1}}) {
+        LibraryModel again;
+        ASSERT_TRUE(show(again, 22, QString::fromUtf8(c.text)));
+        EXPECT_EQ(again.recordCount(), c.found) << c.text;
+    }
+    LibraryModel renamed;
+    ASSERT_TRUE(show(renamed, 22, QStringLiteral("新名")));
+    ASSERT_TRUE(renamed.deleteCurrent(&error)) << error.toStdString();
+    LibraryModel gone;
+    ASSERT_TRUE(show(gone, 22, QStringLiteral("新名")));
+    EXPECT_EQ(gone.recordCount(), 0);
+}
+
+TEST_P(LibraryTest, ALibraryWithoutTheSearchTextGetsItAtItsNextOpening)
+{
+    const QStringList removal =
+        GetParam() == Engine::Sqlite
+            ? QStringList{QStringLiteral("drop trigger media_text_insert"),
+                          QStringLiteral("drop trigger media_text_delete"),
+                          QStringLiteral("drop trigger media_text_update"),
+                          QStringLiteral("drop table media_text")}
+            : QStringList{QStringLiteral("alter table media drop column search_body")};
+    QSqlQuery query(LibraryDatabase::database());
+    for (const QString &statement : removal)
+        ASSERT_TRUE(query.exec(statement)) << statement.toStdString();
+    add({song(QStringLiteral("补上的歌"), QStringLiteral("http://h.example/late.mp3"))});
+    LibraryDatabase::close();
+
+    QString error;
+    ASSERT_TRUE(LibraryDatabase::open(m_settings, &error)) << error.toStdString();
+    EXPECT_TRUE(LibraryDatabase::hasSearchText());
+    LibraryModel model;
+    ASSERT_TRUE(show(model, 22, QStringLiteral("补上")));
+    EXPECT_EQ(names(model), QStringList{QStringLiteral("补上的歌")});
+}
+
 TEST_P(LibraryTest, ASearchThatFindsNothingLeavesAnEmptyOpenResult)
 {
     LibraryModel model;
@@ -223,7 +316,7 @@ TEST_P(LibraryTest, AFailedStatementKeepsWhatWasShown)
     ASSERT_TRUE(show(model, 21));
     const int count = model.recordCount();
     QString error;
-    EXPECT_FALSE(model.run({QStringLiteral("select * from no_such_view"), {}, {}},
+    EXPECT_FALSE(model.run({QStringLiteral("select * from no_such_view"), {}, {}, {}},
                            QStringLiteral("no_such_view"), &error));
     EXPECT_FALSE(error.isEmpty());
     EXPECT_EQ(model.recordCount(), count);

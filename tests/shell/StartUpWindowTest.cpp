@@ -3,6 +3,7 @@
 #include "TempFolder.h"
 #include "mainwindow/TmainFrm.h"
 #include "mediadata/PlayList.h"
+#include "playback/PlaybackController.h"
 #include "medialist/TlstFrm.h"
 #include "shell/StartUp.h"
 
@@ -79,6 +80,64 @@ private Q_SLOTS:
         session.start({m_folder.file("Song A.mp3"), m_folder.file("missing.mp3")});
         QCOMPARE(session.windows().lstFrm->playList().entries(),
                  QStringList{m_folder.file("Song A.mp3")});
+    }
+
+    // "Open with" on a list file starts the player with the list as its argument: the list's
+    // entries fill the play list and its first entry plays; a medium beside it stays a medium.
+    void listFileArgumentsFillThePlayListAndPlayTheFirst_data()
+    {
+        QTest::addColumn<QString>("listName");
+        QTest::addColumn<QByteArray>("listBytes");
+        QTest::newRow("m3u") << QStringLiteral("Mix.m3u")
+                             << QByteArray("#EXTM3U\r\n#EXTINF:1,One\r\none.mp3\r\n"
+                                           "http://127.0.0.1:9/two.mp3\r\n");
+        QTest::newRow("mls") << QStringLiteral("Mix.mls")
+                             << QByteArray("one.mp3\r\nhttp://127.0.0.1:9/two.mp3\r\n");
+    }
+
+    void listFileArgumentsFillThePlayListAndPlayTheFirst()
+    {
+        QFETCH(QString, listName);
+        QFETCH(QByteArray, listBytes);
+        m_folder.write("one.mp3", "not really audio");
+        m_folder.write("Song A.mp3", "not really audio");
+        // Our own lists hold full paths: the folder goes in front of the first entry.
+        if (listName.endsWith(".mls"))
+            listBytes.prepend(QFile::encodeName(m_folder.path() + "/"));
+        m_folder.write(listName, listBytes);
+        ScriptedDialogs dialogs;
+        PlayerSession session;
+        session.createWindows();
+        session.start({m_folder.file(listName), m_folder.file("Song A.mp3")});
+
+        const QStringList expected{m_folder.file("one.mp3"),
+                                   QStringLiteral("http://127.0.0.1:9/two.mp3"),
+                                   m_folder.file("Song A.mp3")};
+        QCOMPARE(session.windows().lstFrm->playList().entries(), expected);
+        QCOMPARE(session.windows().mainFrm->playback().currentFile(), expected.first());
+        for (const QString &text : dialogs.messages())
+            QVERIFY2(!text.contains(listName), qPrintable(text));
+    }
+
+    void damagedListFileIsReportedAndTheOtherArgumentsPlay()
+    {
+        m_folder.write("Song A.mp3", "not really audio");
+        m_folder.write("bad.m3u8", QByteArray("\x89PNG\r\n\x1a\n\x00\x00", 10));
+        ScriptedDialogs dialogs;
+        PlayerSession session;
+        session.createWindows();
+        session.start({m_folder.file("bad.m3u8"), m_folder.file("Song A.mp3")});
+
+        QCOMPARE(session.windows().lstFrm->playList().entries(),
+                 QStringList{m_folder.file("Song A.mp3")});
+        QCOMPARE(session.windows().mainFrm->playback().currentFile(), m_folder.file("Song A.mp3"));
+        QVERIFY(!dialogs.calls.isEmpty());
+        QCOMPARE(dialogs.calls.first().caption, QStringLiteral("Velmaris"));
+        QCOMPARE(dialogs.calls.first().text,
+                 QStringLiteral("无法载入媒体列表文件“%1”：文件已损坏或不是媒体列表")
+                     .arg(m_folder.file("bad.m3u8")));
+        QVERIFY(dialogs.calls.first().icon == DialogProvider::BoxIcon::Error);
+        QCOMPARE(m_folder.read("bad.m3u8"), QByteArray("\x89PNG\r\n\x1a\n\x00\x00", 10));
     }
 
     void errorDuringStartUpShowsTheStartUpBox()
