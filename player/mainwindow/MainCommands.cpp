@@ -41,7 +41,7 @@ void TmainFrm::X1Click()
     close();
 }
 
-const QString TmainFrm::NoTrayText = QStringLiteral("系统没有托盘区,播放器已最小化");
+const QString TmainFrm::NoTrayText = QStringLiteral("无托盘,已最小化");
 
 void TmainFrm::TrayIcon1Restore()
 {
