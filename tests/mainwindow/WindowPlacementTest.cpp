@@ -106,15 +106,15 @@ private Q_SLOTS:
 
         f.main->controls().SpeedButton7->click();
         QVERIFY(!f.main->MainFormShown);
-        for (QWidget *window : {static_cast<QWidget *>(f.main.get()),
-                                static_cast<QWidget *>(f.list.get()), video})
+        for (QWidget *window :
+             {static_cast<QWidget *>(f.main.get()), static_cast<QWidget *>(f.list.get()), video})
             QVERIFY2(!window->isVisible(), window->metaObject()->className());
         QVERIFY(!f.audio->isVisible());
 
         f.main->menus().N10->trigger();
         QVERIFY(f.main->MainFormShown);
-        for (QWidget *window : {static_cast<QWidget *>(f.main.get()),
-                                static_cast<QWidget *>(f.list.get()), video})
+        for (QWidget *window :
+             {static_cast<QWidget *>(f.main.get()), static_cast<QWidget *>(f.list.get()), video})
             QVERIFY2(window->isVisible(), window->metaObject()->className());
         QVERIFY(!f.audio->isVisible()); // hidden before: stays hidden
         QCOMPARE(f.list->pos(), listAt);
@@ -172,7 +172,7 @@ private Q_SLOTS:
         const QPoint positionStart = ui.TrackBar2->mapTo(f.main.get(), QPoint(0, 0));
         const QPoint volumeStart = ui.TrackBar1->mapTo(f.main.get(), QPoint(0, 0));
         const int y = positionStart.y() + ui.TrackBar2->height() / 2;
-        const int from = positionStart.x() + 20;                       // past the position knob
+        const int from = positionStart.x() + 20;                     // past the position knob
         const int to = volumeStart.x() + ui.TrackBar1->width() - 20; // before the volume knob
         int gap = 0;
         int longestGap = 0;
