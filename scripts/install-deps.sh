@@ -13,6 +13,7 @@ packages=(
     ffmpeg mpv xvfb xauth x11-utils imagemagick xdotool desktop-file-utils
     pulseaudio pulseaudio-utils libasound2-plugins alsa-utils
     postgresql python3 openssl
+    dbus-daemon dbus-session-bus-common
 )
 
 missing=()

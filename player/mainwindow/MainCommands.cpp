@@ -273,7 +273,12 @@ void TmainFrm::N15Click()
     url->prepare(UrlWindowInterface::Use::Play);
     if (!url->runModal())
         return;
-    if (PlayMedia(url->address(), QString())) {
+    playAddress(url->address());
+}
+
+void TmainFrm::playAddress(const QString &address)
+{
+    if (PlayMedia(address, QString())) {
         // From now on the title strip explains itself when the title does not fit.
         setHint(m_ui->Panel2, m_titleStrip->text());
     }

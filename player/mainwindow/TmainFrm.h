@@ -2,6 +2,7 @@
 
 #include "MainMenus.h"
 #include "MainSettings.h"
+#include "interfaces/DesktopControlInterface.h"
 #include "interfaces/MainWindowInterface.h"
 #include "interfaces/MediaHost.h"
 #include "playback/PlaybackState.h"
@@ -71,6 +72,7 @@ class TmainFrm : public QWidget,
                  public PlaybackState,
                  public MainWindowInterface,
                  public MediaHost,
+                 public DesktopControlInterface,
                  public SkinMainPanel,
                  public SetupTarget
 {
@@ -235,6 +237,15 @@ public:
     void setAutoPlay(bool on) override { AutoPlay = on; }
     QString ejectHint() const override;
     void setEjectFace(int image, const QString &hint) override;
+
+    // DesktopControlInterface, for the desktop's media controls (DesktopControls.cpp).
+    void pressControl(Control control) override;
+    bool controlEnabled(Control control) const override;
+    int volumeLevel() const override;
+    void setVolumeLevel(int level) override;
+    void raiseMainWindow() override;
+    void quitPlayer() override { X1Click(); }
+    void playAddress(const QString &address) override;
 
     // Information commands (InfoCommands.cpp).
     void aboutbtnClick();

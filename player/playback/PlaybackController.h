@@ -46,6 +46,9 @@ public:
     int listIndex() const;
     qint64 mediaLength() const;
     qint64 mediaPosition() const;
+    // The same read from the engine now, in seconds whatever its unit; 0 while unknown.
+    double positionSeconds() const;
+    double lengthSeconds() const;
     // The video window and the MCI engine's full-screen window, for showing and hit tests.
     QWidget *videoWindow() const;
     QWidget *fullScreenWindow() const;
@@ -79,6 +82,8 @@ public:
     void Timer1Timer();
     bool HasPicture() const;
     void SeekTo(qint64 position);
+    // SeekTo with a point in seconds, turned into the current engine's unit.
+    void SeekToSeconds(double seconds);
     // The position bar moved to value; byUser: it has the focus, so the user moved it.
     void TrackBar2Change(int value, bool byUser);
     void TrackBar2KeyDown();

@@ -137,6 +137,58 @@ void PlaybackController::SeekTo(qint64 position)
         emit pressPlayButton();
 }
 
+double PlaybackController::positionSeconds() const
+{
+    TdisplayFrm *video = m_display;
+    if (!video)
+        return 0;
+    switch (m_state.EngineKind) {
+    case ekWmp:
+        return video->Velmaris1 ? video->Velmaris1->controls().currentPosition() : 0;
+    case ekReal:
+        return video->RealPlayer1 ? video->RealPlayer1->GetPosition() / 1000.0 : 0;
+    case ekMci:
+        // An MCI position counts from the start of the disc, not of the track.
+        return video->MediaPlayer1
+                   ? qMax<qint64>(0, video->MediaPlayer1->Position() - video->StartPosition) /
+                         1000.0
+                   : 0;
+    }
+    return 0;
+}
+
+double PlaybackController::lengthSeconds() const
+{
+    TdisplayFrm *video = m_display;
+    if (!video)
+        return 0;
+    switch (m_state.EngineKind) {
+    case ekWmp:
+        return video->Velmaris1 ? video->Velmaris1->currentMedia().duration() : 0;
+    case ekReal:
+        return video->RealPlayer1 ? video->RealPlayer1->GetLength() / 1000.0 : 0;
+    case ekMci:
+        return video->MediaPlayer1 ? video->MediaPlayer1->Length() / 1000.0 : 0;
+    }
+    return 0;
+}
+
+void PlaybackController::SeekToSeconds(double seconds)
+{
+    seconds = qMax(0.0, seconds);
+    switch (m_state.EngineKind) {
+    case ekWmp:
+        SeekTo(qint64(seconds));
+        break;
+    case ekReal:
+        SeekTo(qint64(seconds * 1000));
+        break;
+    case ekMci:
+        SeekTo(m_display->StartPosition + qint64(seconds * 1000));
+        break;
+    }
+}
+
 void PlaybackController::TrackBar2Change(int value, bool byUser)
 {
     // Only the user's own moves seek: the poll writes MediaPosition before it moves the bar.

@@ -29,6 +29,8 @@ const QStringList TdisplayFrm::MciModeTexts = {
     QStringLiteral("正在连接..."),
 };
 
+const QString TdisplayFrm::ReconnectingText = QStringLiteral("正在重新连接...");
+
 TdisplayFrm::TdisplayFrm(QWidget *parent) : QWidget(parent, Qt::Window)
 {
     setObjectName(QStringLiteral("displayFrm"));
@@ -66,8 +68,50 @@ bool TdisplayFrm::stopped() const
 
 void TdisplayFrm::setStatusText(const QString &text)
 {
+    // An engine's state texts (buffering, playing) would hide that the stream is gone; the
+    // reconnect notice stays until data flows again.
     if (m_controller)
-        m_controller->showStatus(text);
+        m_controller->showStatus(currentReconnecting() ? ReconnectingText : text);
+}
+
+bool TdisplayFrm::currentReconnecting() const
+{
+    if (!m_controller)
+        return false;
+    switch (m_controller->state().EngineKind) {
+    case ekWmp:
+        return m_wmp && m_wmp->backend().reconnecting();
+    case ekReal:
+        return m_real && m_real->backend().reconnecting();
+    case ekMci:
+        return m_mci && m_mci->backend().reconnecting();
+    }
+    return false;
+}
+
+void TdisplayFrm::followReconnect(int engineKind, bool reconnecting)
+{
+    if (!m_controller || m_controller->state().EngineKind != engineKind)
+        return;
+    if (reconnecting) {
+        setStatusText(ReconnectingText);
+        return;
+    }
+    // Back to what the engine reports now.
+    switch (engineKind) {
+    case ekWmp:
+        if (Velmaris1)
+            Velmaris1StatusChange();
+        break;
+    case ekReal:
+        if (RealPlayer1)
+            RealPlayer1StateChange(0, RealPlayer1->GetPlayState());
+        break;
+    case ekMci:
+        if (MediaPlayer1)
+            MediaPlayer1Notify();
+        break;
+    }
 }
 
 namespace {
@@ -93,6 +137,8 @@ void showCreationError(const QString &text)
 bool TdisplayFrm::CreateWmpEngine()
 {
     auto engine = std::make_unique<WmpEngine>(makeBackend(ekWmp), this);
+    connect(&engine->backend(), &MediaBackend::reconnectingChanged, this,
+            [this](bool on) { followReconnect(ekWmp, on); });
     if (!engine->start(nullptr)) {
         showCreationError(
             QStringLiteral("创建WindowsMedia播放线程时出错，你可能未安装WindowsMedia解码器。"));
@@ -110,6 +156,8 @@ bool TdisplayFrm::CreateWmpEngine()
 bool TdisplayFrm::CreateRealEngine()
 {
     auto engine = std::make_unique<RealEngine>(makeBackend(ekReal), this);
+    connect(&engine->backend(), &MediaBackend::reconnectingChanged, this,
+            [this](bool on) { followReconnect(ekReal, on); });
     if (!engine->start(nullptr)) {
         showCreationError(
             QStringLiteral("创建RealMedia播放线程时出错，你可能未安装RealMedia解码器。"));
@@ -127,6 +175,8 @@ bool TdisplayFrm::CreateRealEngine()
 bool TdisplayFrm::CreateMciEngine()
 {
     auto engine = std::make_unique<MciEngine>(makeBackend(ekMci), this);
+    connect(&engine->backend(), &MediaBackend::reconnectingChanged, this,
+            [this](bool on) { followReconnect(ekMci, on); });
     if (!engine->start(nullptr)) {
         showCreationError(QStringLiteral("创建MPEG播放线程时出错，你可能未安装MPEG解码器。"));
         return false;

@@ -48,6 +48,8 @@ public:
 
     static const QStringList RealStateTexts;
     static const QStringList MciModeTexts;
+    // The status while a dropped network stream is being reopened.
+    static const QString ReconnectingText;
 
     bool CreateWmpEngine();
     bool CreateRealEngine();
@@ -80,6 +82,9 @@ private:
     void setStatusText(const QString &text);
     bool stopped() const;
     void placeOnScreen();
+    // The engine of the given kind lost its network stream and is reopening it, or got it back.
+    void followReconnect(int engineKind, bool reconnecting);
+    bool currentReconnecting() const;
 
     PlaybackController *m_controller = nullptr;
     BackendFactory m_backendFactory;

@@ -2,6 +2,7 @@
 
 #include "SoundWindowsHost.h"
 
+#include "desktop/DesktopIntegration.h"
 #include "mainwindow/TmainFrm.h"
 #include "mediadata/LibraryModel.h"
 #include "medialist/TlstFrm.h"
@@ -68,4 +69,14 @@ void wirePlayerWindows(const PlayerWindows &windows)
             QObject::connect(playback, &PlaybackController::playSettingsChanged,
                              windows.videosetFrm, &TvideosetFrm::FormShow);
     }
+}
+
+DesktopIntegration *startDesktopIntegration(const PlayerWindows &windows)
+{
+    TmainFrm *main = windows.mainFrm;
+    if (!main)
+        return nullptr;
+    auto *desktop = new DesktopIntegration(main->playback(), *main, main);
+    desktop->startAfterFirstPaint(main);
+    return desktop;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+class DesktopIntegration;
 class TmainFrm;
 class TdisplayFrm;
 class TlstFrm;
@@ -30,3 +31,8 @@ struct PlayerWindows
 // window owns) gets the video, full-screen and list windows; every window gets the
 // interfaces it reaches the others by. Windows left null are left out.
 void wirePlayerWindows(const PlayerWindows &windows);
+
+// Puts the player on the desktop's session bus (media keys, screen saver) once the main
+// window has been painted; without a bus, nothing happens. The object lives as long as the
+// main window.
+DesktopIntegration *startDesktopIntegration(const PlayerWindows &windows);

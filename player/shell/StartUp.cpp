@@ -98,6 +98,7 @@ void PlayerSession::start(const QStringList &arguments)
     ApplyCommandLine(arguments, target);
     if (m_windows.mainFrm->MainFormShown)
         m_windows.mainFrm->show();
+    startDesktopIntegration(m_windows);
 }
 
 QList<QWidget *> PlayerSession::windowsInCreationOrder() const

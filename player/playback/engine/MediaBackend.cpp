@@ -40,3 +40,11 @@ void MediaBackend::publishSubtitleText(const QString &text)
     m_subtitleText = text;
     emit subtitleTextChanged(text);
 }
+
+void MediaBackend::publishReconnecting(bool reconnecting)
+{
+    if (reconnecting == m_reconnecting)
+        return;
+    m_reconnecting = reconnecting;
+    emit reconnectingChanged(reconnecting);
+}

@@ -62,12 +62,16 @@ public:
     QSize pictureSize() const { return m_pictureSize; }
     double speed() const { return m_speed; }
     QString subtitleText() const { return m_subtitleText; }
+    // A network medium lost its connection and the library is opening it again; playback
+    // goes on from what was read ahead meanwhile.
+    bool reconnecting() const { return m_reconnecting; }
 
 signals:
     void stateChanged(MediaBackend::State state);
     void positionChanged(double seconds);
     void pictureSizeChanged(QSize size);
     void subtitleTextChanged(const QString &text);
+    void reconnectingChanged(bool reconnecting);
 
 protected:
     void publishState(State state);
@@ -78,6 +82,7 @@ protected:
     void publishPictureSize(QSize size);
     void publishSpeed(double factor) { m_speed = factor; }
     void publishSubtitleText(const QString &text);
+    void publishReconnecting(bool reconnecting);
 
 private:
     State m_state = State::Empty;
@@ -87,4 +92,5 @@ private:
     QSize m_pictureSize{0, 0};
     double m_speed = 1.0;
     QString m_subtitleText;
+    bool m_reconnecting = false;
 };

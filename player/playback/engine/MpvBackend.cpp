@@ -10,6 +10,8 @@
 
 #include <mpv/client.h>
 
+#include <cstring>
+
 namespace {
 
 // Reply ids of observed properties.
@@ -21,6 +23,7 @@ enum Observed : quint64 {
     ObsDuration,
     ObsTracks,
     ObsSubText,
+    ObsCacheEnd,
 };
 
 const mpv_node *nodeValue(const mpv_node &map, const char *key)
@@ -160,6 +163,15 @@ bool MpvBackend::start(QString *error)
     // desktops are mostly GBK; UTF-8 files still read as such. The caption files the player
     // is given arrive as UTF-8 copies with their encoding already worked out (SamiCaptions).
     set("sub-codepage", QStringLiteral("gb18030"));
+    // A network stream that drops before its announced end (the server closes or resets the
+    // connection) is reopened by FFmpeg's HTTP layer at the byte where it broke, while the
+    // read-ahead plays on: attempts after 0, 1, 3 and 7 s, so an outage of about 10 s is
+    // bridged, then the medium ends. Left out on purpose: reconnect_on_network_error retries
+    // the first connection too, so an address that is down takes seconds to fail instead of
+    // "连接媒体失败" at once; reconnect_streamed restarts a server that cannot seek from its
+    // first byte, splicing the beginning into the middle; reconnect_at_eof retries the real
+    // end of a finite file without end (measured with FFmpeg 5.1 on a server without ranges).
+    set("stream-lavf-o", QStringLiteral("reconnect=1,reconnect_delay_max=7"));
 
     if (m_api->initialize(m_mpv) < 0) {
         m_api->terminate_destroy(m_mpv);
@@ -176,6 +188,7 @@ bool MpvBackend::start(QString *error)
     m_api->observe_property(m_mpv, ObsDuration, "duration", MPV_FORMAT_DOUBLE);
     m_api->observe_property(m_mpv, ObsTracks, "track-list", MPV_FORMAT_NODE);
     m_api->observe_property(m_mpv, ObsSubText, "sub-text", MPV_FORMAT_STRING);
+    m_api->observe_property(m_mpv, ObsCacheEnd, "demuxer-cache-time", MPV_FORMAT_DOUBLE);
     if (drawn)
         m_api->hook_add(m_mpv, PreloadedHook, "on_preloaded", 0);
     m_api->set_wakeup_callback(m_mpv, &MpvBackend::wakeup, this);
@@ -277,6 +290,9 @@ void MpvBackend::clearMedium()
 {
     m_eofReached = false;
     m_buffering = false;
+    m_cacheEnd = -1;
+    m_cacheEndAtDrop = -1;
+    publishReconnecting(false);
     m_pendingSubtitle.clear();
     publishPosition(0);
     publishLength(0);
@@ -537,6 +553,8 @@ void MpvBackend::handleEvent(const mpv_event &event)
             break;
         case ObsEofReached:
             m_eofReached = has && *static_cast<int *>(property->data);
+            if (m_eofReached)
+                publishReconnecting(false);
             break;
         case ObsPausedForCache:
             m_buffering = has && *static_cast<int *>(property->data);
@@ -558,6 +576,11 @@ void MpvBackend::handleEvent(const mpv_event &event)
         case ObsSubText:
             publishSubtitleText(has ? QString::fromUtf8(*static_cast<char **>(property->data))
                                     : QString());
+            break;
+        case ObsCacheEnd:
+            m_cacheEnd = has ? *static_cast<double *>(property->data) : -1;
+            if (reconnecting() && m_cacheEnd > m_cacheEndAtDrop)
+                publishReconnecting(false);
             break;
         }
         break;
@@ -608,11 +631,21 @@ void MpvBackend::handleEvent(const mpv_event &event)
         } else if (end->reason == MPV_END_FILE_REASON_EOF) {
             // Streams that cannot be kept open end for good.
             m_eofReached = true;
+            publishReconnecting(false);
         }
         break;
     }
     case MPV_EVENT_LOG_MESSAGE: {
         const auto *message = static_cast<const mpv_event_log_message *>(event.data);
+        // FFmpeg's HTTP layer says so before each attempt to reopen a dropped stream; nothing
+        // else tells that the connection broke while the read-ahead keeps playback going.
+        if ((m_phase == Phase::Opening || m_phase == Phase::Loaded) &&
+            qstrncmp(message->prefix, "ffmpeg", 6) == 0 &&
+            std::strstr(message->text, "Will reconnect at")) {
+            if (!reconnecting())
+                m_cacheEndAtDrop = m_cacheEnd;
+            publishReconnecting(true);
+        }
         qCWarning(lcEngine).noquote()
             << message->prefix << QString::fromUtf8(message->text).trimmed();
         break;

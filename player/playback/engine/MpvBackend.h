@@ -92,6 +92,10 @@ private:
     bool m_paused = false;
     bool m_eofReached = false;
     bool m_buffering = false;
+    // While the network library reopens a dropped stream: how far the read-ahead reached when
+    // the connection broke. Data flows again once it grows past that.
+    double m_cacheEndAtDrop = -1;
+    double m_cacheEnd = -1;
     QString m_pendingSubtitle;
     bool m_rendererActive = false;
 
