@@ -23,15 +23,13 @@ public:
         echo("question", caption, text);
         return true;
     }
-    QStringList openFiles(QWidget *, const QString &, const QString &, const QString &,
-                          bool) override
+    bool askYesNo(QWidget *, const QString &caption, const QString &text) override
     {
-        return {};
+        echo("question", caption, text);
+        return true;
     }
-    QString saveFile(QWidget *, const QString &, const QString &, const QString &) override
-    {
-        return {};
-    }
+    QStringList openFiles(QWidget *, FileRequest &) override { return {}; }
+    QString saveFile(QWidget *, FileRequest &) override { return {}; }
     QString chooseFolder(QWidget *, const QString &, const QString &) override { return {}; }
     int execDialog(QDialog *) override { return QDialog::Rejected; }
 

@@ -3,7 +3,7 @@
 // For tests that run the tool as a process of its own: with VELMARIS_TOOL_BOX_ECHO=1 in the
 // environment, every message box is written to standard error as one line,
 // "box<TAB>icon<TAB>caption<TAB>text" (icon: none, information, warning, error, question),
-// and is not shown. A question is answered with OK. The tool reads no other variable.
+// and is not shown. A question is answered with OK (or Yes). The tool reads no other variable.
 namespace BoxEcho {
 
 // Installs the echo when the variable asks for it; the real boxes otherwise.

@@ -32,20 +32,33 @@ public:
         return box.exec() == QMessageBox::Ok;
     }
 
-    QStringList openFiles(QWidget *parent, const QString &title, const QString &filter,
-                          const QString &folder, bool multiple) override
+    bool askYesNo(QWidget *parent, const QString &caption, const QString &text) override
     {
-        const QString qtFilter = Dialogs::toQtFilter(filter);
-        if (multiple)
-            return QFileDialog::getOpenFileNames(parent, title, folder, qtFilter);
-        const QString file = QFileDialog::getOpenFileName(parent, title, folder, qtFilter);
-        return file.isEmpty() ? QStringList() : QStringList{file};
+        QMessageBox box(QMessageBox::Question, caption, text, QMessageBox::Yes | QMessageBox::No,
+                        parent);
+        Dialogs::fitCaption(box);
+        return box.exec() == QMessageBox::Yes;
     }
 
-    QString saveFile(QWidget *parent, const QString &title, const QString &filter,
-                     const QString &folder) override
+    QStringList openFiles(QWidget *parent, FileRequest &request) override
     {
-        return QFileDialog::getSaveFileName(parent, title, folder, Dialogs::toQtFilter(filter));
+        QFileDialog dialog(parent, request.title, request.folder,
+                           Dialogs::toQtFilter(request.filter));
+        dialog.setAcceptMode(QFileDialog::AcceptOpen);
+        dialog.setFileMode(request.multiple ? QFileDialog::ExistingFiles
+                                            : QFileDialog::ExistingFile);
+        return run(dialog, request);
+    }
+
+    QString saveFile(QWidget *parent, FileRequest &request) override
+    {
+        QFileDialog dialog(parent, request.title, request.folder,
+                           Dialogs::toQtFilter(request.filter));
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setFileMode(QFileDialog::AnyFile);
+        dialog.setDefaultSuffix(request.defaultSuffix);
+        const QStringList chosen = run(dialog, request);
+        return chosen.isEmpty() ? QString() : chosen.first();
     }
 
     QString chooseFolder(QWidget *parent, const QString &title, const QString &folder) override
@@ -56,6 +69,20 @@ public:
     int execDialog(QDialog *dialog) override { return dialog->exec(); }
 
 private:
+    static QStringList run(QFileDialog &dialog, FileRequest &request)
+    {
+        const QStringList filters = dialog.nameFilters();
+        const int opening = request.filterIndex - 1;
+        if (opening >= 0 && opening < filters.size())
+            dialog.selectNameFilter(filters.at(opening));
+        if (dialog.exec() != QDialog::Accepted)
+            return {};
+        const qsizetype chosen = filters.indexOf(dialog.selectedNameFilter());
+        if (chosen >= 0)
+            request.filterIndex = int(chosen) + 1;
+        return dialog.selectedFiles();
+    }
+
     static QMessageBox::Icon toQtIcon(BoxIcon icon)
     {
         switch (icon) {
@@ -149,6 +176,11 @@ void error(QWidget *parent, const QString &caption, const QString &text)
 bool askOkCancel(QWidget *parent, const QString &caption, const QString &text)
 {
     return provider().askOkCancel(parent, caption, text);
+}
+
+bool askYesNo(QWidget *parent, const QString &caption, const QString &text)
+{
+    return provider().askYesNo(parent, caption, text);
 }
 
 } // namespace Dialogs

@@ -20,12 +20,44 @@ public:
                              BoxIcon icon) = 0;
     // A question with OK and Cancel; true for OK.
     virtual bool askOkCancel(QWidget *parent, const QString &caption, const QString &text) = 0;
-    // Filters are given in the "description|patterns|description|patterns" form the windows
-    // use; an empty result means the user cancelled.
-    virtual QStringList openFiles(QWidget *parent, const QString &title, const QString &filter,
-                                  const QString &folder, bool multiple) = 0;
-    virtual QString saveFile(QWidget *parent, const QString &title, const QString &filter,
-                             const QString &folder) = 0;
+    // A question with Yes and No; true for Yes.
+    virtual bool askYesNo(QWidget *parent, const QString &caption, const QString &text) = 0;
+
+    // What a file dialog asks for. Filters are given in the "description|patterns|..." form
+    // the windows use.
+    struct FileRequest
+    {
+        FileRequest(const QString &title, const QString &filter, const QString &folder = {})
+            : title(title), filter(filter), folder(folder)
+        {
+        }
+
+        QString title;
+        QString filter;
+        QString folder;
+        // The filter (from 1, in the order of the filter text) the dialog opens on; on
+        // return, the one the user had chosen.
+        int filterIndex = 1;
+        // Save dialogs: the extension (without the dot) a name typed without one receives.
+        QString defaultSuffix;
+        bool multiple = false; // open dialogs: several files may be chosen
+    };
+    // An empty result means the user cancelled.
+    virtual QStringList openFiles(QWidget *parent, FileRequest &request) = 0;
+    virtual QString saveFile(QWidget *parent, FileRequest &request) = 0;
+    QStringList openFiles(QWidget *parent, const QString &title, const QString &filter,
+                          const QString &folder, bool multiple)
+    {
+        FileRequest request(title, filter, folder);
+        request.multiple = multiple;
+        return openFiles(parent, request);
+    }
+    QString saveFile(QWidget *parent, const QString &title, const QString &filter,
+                     const QString &folder)
+    {
+        FileRequest request(title, filter, folder);
+        return saveFile(parent, request);
+    }
     virtual QString chooseFolder(QWidget *parent, const QString &title, const QString &folder) = 0;
     // Runs a window modally; returns its QDialog::DialogCode.
     virtual int execDialog(QDialog *dialog) = 0;
@@ -52,5 +84,6 @@ void fitCaption(QMessageBox &box);
 void information(QWidget *parent, const QString &caption, const QString &text);
 void error(QWidget *parent, const QString &caption, const QString &text);
 bool askOkCancel(QWidget *parent, const QString &caption, const QString &text);
+bool askYesNo(QWidget *parent, const QString &caption, const QString &text);
 
 } // namespace Dialogs

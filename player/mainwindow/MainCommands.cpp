@@ -3,6 +3,7 @@
 #include "TmainFrm.h"
 
 #include "MainImages.h"
+#include "ScreenPlacement.h"
 #include "TitleStrip.h"
 #include "interfaces/AudioWindowInterface.h"
 #include "interfaces/ListWindowInterface.h"
@@ -25,7 +26,7 @@ void TmainFrm::SpeedButton1Click()
 
 void TmainFrm::SpeedButton7Click()
 {
-    if (!TrayIcon1->isVisible())
+    if (trayAvailable && trayAvailable() && !TrayIcon1->isVisible())
         TrayIcon1->setVisible(true);
     TrayIcon1Restore();
 }
@@ -40,10 +41,74 @@ void TmainFrm::X1Click()
     close();
 }
 
+const QString TmainFrm::NoTrayText = QStringLiteral("无托盘,已最小化");
+
 void TmainFrm::TrayIcon1Restore()
 {
+    // Without a notification area nothing could bring a hidden player back.
+    if (MainFormShown && !(trayAvailable && trayAvailable())) {
+        minimizeWithoutTray();
+        return;
+    }
     MainFormShown = !MainFormShown;
-    setVisible(MainFormShown);
+    if (MainFormShown)
+        showWithSideWindows();
+    else
+        hideWithSideWindows();
+}
+
+void TmainFrm::hideWithSideWindows()
+{
+    // The side windows go with the main window (a docked list window would be left alone on
+    // the desktop) and come back with it, each where it was.
+    m_hiddenPlaces.clear();
+    QList<QWidget *> windows{this, m_playback->videoWindow()};
+    windows.append(sideWindows());
+    for (QWidget *window : windows) {
+        if (window && window->isVisible()) {
+            m_hiddenPlaces.append({window, window->pos()});
+            window->hide();
+        }
+    }
+    hide();
+}
+
+void TmainFrm::showWithSideWindows()
+{
+    // Shown again, a window is placed anew by the window manager unless its place is given;
+    // a place on a screen that has gone or shrunk is brought back onto a screen.
+    for (const HiddenPlace &place : std::as_const(m_hiddenPlaces)) {
+        if (!place.window)
+            continue;
+        const QRect frame(place.at, place.window->frameGeometry().size());
+        place.window->move(
+            ScreenPlacement::keepInside(frame, ScreenPlacement::availableArea(frame)).topLeft());
+    }
+    show();
+    // A side window docks as it shows; put back where it was, it keeps the place the user left
+    // it in.
+    for (const HiddenPlace &place : std::as_const(m_hiddenPlaces)) {
+        if (!place.window || place.window == this)
+            continue;
+        const QPoint at = place.window->pos();
+        place.window->show();
+        place.window->move(at);
+    }
+    m_hiddenPlaces.clear();
+}
+
+void TmainFrm::minimizeWithoutTray()
+{
+    if (!m_noTrayTold) {
+        m_noTrayTold = true;
+        setStatusText(NoTrayText);
+    }
+    // Before the first showing (the "/hide" switch) the state waits for show(); given twice,
+    // the switch toggles it back, as it toggles the hidden state.
+    if (isVisible())
+        showMinimized();
+    else
+        setWindowState(windowState() ^ Qt::WindowMinimized);
 }
 
 void TmainFrm::FormClose()

@@ -106,8 +106,10 @@ void TmainFrm::bindPlayback()
 
 void TmainFrm::SpeedButton3Click()
 {
-    const QStringList files = Dialogs::provider().openFiles(this, QStringLiteral("打开并播放"),
-                                                            OpenFilter, QString(), true);
+    DialogProvider::FileRequest request{QStringLiteral("打开并播放"), OpenFilter};
+    request.filterIndex = 4; // "所有媒体文件"
+    request.multiple = true;
+    const QStringList files = Dialogs::provider().openFiles(this, request);
     if (files.isEmpty() || !m_links.list)
         return;
     PlayList &playList = m_links.list->playList();

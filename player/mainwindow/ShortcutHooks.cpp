@@ -20,21 +20,19 @@ ShortcutHooks::~ShortcutHooks()
     qApp->removeEventFilter(this);
 }
 
-bool ShortcutHooks::seenBefore(QObject *receiver, const QEvent *event, quint64 timestamp,
-                               QPoint where)
+bool ShortcutHooks::seenBefore(Routed &last, QObject *receiver, const QEvent *event,
+                               quint64 timestamp, QPoint where)
 {
     bool propagated = false;
-    if (int(event->type()) == m_lastType && m_lastReceiver && receiver != m_lastReceiver &&
-        (event == m_lastEvent || (timestamp == m_lastTimestamp && where == m_lastWhere))) {
-        for (QObject *o = m_lastReceiver->parent(); o && !propagated; o = o->parent())
+    if (last.receiver && receiver != last.receiver &&
+        (event == last.event || (timestamp == last.timestamp && where == last.where))) {
+        for (QObject *o = last.receiver->parent(); o && !propagated; o = o->parent())
             propagated = o == receiver;
     }
-    m_lastReceiver = receiver;
-    m_lastEvent = event;
-    m_lastTimestamp = timestamp;
-    m_lastWhere = where;
-    m_lastType = int(event->type());
-    return propagated;
+    if (propagated)
+        return true; // the copy stays tied to the control the release was meant for
+    last = {receiver, event, timestamp, where};
+    return false;
 }
 
 bool ShortcutHooks::eventFilter(QObject *watched, QEvent *event)
@@ -45,7 +43,7 @@ bool ShortcutHooks::eventFilter(QObject *watched, QEvent *event)
         if (QApplication::activePopupWidget() || !watched->isWidgetType())
             break;
         auto *key = static_cast<QKeyEvent *>(event);
-        if (!seenBefore(watched, event, key->timestamp(), QPoint()))
+        if (!seenBefore(m_lastKey, watched, event, key->timestamp(), QPoint()))
             ApplicationShortCut(key->key());
         break; // never consumed: the focused control gets the key as well
     }
@@ -53,13 +51,21 @@ bool ShortcutHooks::eventFilter(QObject *watched, QEvent *event)
         auto *mouse = static_cast<QMouseEvent *>(event);
         if (mouse->button() != Qt::RightButton || !watched->isWidgetType())
             break;
-        if (seenBefore(watched, event, mouse->timestamp(), mouse->globalPosition().toPoint()))
+        const QPoint where = mouse->globalPosition().toPoint();
+        if (seenBefore(m_lastRelease, watched, event, mouse->timestamp(), where))
             break;
-        if (ApplicationEvents1Message(watched, mouse->globalPosition().toPoint()))
-            return true;
+        // A menu entry may run a modal window ("网上播放..."), whose own clicks pass here
+        // before the menu returns; afterwards the copies of this release that travel on to
+        // the parents must still be known as this one, or each parent opens the menu again.
+        const Routed routed = m_lastRelease;
+        const bool swallowed = ApplicationEvents1Message(watched, where);
         // Then the clicked window's own menu, as a right click on it would open.
-        if (QMenu *menu = m_main->popupMenuFor(static_cast<QWidget *>(watched)))
-            m_main->openPopup(menu, mouse->globalPosition().toPoint());
+        if (!swallowed)
+            if (QMenu *menu = m_main->popupMenuFor(static_cast<QWidget *>(watched)))
+                m_main->openPopup(menu, where);
+        m_lastRelease = routed;
+        if (swallowed)
+            return true;
         break;
     }
     default:

@@ -27,15 +27,22 @@ protected:
 private:
     // Returns true when the right-button release is to be swallowed.
     bool ApplicationEvents1Message(QObject *receiver, const QPoint &globalPos);
+    // The last key press or right-button release acted on, and the control it was meant for.
+    struct Routed
+    {
+        QPointer<QObject> receiver;
+        const QEvent *event = nullptr;
+        quint64 timestamp = 0;
+        QPoint where;
+    };
     // An event that a control ignores travels up to its parents (a mouse event as a fresh
     // copy), and the application's filter sees it once per step; each press and release is
-    // acted on once, at the control it was meant for.
-    bool seenBefore(QObject *receiver, const QEvent *event, quint64 timestamp, QPoint where);
+    // acted on once, at the control it was meant for. Keys and releases are remembered
+    // apart, so that a key typed between a release and its copies cannot hide them.
+    static bool seenBefore(Routed &last, QObject *receiver, const QEvent *event,
+                           quint64 timestamp, QPoint where);
 
     TmainFrm *m_main;
-    QPointer<QObject> m_lastReceiver;
-    const QEvent *m_lastEvent = nullptr;
-    quint64 m_lastTimestamp = 0;
-    QPoint m_lastWhere;
-    int m_lastType = 0;
+    Routed m_lastKey;
+    Routed m_lastRelease;
 };

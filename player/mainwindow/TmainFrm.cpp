@@ -110,6 +110,7 @@ TmainFrm::TmainFrm(TrayLater, std::unique_ptr<MixerDevice> mixerDevice, QWidget 
     Timer4->setInterval(1000);
     connect(Timer4, &QTimer::timeout, this, &TmainFrm::Timer4Timer);
 
+    trayAvailable = [] { return QSystemTrayIcon::isSystemTrayAvailable(); };
     openPopup = [](QMenu *menu, const QPoint &at) { menu->exec(at); };
     m_menus.build(this, this);
     setUpPlayContentMenus();
@@ -191,14 +192,20 @@ void TmainFrm::setUpControls()
     }
 
     // Thin bars with a 10 px thumb, as the 12 px high bars leave no room for the style's own.
+    // The position bar's last pixels lie under the volume bar, which starts inside it: its
+    // track stops short, so that the two read as two bars (rounded ends, a gap, and each its
+    // own fill colour), not as one track with two knobs.
     const QString bar = QStringLiteral(
         "QSlider::groove:horizontal { height: 4px; background: #303030;"
-        " border: 1px solid #101010; }"
-        "QSlider::sub-page:horizontal { background: #2e7d32; border: 1px solid #101010; }"
+        " border: 1px solid #101010; border-radius: 3px; margin: 0 %1px 0 0; }"
+        "QSlider::sub-page:horizontal { background: %2; border: 1px solid #101010;"
+        " border-radius: 3px; }"
         "QSlider::handle:horizontal { width: 10px; margin: -4px 0; background: #d8d8d8;"
         " border: 1px solid #505050; border-radius: 1px; }");
-    ui.TrackBar1->setStyleSheet(bar);
-    ui.TrackBar2->setStyleSheet(bar);
+    const int overlap = ui.TrackBar2->geometry().right() - ui.TrackBar1->geometry().left() + 1;
+    const int gap = 6;
+    ui.TrackBar2->setStyleSheet(bar.arg(qMax(0, overlap) + gap).arg(QStringLiteral("#2e7d32")));
+    ui.TrackBar1->setStyleSheet(bar.arg(0).arg(QStringLiteral("#1f6fb2")));
 
     // Play, fast and stop: at most one down at a time.
     auto *transport = new QButtonGroup(this);

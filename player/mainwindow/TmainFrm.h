@@ -116,6 +116,11 @@ public:
     QTimer *Timer3 = nullptr; // re-arms Timer2, 3000 ms
     QTimer *Timer4 = nullptr; // button refresh, 1000 ms
 
+    // Whether the desktop has a notification area for the tray icon; tests answer for it.
+    std::function<bool()> trayAvailable;
+    // Said once a session when hiding to the tray minimizes the window instead.
+    static const QString NoTrayText;
+
     // How a popup menu is opened at a screen point. Modal, like every popup of the player;
     // tests replace it to record instead of entering the menu's loop.
     std::function<void(QMenu *, const QPoint &)> openPopup;
@@ -307,6 +312,9 @@ private:
     QWidget *audioWindow() const;
     void Panel2MouseDown(const QPoint &globalPos);
     void stepTrayAnimation();
+    void hideWithSideWindows();
+    void showWithSideWindows();
+    void minimizeWithoutTray();
     void setUpPlayContentMenus();
     void bindPlayback();
     void wireSearch();
@@ -334,6 +342,15 @@ private:
     QTimer *m_trayAnimation = nullptr;
     TitleStrip *m_titleStrip = nullptr;
     int m_trayFrame = 1;
+
+    // Where the main window and the side windows shown with it were when it went to the tray.
+    struct HiddenPlace
+    {
+        QPointer<QWidget> window;
+        QPoint at;
+    };
+    QList<HiddenPlace> m_hiddenPlaces;
+    bool m_noTrayTold = false;
 
     // Dragging by the title strip: the companion follows the main window's moves until the
     // drag ends.

@@ -310,11 +310,4 @@ bool save(const QString &path, const QStringList &entries, QString *error)
     return failure == 0;
 }
 
-QString withDefaultExtension(const QString &path)
-{
-    if (path.isEmpty() || !QFileInfo(path).suffix().isEmpty())
-        return path;
-    return path + QLatin1String(".pls");
-}
-
 } // namespace ListFile

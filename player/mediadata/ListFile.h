@@ -41,7 +41,4 @@ bool load(const QString &path, QStringList *entries, QString *error);
 // the old file and returns the cause in error ("磁盘空间不足").
 bool save(const QString &path, const QStringList &entries, QString *error);
 
-// The name a save dialog answer stands for: ".pls" is added when no extension was typed.
-QString withDefaultExtension(const QString &path);
-
 } // namespace ListFile

@@ -1,5 +1,6 @@
 #include "TlstFrm.h"
 
+#include "ScreenPlacement.h"
 #include "StripDrag.h"
 #include "TitleStrip.h"
 
@@ -221,9 +222,15 @@ void TlstFrm::DockUnderMain()
     const QWidget *main = m_main ? m_main->mainWidget() : nullptr;
     if (!main)
         return;
+    // Right edges aligned, one pixel below; near a screen edge the window stays on the screen.
     const QRect mainFrame = main->frameGeometry();
-    move(mainFrame.left() + mainFrame.width() - frameGeometry().width(),
-         mainFrame.top() + mainFrame.height() + 1);
+    const QSize size = ScreenPlacement::expectedFrame(this).size();
+    const QRect below(QPoint(mainFrame.left() + mainFrame.width() - size.width(),
+                             mainFrame.top() + mainFrame.height() + 1),
+                      size);
+    ScreenPlacement::moveFrameTo(
+        this,
+        ScreenPlacement::docked(below, mainFrame, ScreenPlacement::availableArea(main)).topLeft());
 }
 
 bool TlstFrm::overlapsMain() const

@@ -17,18 +17,6 @@ const QString ListFileLoadFilter =
     QStringLiteral("Media List File(*.pls;*.m3u;*.mls)|*.pls;*.m3u;*.m3u8;*.mls");
 const QString ListFileSaveFilter = QStringLiteral("Media List File(*.mls)|*.mls");
 
-// The filter with its index-th (from 1) description and pattern pair moved to the front, so
-// the dialog opens on that choice.
-QString filterChoosing(const QString &filter, int index)
-{
-    QStringList parts = filter.split(QLatin1Char('|'));
-    const int first = 2 * (index - 1);
-    if (first < 0 || first + 1 >= parts.size())
-        return filter;
-    const QStringList chosen = parts.mid(first, 2);
-    parts.remove(first, 2);
-    return (chosen + parts).join(QLatin1Char('|'));
-}
 } // namespace
 
 void TlstFrm::showError(const QString &text)
@@ -43,10 +31,10 @@ void TlstFrm::showMessage(const QString &text)
 
 void TlstFrm::N1Click()
 {
-    // The dialog opens on its fourth choice, "所有媒体文件".
-    const QStringList files =
-        Dialogs::provider().openFiles(this, QStringLiteral("添加媒体文件到列表中"),
-                                      filterChoosing(openFilter(), 4), QString(), true);
+    DialogProvider::FileRequest request{QStringLiteral("添加媒体文件到列表中"), openFilter()};
+    request.filterIndex = 4; // "所有媒体文件"
+    request.multiple = true;
+    const QStringList files = Dialogs::provider().openFiles(this, request);
     if (files.isEmpty())
         return;
     if (ListMode == 1) {
@@ -76,8 +64,8 @@ void TlstFrm::URL1Click()
 void TlstFrm::AddToPlayList(const QString &text)
 {
     if (m_playList->IndexOf(text) >= 0 &&
-        !Dialogs::askOkCancel(this, QStringLiteral("提示"),
-                              QStringLiteral("当前列表中己存在该媒体文件,是否添加？")))
+        !Dialogs::askYesNo(this, QStringLiteral("提示"),
+                           QStringLiteral("当前列表中己存在该媒体文件,是否添加？")))
         return;
     m_playList->append(text);
     addToPlayMenu(text);
@@ -147,11 +135,11 @@ void TlstFrm::N5Click()
 {
     if (m_playList->count() == 0)
         return;
-    const QString chosen = Dialogs::provider().saveFile(this, QStringLiteral("保存媒体列表文件"),
-                                                        ListFileSaveFilter, QString());
-    if (chosen.isEmpty())
-        return;
-    SaveListFile(ListFile::withDefaultExtension(chosen));
+    DialogProvider::FileRequest request{QStringLiteral("保存媒体列表文件"), ListFileSaveFilter};
+    request.defaultSuffix = QStringLiteral("pls");
+    const QString chosen = Dialogs::provider().saveFile(this, request);
+    if (!chosen.isEmpty())
+        SaveListFile(chosen);
 }
 
 bool TlstFrm::SaveListFile(const QString &path)

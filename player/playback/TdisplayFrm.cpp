@@ -7,12 +7,14 @@
 #include "PlaybackController.h"
 #include "PlaybackLists.h"
 #include "PlaybackState.h"
+#include "ScreenPlacement.h"
 #include "RealEngine.h"
 #include "WmpEngine.h"
 
 #include <QCloseEvent>
 #include <QCursor>
 #include <QMenu>
+#include <QShowEvent>
 #include <QTimer>
 
 const QStringList TdisplayFrm::RealStateTexts = {
@@ -249,6 +251,38 @@ void TdisplayFrm::hideEvent(QHideEvent *event)
     QWidget::hideEvent(event);
     if (m_controller)
         emit m_controller->videoWindowHidden();
+}
+
+void TdisplayFrm::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (!event->spontaneous())
+        placeOnScreen();
+}
+
+void TdisplayFrm::placeOnScreen()
+{
+    // The default place may cover the main window's title strip or lie off a small screen.
+    // The first opening looks for room beside the player's windows; later ones keep the place
+    // the user chose, only brought back onto the screen.
+    QList<QRect> avoid;
+    const QWidget *anchor = nullptr;
+    if (keepClearOf && !m_placed) {
+        for (const QWidget *window : keepClearOf()) {
+            if (!window || !window->isVisible())
+                continue;
+            avoid.append(window->frameGeometry());
+            if (!anchor)
+                anchor = window;
+        }
+    }
+    const QRect area = ScreenPlacement::availableArea(anchor ? anchor : this);
+    const QRect frame = ScreenPlacement::expectedFrame(this);
+    const QRect place = m_placed ? ScreenPlacement::keepInside(frame, area)
+                                 : ScreenPlacement::clearOf(frame, avoid, area);
+    m_placed = true;
+    if (place.topLeft() != frame.topLeft())
+        ScreenPlacement::moveFrameTo(this, place.topLeft());
 }
 
 void TdisplayFrm::mousePressEvent(QMouseEvent *event)

@@ -62,12 +62,17 @@ public:
     void MediaPlayer1Notify();
     void Timer1Timer();
 
+    // The windows the video window first opens clear of, most important first (the main
+    // window, then the list window); hidden ones do not count. Wired at start-up.
+    std::function<QList<const QWidget *>()> keepClearOf;
+
     // The title of the current medium, read back from the caption.
     QString currentTitle() const { return windowTitle().trimmed(); }
 
 protected:
     void closeEvent(QCloseEvent *event) override;
     void hideEvent(QHideEvent *event) override;
+    void showEvent(QShowEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void changeEvent(QEvent *event) override;
@@ -76,12 +81,14 @@ private:
     std::unique_ptr<MediaBackend> makeBackend(int engineKind);
     void setStatusText(const QString &text);
     bool stopped() const;
+    void placeOnScreen();
     // The engine of the given kind lost its network stream and is reopening it, or got it back.
     void followReconnect(int engineKind, bool reconnecting);
     bool currentReconnecting() const;
 
     PlaybackController *m_controller = nullptr;
     BackendFactory m_backendFactory;
+    bool m_placed = false; // opened once: later openings keep the user's place
     std::unique_ptr<WmpEngine> m_wmp;
     std::unique_ptr<RealEngine> m_real;
     std::unique_ptr<MciEngine> m_mci;

@@ -48,6 +48,12 @@ void wirePlayerWindows(const PlayerWindows &windows)
     }
     if (windows.ScrFrm)
         windows.ScrFrm->setMainWindow(main);
+    if (windows.displayFrm) {
+        const QWidget *list = windows.lstFrm;
+        windows.displayFrm->keepClearOf = [main, list] {
+            return QList<const QWidget *>{main, list};
+        };
+    }
     SearchService *search = searchServiceOf(main);
     if (main) {
         MainWindowLinks links;

@@ -33,11 +33,7 @@ class WindowCommandLineTarget : public CommandLineTarget
 public:
     explicit WindowCommandLineTarget(const PlayerWindows &windows) : m_windows(windows) {}
 
-    void hideToTray() override
-    {
-        m_windows.mainFrm->TrayIcon1->setVisible(true);
-        m_windows.mainFrm->TrayIcon1Restore();
-    }
+    void hideToTray() override { m_windows.mainFrm->SpeedButton7Click(); }
     bool fileExists(const QString &path) const override { return QFileInfo(path).isFile(); }
     void appendToPlayList(const QStringList &entries) override
     {

@@ -3,6 +3,7 @@
 #include "SoundHost.h"
 #include "SoundRules.h"
 #include "Dialogs.h"
+#include "ScreenPlacement.h"
 #include "StripDrag.h"
 
 #include <QCoreApplication>
@@ -194,8 +195,14 @@ void SoundPanel::showLook()
 void SoundPanel::DockUnderMain()
 {
     const QWidget *main = m_host ? m_host->mainWindow() : nullptr;
-    if (main)
-        move(SoundRules::dockPosition(main->frameGeometry()));
+    if (!main)
+        return;
+    const QRect mainFrame = main->frameGeometry();
+    const QRect below(SoundRules::dockPosition(mainFrame),
+                      ScreenPlacement::expectedFrame(this).size());
+    ScreenPlacement::moveFrameTo(
+        this,
+        ScreenPlacement::docked(below, mainFrame, ScreenPlacement::availableArea(main)).topLeft());
 }
 
 bool SoundPanel::overlapsMain() const

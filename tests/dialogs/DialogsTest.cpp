@@ -1,8 +1,39 @@
 #include "Dialogs.h"
 
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+// Answers the modal window the provider opens, once its loop runs, and again every few
+// milliseconds until it has gone: a file dialog still reading its folder may drop a name typed
+// too early. The answering ends with the returned timer.
+template <typename Window>
+std::unique_ptr<QTimer> answerWhenShown(const std::function<void(Window *)> &answer)
+{
+    auto poll = std::make_unique<QTimer>();
+    QObject::connect(poll.get(), &QTimer::timeout, poll.get(), [answer] {
+        for (QWidget *widget : QApplication::topLevelWidgets()) {
+            auto *window = qobject_cast<Window *>(widget);
+            if (window && window->isVisible()) {
+                answer(window);
+                return;
+            }
+        }
+    });
+    poll->start(20);
+    return poll;
+}
+
+} // namespace
 
 // The real Qt boxes: their buttons speak Chinese and their captions are not cut.
 class DialogsTest : public QObject
@@ -48,6 +79,85 @@ private Q_SLOTS:
         bold.setBold(true);
         QVERIFY2(box.width() > QFontMetrics(bold).horizontalAdvance(shown) + 60,
                  qPrintable(QString::number(box.width())));
+    }
+
+    void yesNoQuestion_data()
+    {
+        QTest::addColumn<QMessageBox::StandardButton>("pressed");
+        QTest::addColumn<bool>("answer");
+        QTest::newRow("yes") << QMessageBox::Yes << true;
+        QTest::newRow("no") << QMessageBox::No << false;
+    }
+    void yesNoQuestion()
+    {
+        QFETCH(QMessageBox::StandardButton, pressed);
+        QFETCH(bool, answer);
+        QStringList buttons;
+        const auto answering = answerWhenShown<QMessageBox>([&](QMessageBox *box) {
+            buttons.clear();
+            for (QAbstractButton *button : box->buttons())
+                buttons.append(box->buttonRole(button) == QMessageBox::YesRole ? "yes" : "no");
+            box->button(pressed)->click();
+        });
+        QCOMPARE(Dialogs::askYesNo(nullptr, QStringLiteral("提示"), QStringLiteral("是否添加？")),
+                 answer);
+        buttons.sort();
+        QCOMPARE(buttons, (QStringList{"no", "yes"}));
+    }
+
+    // The real save dialog opens on the requested filter, reports the one chosen, and adds the
+    // default suffix to a name typed without an extension only.
+    void saveDialogFilterAndSuffix_data()
+    {
+        QTest::addColumn<int>("opensOn");
+        QTest::addColumn<int>("chosen");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("written");
+        QTest::newRow("no extension") << 1 << 1 << "list" << "list.pls";
+        QTest::newRow("own extension") << 2 << 2 << "list.mls" << "list.mls";
+        QTest::newRow("other filter chosen") << 2 << 1 << QStringLiteral("列表") << QStringLiteral("列表.pls");
+    }
+    void saveDialogFilterAndSuffix()
+    {
+        QFETCH(int, opensOn);
+        QFETCH(int, chosen);
+        QFETCH(QString, typed);
+        QFETCH(QString, written);
+        QTemporaryDir folder;
+        DialogProvider::FileRequest request{QStringLiteral("保存媒体列表文件"),
+                                            QStringLiteral("PLS|*.pls|MLS|*.mls"),
+                                            folder.path()};
+        request.filterIndex = opensOn;
+        request.defaultSuffix = QStringLiteral("pls");
+        QString openedOn;
+        const auto answering = answerWhenShown<QFileDialog>([&](QFileDialog *dialog) {
+            if (openedOn.isEmpty())
+                openedOn = dialog->selectedNameFilter();
+            dialog->selectNameFilter(dialog->nameFilters().at(chosen - 1));
+            // As typed: selectFile leaves a focused name field alone.
+            if (auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")))
+                name->setText(typed);
+            QMetaObject::invokeMethod(dialog, "accept"); // a protected slot
+        });
+        const QString path = Dialogs::provider().saveFile(nullptr, request);
+        QCOMPARE(openedOn, QStringList({"PLS (*.pls)", "MLS (*.mls)"}).at(opensOn - 1));
+        QCOMPARE(request.filterIndex, chosen);
+        QCOMPARE(path, QDir(folder.path()).filePath(written));
+    }
+
+    void cancelledOpenDialogKeepsTheIndex()
+    {
+        DialogProvider::FileRequest request{QStringLiteral("打开"),
+                                            QStringLiteral("A|*.a|B|*.b|C|*.c")};
+        request.filterIndex = 3;
+        QString openedOn;
+        const auto answering = answerWhenShown<QFileDialog>([&](QFileDialog *dialog) {
+            openedOn = dialog->selectedNameFilter();
+            dialog->reject();
+        });
+        QVERIFY(Dialogs::provider().openFiles(nullptr, request).isEmpty());
+        QCOMPARE(openedOn, QStringLiteral("C (*.c)"));
+        QCOMPARE(request.filterIndex, 3);
     }
 };
 

@@ -108,9 +108,10 @@ PY
     # The list window's button, bottom left of the 270 x 103 main window.
     xdotool mousemove --window "$main" 13 89 click 1
     wait_for 10 xdotool search --onlyvisible --name '^当前媒体列表' || fail "no list window"
-    # The play list's first row (the list window docks under the main window, its tree folded
-    # away to the left), then its popup menu; "收藏" is the menu's last entry.
-    xdotool mousemove --window "$main" 100 160 click 1
+    # The play list's first row (the list window docks under the main window, its right edge
+    # under the main window's, kept on the screen), then its popup menu; "收藏" is the menu's
+    # last entry.
+    xdotool mousemove --window "$main" 200 160 click 1
     local shown
     shown=$(xdotool search --onlyvisible --name '' | wc -l)
     xdotool click 3

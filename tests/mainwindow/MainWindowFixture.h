@@ -68,6 +68,8 @@ struct MainWindowFixture
         windows = {main.get(),   display.get(), list.get(), url.get(),
                    screen.get(), audio.get(),   video.get(), songText.get()};
         wirePlayerWindows(windows);
+        // Tests of the tray commands run as on a desktop with a notification area.
+        main->trayAvailable = [] { return true; };
         main->openPopup = [this](QMenu *menu, const QPoint &at) {
             emit menu->aboutToShow();
             popups.append({menu, at});

@@ -60,6 +60,8 @@ private slots:
 
     void rightClickRouting_data();
     void rightClickRouting();
+    void rightClickOpensOneMenuAfterAModalWindow_data();
+    void rightClickOpensOneMenuAfterAModalWindow();
     void dragByTitleStripMovesCompanion();
     void urlPlayUsesThePlayLayout();
 
@@ -728,6 +730,44 @@ void TmainFrmTest::rightClickRouting()
     for (QMenu *menu : f.openedMenus())
         opened.append(menu->objectName());
     QCOMPARE(opened, menus);
+}
+
+void TmainFrmTest::rightClickOpensOneMenuAfterAModalWindow_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<int>("typedInTheWindow"); // the key that closes the modal window
+    QTest::newRow("body, Esc") << "Panel3" << int(Qt::Key_Escape);
+    QTest::newRow("display panel, Esc") << "Label2" << int(Qt::Key_Escape);
+    QTest::newRow("body, Enter") << "Panel3" << int(Qt::Key_Return);
+}
+
+void TmainFrmTest::rightClickOpensOneMenuAfterAModalWindow()
+{
+    QFETCH(QString, control);
+    QFETCH(int, typedInTheWindow);
+    MainWindowFixture f;
+    f.main->move(0, 0);
+    f.main->show();
+    QVERIFY(QTest::qWaitForWindowExposed(f.main.get()));
+    f.display->setGeometry(QRect(500, 400, 300, 200)); // away from the main window
+    // The menu's "网上播放..." runs the URL window; a key and a click reach it (and pass the
+    // application's hooks) before the menu returns.
+    f.dialogs.dialogHandler = [&](QDialog *dialog) {
+        QTest::mouseClick(dialog, Qt::LeftButton, {}, QPoint(5, 5));
+        QTest::mouseClick(dialog, Qt::RightButton, {}, QPoint(6, 6));
+        QTest::keyClick(dialog, Qt::Key(typedInTheWindow));
+        return int(QDialog::Rejected);
+    };
+    QStringList opened;
+    f.main->openPopup = [&](QMenu *menu, const QPoint &) {
+        opened.append(menu->objectName());
+        if (opened.size() == 1)
+            f.main->menus().N15->trigger();
+    };
+    auto *widget = f.main->findChild<QWidget *>(control);
+    QVERIFY(widget);
+    QTest::mouseRelease(widget, Qt::RightButton, {}, QPoint(3, 3));
+    QCOMPARE(opened, QStringList{QStringLiteral("PopupMenu1")});
 }
 
 void TmainFrmTest::dragByTitleStripMovesCompanion()

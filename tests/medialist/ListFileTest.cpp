@@ -273,13 +273,6 @@ TEST(ListFileStorage, FailuresReportTheSystemText)
     EXPECT_FALSE(error.isEmpty());
 }
 
-TEST(ListFileStorage, DefaultExtension)
-{
-    EXPECT_EQ(ListFile::withDefaultExtension("/t/list"), "/t/list.pls");
-    EXPECT_EQ(ListFile::withDefaultExtension("/t/list.mls"), "/t/list.mls");
-    EXPECT_EQ(ListFile::withDefaultExtension("/t.d/list"), "/t.d/list.pls");
-}
-
 } // namespace
 
 namespace {

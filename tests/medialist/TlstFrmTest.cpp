@@ -235,7 +235,7 @@ private slots:
         dialogs->questionAnswers.enqueue(answer);
         lstFrm->URL1Click();
         QCOMPARE(urlFrm->windowTitle(), QStringLiteral("添加网络媒体"));
-        QCOMPARE(dialogs->calls.last().kind, QStringLiteral("question"));
+        QCOMPARE(dialogs->calls.last().kind, QStringLiteral("yesno"));
         QCOMPARE(dialogs->calls.last().caption, QStringLiteral("提示"));
         QCOMPARE(dialogs->calls.last().text,
                  QStringLiteral("当前列表中己存在该媒体文件,是否添加？"));
@@ -255,7 +255,11 @@ private slots:
         dialogs->openAnswers.enqueue({"/m/b.mp3", "/m/a.mp3"});
         lstFrm->N1Click();
         QCOMPARE(dialogs->calls.first().caption, QStringLiteral("添加媒体文件到列表中"));
-        QVERIFY(dialogs->calls.first().text.startsWith(QStringLiteral("所有媒体文件(*.*)|")));
+        // The filters keep their order; the dialog opens on the fourth, "所有媒体文件".
+        const QStringList filter = dialogs->calls.first().text.split(QLatin1Char('|'));
+        QCOMPARE(dialogs->calls.first().filterIndex, 4);
+        QVERIFY(filter.first().startsWith(QStringLiteral("视频文件")));
+        QCOMPARE(filter.at(2 * (4 - 1)), QStringLiteral("所有媒体文件(*.*)"));
         QCOMPARE(list().entries(), (QStringList{"/m/b.mp3", "/m/a.mp3"}));
     }
 
@@ -284,6 +288,7 @@ private slots:
         lstFrm->N5Click();
         QCOMPARE(dialogs->calls.first().caption, QStringLiteral("保存媒体列表文件"));
         QCOMPARE(dialogs->calls.first().text, QStringLiteral("Media List File(*.mls)|*.mls"));
+        QCOMPARE(dialogs->calls.first().defaultSuffix, QStringLiteral("pls"));
         QVERIFY(QFile::exists(folder->file(written)));
 
         list().clear();

@@ -688,6 +688,7 @@ private slots:
         dialogs->openAnswers.enqueue({"/v/a.mp3", "/v/b.mp3", "/v/c.mp3"});
         ui().SpeedButton3->click();
         QCOMPARE(dialogs->calls.first().caption, QStringLiteral("打开并播放"));
+        QCOMPARE(dialogs->calls.first().filterIndex, 4); // "所有媒体文件"
         QCOMPARE(playList().entries(), (QStringList{"/v/a.mp3", "/v/b.mp3", "/v/c.mp3"}));
         QCOMPARE(video()->CurrentFile, QStringLiteral("/v/a.mp3"));
         // Each play-content menu makes its entries as it opens.

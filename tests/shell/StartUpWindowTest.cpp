@@ -8,6 +8,7 @@
 #include "shell/StartUp.h"
 
 #include <QAbstractButton>
+#include <QLabel>
 #include <QSystemTrayIcon>
 #include <QtTest>
 
@@ -37,23 +38,39 @@ private Q_SLOTS:
     void startShowsTheMainWindowUnlessHidden_data()
     {
         QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<bool>("trayAvailable");
         QTest::addColumn<bool>("mainShown");
+        QTest::addColumn<bool>("minimized");
         QTest::addColumn<bool>("trayShown");
-        QTest::newRow("no arguments") << QStringList() << true << false;
-        QTest::newRow("/hide") << QStringList{"/hide"} << false << true;
-        QTest::newRow("/hide twice") << QStringList{"/hide", "/hide"} << true << true;
+        QTest::newRow("no arguments") << QStringList() << true << true << false << false;
+        QTest::newRow("/hide") << QStringList{"/hide"} << true << false << false << true;
+        QTest::newRow("/hide twice") << QStringList{"/hide", "/hide"} << true << true << false
+                                     << true;
+        // Hidden without a tray the player could not be reached: it starts minimized.
+        QTest::newRow("/hide, no tray") << QStringList{"/hide"} << false << true << true << false;
+        QTest::newRow("/hide twice, no tray")
+            << QStringList{"/hide", "/hide"} << false << true << false << false;
     }
 
     void startShowsTheMainWindowUnlessHidden()
     {
         QFETCH(QStringList, arguments);
+        QFETCH(bool, trayAvailable);
         QFETCH(bool, mainShown);
+        QFETCH(bool, minimized);
         QFETCH(bool, trayShown);
         PlayerSession session;
         session.createWindows();
+        TmainFrm *mainFrm = session.windows().mainFrm;
+        mainFrm->trayAvailable = [trayAvailable] { return trayAvailable; };
         session.start(arguments);
-        QCOMPARE(session.windows().mainFrm->isVisible(), mainShown);
-        QCOMPARE(session.windows().mainFrm->TrayIcon1->isVisible(), trayShown);
+        QCOMPARE(mainFrm->isVisible(), mainShown);
+        QCOMPARE(mainFrm->isMinimized(), minimized);
+        QCOMPARE(mainFrm->TrayIcon1->isVisible(), trayShown);
+        // Said once, in the status text, whenever the tray was missed.
+        const bool told = mainFrm->findChild<QLabel *>(QStringLiteral("Label1"))->text() ==
+                          TmainFrm::NoTrayText;
+        QCOMPARE(told, !trayAvailable && arguments.contains("/hide"));
     }
 
     // The main window may show before the other windows exist only when nothing can hide it

@@ -33,18 +33,35 @@ bool ScriptedDialogs::askOkCancel(QWidget *, const QString &caption, const QStri
     return questionAnswers.isEmpty() ? true : questionAnswers.dequeue();
 }
 
-QStringList ScriptedDialogs::openFiles(QWidget *, const QString &title, const QString &filter,
-                                       const QString &, bool)
+bool ScriptedDialogs::askYesNo(QWidget *, const QString &caption, const QString &text)
 {
-    calls.append({QStringLiteral("open"), title, filter});
-    return openAnswers.isEmpty() ? QStringList() : openAnswers.dequeue();
+    calls.append({QStringLiteral("yesno"), caption, text, BoxIcon::Question});
+    return questionAnswers.isEmpty() ? true : questionAnswers.dequeue();
 }
 
-QString ScriptedDialogs::saveFile(QWidget *, const QString &title, const QString &filter,
-                                  const QString &)
+QStringList ScriptedDialogs::openFiles(QWidget *, FileRequest &request)
 {
-    calls.append({QStringLiteral("save"), title, filter});
-    return saveAnswers.isEmpty() ? QString() : saveAnswers.dequeue();
+    calls.append({QStringLiteral("open"), request.title, request.filter, BoxIcon::None,
+                  request.filterIndex});
+    const QStringList chosen = openAnswers.isEmpty() ? QStringList() : openAnswers.dequeue();
+    if (!chosen.isEmpty() && !filterAnswers.isEmpty())
+        request.filterIndex = filterAnswers.dequeue();
+    return chosen;
+}
+
+QString ScriptedDialogs::saveFile(QWidget *, FileRequest &request)
+{
+    calls.append({QStringLiteral("save"), request.title, request.filter, BoxIcon::None,
+                  request.filterIndex, request.defaultSuffix});
+    QString chosen = saveAnswers.isEmpty() ? QString() : saveAnswers.dequeue();
+    if (chosen.isEmpty())
+        return chosen;
+    if (!filterAnswers.isEmpty())
+        request.filterIndex = filterAnswers.dequeue();
+    const QString name = chosen.mid(chosen.lastIndexOf(QLatin1Char('/')) + 1);
+    if (!request.defaultSuffix.isEmpty() && !name.contains(QLatin1Char('.')))
+        chosen += QLatin1Char('.') + request.defaultSuffix;
+    return chosen;
 }
 
 QString ScriptedDialogs::chooseFolder(QWidget *, const QString &title, const QString &)

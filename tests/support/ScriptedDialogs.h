@@ -13,20 +13,25 @@ class ScriptedDialogs : public DialogProvider
 public:
     struct Call
     {
-        QString kind; // "message", "question", "open", "save", "folder", "dialog"
+        QString kind; // "message", "question", "yesno", "open", "save", "folder", "dialog"
         QString caption;
         QString text; // message text, or the filter of a file dialog
         BoxIcon icon = BoxIcon::None;
+        int filterIndex = 0;   // file dialogs: the filter they opened on
+        QString defaultSuffix = {}; // save dialogs
     };
 
     ScriptedDialogs();
     ~ScriptedDialogs() override;
 
-    // Answers, taken in order; when a queue is empty: OK, and empty file names.
+    // Answers, taken in order; when a queue is empty: OK (Yes), and empty file names. A save
+    // answer without an extension gets the default suffix, as the real dialog adds it.
     QQueue<bool> questionAnswers;
     QQueue<QStringList> openAnswers;
     QQueue<QString> saveAnswers;
     QQueue<QString> folderAnswers;
+    // The filter the user picks in the next file dialogs; the one it opened on when empty.
+    QQueue<int> filterAnswers;
     // Runs for each modal window instead of its loop; returns the dialog code (Rejected when
     // unset).
     std::function<int(QDialog *)> dialogHandler;
@@ -38,10 +43,11 @@ public:
     void showMessage(QWidget *parent, const QString &caption, const QString &text,
                      BoxIcon icon) override;
     bool askOkCancel(QWidget *parent, const QString &caption, const QString &text) override;
-    QStringList openFiles(QWidget *parent, const QString &title, const QString &filter,
-                          const QString &folder, bool multiple) override;
-    QString saveFile(QWidget *parent, const QString &title, const QString &filter,
-                     const QString &folder) override;
+    bool askYesNo(QWidget *parent, const QString &caption, const QString &text) override;
+    using DialogProvider::openFiles;
+    using DialogProvider::saveFile;
+    QStringList openFiles(QWidget *parent, FileRequest &request) override;
+    QString saveFile(QWidget *parent, FileRequest &request) override;
     QString chooseFolder(QWidget *parent, const QString &title, const QString &folder) override;
     int execDialog(QDialog *dialog) override;
 };
