@@ -57,7 +57,7 @@ QByteArray toneWav(int seconds, int rate = 8000)
 // A 30 s constant-rate MP3 with nothing telling its length (no Xing frame, no tags): played
 // from a server that sends no length, it is a live stream as a radio station's is.
 constexpr int Mp3BytesPerSecond = 4000; // 32 kbit/s
-QByteArray liveMp3(QString *error)
+QByteArray liveMp3(QString *error, int seconds = 30)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("live.mp3"));
@@ -70,7 +70,7 @@ QByteArray liveMp3(QString *error)
                                             "-i",
                                             "sine=frequency=440:sample_rate=22050",
                                             "-t",
-                                            "30",
+                                            QString::number(seconds),
                                             "-ac",
                                             "1",
                                             "-c:a",
@@ -100,7 +100,9 @@ class LiveServer : public QObject
 {
     Q_OBJECT
 public:
-    LiveServer(const QByteArray &stream, int refusals) : m_stream(stream), m_refusals(refusals)
+    // A station sends the "icy-" headers of Internet radio; a plain web server does not.
+    LiveServer(const QByteArray &stream, int refusals, bool station = true)
+        : m_stream(stream), m_refusals(refusals), m_station(station)
     {
         connect(&m_server, &QTcpServer::newConnection, this, [this] {
             while (QTcpSocket *socket = m_server.nextPendingConnection())
@@ -138,7 +140,10 @@ private:
             return;
         }
         ++served;
-        socket->write("HTTP/1.0 200 OK\r\nContent-Type: audio/mpeg\r\nConnection: close\r\n\r\n");
+        socket->write("HTTP/1.0 200 OK\r\nContent-Type: audio/mpeg\r\nConnection: close\r\n");
+        if (m_station)
+            socket->write("icy-name: 测试电台\r\nicy-br: 64\r\n");
+        socket->write("\r\n");
         // Half a second at once, as a station's burst on connect.
         send(socket, Mp3BytesPerSecond / 2);
         m_listening.append(socket);
@@ -173,6 +178,7 @@ private:
     QTimer m_tick;
     QByteArray m_stream;
     int m_refusals;
+    bool m_station;
     qint64 m_at = 0;
     qint64 m_sentFirst = 0;
     QList<QTcpSocket *> m_listening;
@@ -398,10 +404,38 @@ private slots:
         QCOMPARE(backend()->state(), MediaBackend::State::Ended);
     }
 
+    // Without a station's headers a stream that drops ends as it always did: a file sent
+    // without a length by a web server would otherwise play again from its start.
+    void streamOfAPlainWebServerEndsWhenItDrops()
+    {
+        QString error;
+        const QByteArray mp3 = liveMp3(&error);
+        QVERIFY2(!mp3.isEmpty(), qPrintable(error));
+        LiveServer server(mp3, 0, false);
+        QVERIFY(server.start());
+
+        QVERIFY(main()->PlayMedia(server.url(), QString()));
+        watchBackend();
+        QTRY_VERIFY_WITH_TIMEOUT(reports.contains(QStringLiteral("Ended")), 15000);
+        QVERIFY2(!reports.contains(QStringLiteral("reconnecting")), qPrintable(reports.join(u'|')));
+        QCOMPARE(server.served, 1);
+    }
+
+    void finiteMediumWithoutLengthEnds_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QByteArray>("type");
+        QString error;
+        // The WAV tells its own length (2 s) though the server sends none; the MP3 does not.
+        QTest::newRow("wav") << toneWav(2) << QByteArray("audio/x-wav");
+        QTest::newRow("mp3") << liveMp3(&error, 3) << QByteArray("audio/mpeg");
+    }
+
     void finiteMediumWithoutLengthEnds()
     {
-        // The medium tells its own length (2 s) though the server sends none.
-        const QByteArray wav = toneWav(2);
+        QFETCH(QByteArray, body);
+        QFETCH(QByteArray, type);
+        QVERIFY(!body.isEmpty());
         QTcpServer server;
         int requests = 0;
         connect(&server, &QTcpServer::newConnection, this, [&] {
@@ -410,14 +444,14 @@ private slots:
                     if (!socket->readAll().contains("\r\n\r\n"))
                         return;
                     ++requests;
-                    socket->write("HTTP/1.0 200 OK\r\nContent-Type: audio/x-wav\r\n\r\n" + wav);
+                    socket->write("HTTP/1.0 200 OK\r\nContent-Type: " + type + "\r\n\r\n" + body);
                     socket->disconnectFromHost();
                 });
         });
         QVERIFY(server.listen(QHostAddress::LocalHost));
 
         QVERIFY(main()->PlayMedia(
-            QStringLiteral("http://127.0.0.1:%1/tone.wav").arg(server.serverPort()), QString()));
+            QStringLiteral("http://127.0.0.1:%1/tone").arg(server.serverPort()), QString()));
         watchBackend();
         QTRY_VERIFY_WITH_TIMEOUT(reports.contains(QStringLiteral("Ended")), 15000);
         QVERIFY2(!reports.contains(QStringLiteral("reconnecting")), qPrintable(reports.join(u'|')));

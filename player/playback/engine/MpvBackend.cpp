@@ -24,6 +24,7 @@ enum Observed : quint64 {
     ObsTracks,
     ObsSubText,
     ObsCacheEnd,
+    ObsMetadata,
 };
 
 const mpv_node *nodeValue(const mpv_node &map, const char *key)
@@ -76,6 +77,19 @@ constexpr int RendererWaitMs = 3000;
 // all, a short outage of the station's server, before its end is reported.
 constexpr int ReopenDelaysMs[] = {500, 1000, 2000, 3000, 3000};
 constexpr int ReopenAttempts = int(sizeof ReopenDelaysMs / sizeof ReopenDelaysMs[0]);
+
+// Whether a medium's metadata holds the headers an Internet radio station sends
+// ("icy-name", "icy-br", ...).
+bool hasStationHeader(const mpv_node &metadata)
+{
+    if (metadata.format != MPV_FORMAT_NODE_MAP)
+        return false;
+    for (int i = 0; i < metadata.u.list->num; ++i) {
+        if (qstrnicmp(metadata.u.list->keys[i], "icy-", 4) == 0)
+            return true;
+    }
+    return false;
+}
 
 bool hasTrackOfType(const mpv_node &tracks, const char *wanted)
 {
@@ -196,6 +210,7 @@ bool MpvBackend::start(QString *error)
     m_api->observe_property(m_mpv, ObsTracks, "track-list", MPV_FORMAT_NODE);
     m_api->observe_property(m_mpv, ObsSubText, "sub-text", MPV_FORMAT_STRING);
     m_api->observe_property(m_mpv, ObsCacheEnd, "demuxer-cache-time", MPV_FORMAT_DOUBLE);
+    m_api->observe_property(m_mpv, ObsMetadata, "metadata", MPV_FORMAT_NODE);
     if (drawn)
         m_api->hook_add(m_mpv, PreloadedHook, "on_preloaded", 0);
     m_api->set_wakeup_callback(m_mpv, &MpvBackend::wakeup, this);
@@ -250,6 +265,7 @@ bool MpvBackend::load(const QString &address, bool paused)
     m_positionBase = 0;
     m_streamGone = false;
     m_lengthGrew = false;
+    m_stationHeaders = false;
     releaseHeldOpen();
     m_pictureFixed = false;
     clearMedium();
@@ -290,12 +306,13 @@ bool MpvBackend::issueLoad()
     return true;
 }
 
-// A network stream with no length, or one that grew while it played: a station's live
-// broadcast, read only as it goes on the air. A medium of fixed length that ends has played
-// out and must not start over, and a file sent without a length is read to its end at once.
+// A network stream from a station (it sent the "icy-" headers of Internet radio) with no
+// length, or one that grew while it played: a live broadcast, read only as it goes on the
+// air. A medium of fixed length that ends has played out and must not start over, and a
+// file sent without a length by an ordinary web server would otherwise play again and again.
 bool MpvBackend::isLiveStream() const
 {
-    if (length() > 0 && !m_lengthGrew)
+    if (!m_stationHeaders || (length() > 0 && !m_lengthGrew))
         return false;
     const QString url = MediaAddress::forPlayer(m_address).url;
     return url.startsWith(QLatin1String("http://"), Qt::CaseInsensitive) ||
@@ -720,6 +737,11 @@ void MpvBackend::handleEvent(const mpv_event &event)
         case ObsSubText:
             publishSubtitleText(has ? QString::fromUtf8(*static_cast<char **>(property->data))
                                     : QString());
+            break;
+        case ObsMetadata:
+            if (has && property->format == MPV_FORMAT_NODE &&
+                hasStationHeader(*static_cast<mpv_node *>(property->data)))
+                m_stationHeaders = true;
             break;
         case ObsCacheEnd:
             m_cacheEnd = has ? *static_cast<double *>(property->data) : -1;

@@ -118,6 +118,7 @@ private:
     // keeps growing over the drop.
     double m_positionBase = 0;
     bool m_lengthGrew = false; // the stream's length grew as it was read: a broadcast
+    bool m_stationHeaders = false; // the medium came with a radio station's "icy-" headers
     // The stream is gone for good and mpv holds nothing: play opens it again.
     bool m_streamGone = false;
 
