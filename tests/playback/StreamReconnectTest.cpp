@@ -1,6 +1,7 @@
 // A network medium whose connection breaks mid-way is reopened where it broke, and playback
 // goes on past the break; the status line says so while it reconnects, and no longer once
-// data flows again.
+// data flows again. A live stream (no length) that the server drops is opened again, and
+// ends only when the server stays away; a finite medium still ends at its end.
 #include "MpvBackend.h"
 #include "PlayerFixture.h"
 #include "ScriptedDialogs.h"
@@ -10,11 +11,15 @@
 #include "playback/TdisplayFrm.h"
 #include "ui_TmainFrm.h"
 
+#include <QMetaEnum>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QtEndian>
 
 #include <clocale>
@@ -49,7 +54,136 @@ QByteArray toneWav(int seconds, int rate = 8000)
     return wav + data;
 }
 
+// A 30 s constant-rate MP3 with nothing telling its length (no Xing frame, no tags): played
+// from a server that sends no length, it is a live stream as a radio station's is.
+constexpr int Mp3BytesPerSecond = 4000; // 32 kbit/s
+QByteArray liveMp3(QString *error, int seconds = 30)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("live.mp3"));
+    QProcess ffmpeg;
+    ffmpeg.start(QStringLiteral("ffmpeg"), {"-v",
+                                            "error",
+                                            "-y",
+                                            "-f",
+                                            "lavfi",
+                                            "-i",
+                                            "sine=frequency=440:sample_rate=22050",
+                                            "-t",
+                                            QString::number(seconds),
+                                            "-ac",
+                                            "1",
+                                            "-c:a",
+                                            "libmp3lame",
+                                            "-b:a",
+                                            "32k",
+                                            "-write_xing",
+                                            "0",
+                                            "-id3v2_version",
+                                            "0",
+                                            path});
+    if (!ffmpeg.waitForFinished(30000) || ffmpeg.exitCode() != 0) {
+        *error = QString::fromUtf8(ffmpeg.readAllStandardError());
+        return {};
+    }
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 } // namespace
+
+// Serves a live stream as a radio station does: no length, data at its playing rate from
+// where the broadcast stands. The first listener is cut off after a while; the next
+// `refusals` connections are reset at once (-1: every one, the station is gone), and later
+// ones are served again.
+class LiveServer : public QObject
+{
+    Q_OBJECT
+public:
+    // A station sends the "icy-" headers of Internet radio; a plain web server does not.
+    LiveServer(const QByteArray &stream, int refusals, bool station = true)
+        : m_stream(stream), m_refusals(refusals), m_station(station)
+    {
+        connect(&m_server, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket *socket = m_server.nextPendingConnection())
+                connect(socket, &QTcpSocket::readyRead, this, [this, socket] { answer(socket); });
+        });
+        m_tick.setInterval(100);
+        connect(&m_tick, &QTimer::timeout, this, &LiveServer::sendSome);
+        m_tick.start();
+    }
+
+    bool start() { return m_server.listen(QHostAddress::LocalHost); }
+    QString url() const
+    {
+        return QStringLiteral("http://127.0.0.1:%1/live").arg(m_server.serverPort());
+    }
+
+    int served = 0;
+    int refused = 0;
+    // Seconds of the stream the first listener got before it was cut off.
+    double firstListenerSeconds = 0;
+
+private:
+    void answer(QTcpSocket *socket)
+    {
+        if (m_listening.contains(socket))
+            return;
+        QByteArray &request = m_requests[socket];
+        request += socket->readAll();
+        if (!request.contains("\r\n\r\n"))
+            return;
+        m_requests.remove(socket);
+        if (served > 0 && (m_refusals < 0 || refused < m_refusals)) {
+            ++refused;
+            socket->abort();
+            return;
+        }
+        ++served;
+        socket->write("HTTP/1.0 200 OK\r\nContent-Type: audio/mpeg\r\nConnection: close\r\n");
+        if (m_station)
+            socket->write("icy-name: 测试电台\r\nicy-br: 64\r\n");
+        socket->write("\r\n");
+        // Half a second at once, as a station's burst on connect.
+        send(socket, Mp3BytesPerSecond / 2);
+        m_listening.append(socket);
+        if (served == 1)
+            QTimer::singleShot(2500, socket, [this, socket] {
+                m_listening.removeAll(socket);
+                firstListenerSeconds = double(m_sentFirst) / Mp3BytesPerSecond;
+                socket->disconnectFromHost();
+            });
+    }
+
+    void sendSome()
+    {
+        for (QTcpSocket *socket : std::as_const(m_listening))
+            send(socket, Mp3BytesPerSecond / 10);
+    }
+
+    void send(QTcpSocket *socket, int bytes)
+    {
+        if (served == 1)
+            m_sentFirst += bytes;
+        // Round and round the file: a broadcast has no end.
+        for (int left = bytes; left > 0;) {
+            const int part = int(qMin<qint64>(left, m_stream.size() - m_at));
+            socket->write(m_stream.constData() + m_at, part);
+            m_at = (m_at + part) % m_stream.size();
+            left -= part;
+        }
+    }
+
+    QTcpServer m_server;
+    QTimer m_tick;
+    QByteArray m_stream;
+    int m_refusals;
+    bool m_station;
+    qint64 m_at = 0;
+    qint64 m_sentFirst = 0;
+    QList<QTcpSocket *> m_listening;
+    QHash<QTcpSocket *, QByteArray> m_requests;
+};
 
 // Serves one file with byte ranges; the first answer breaks off after a part of the body, by a
 // close or by a reset, and the requests that follow are served in full.
@@ -132,6 +266,23 @@ class StreamReconnectTest : public QObject
 private:
     std::unique_ptr<ScriptedDialogs> dialogs;
     std::unique_ptr<PlayerFixture> fx;
+    QHash<int, MpvBackend *> backends;
+    // What the engine's backend reported, in order: its states and its reconnecting flag.
+    QStringList reports;
+
+    MpvBackend *backend() const { return backends.value(ekWmp); }
+    void watchBackend()
+    {
+        MpvBackend *b = backend();
+        QVERIFY(b);
+        connect(b, &MediaBackend::stateChanged, this, [this](MediaBackend::State state) {
+            reports.append(
+                QString::fromLatin1(QMetaEnum::fromType<MediaBackend::State>().key(int(state))));
+        });
+        connect(b, &MediaBackend::reconnectingChanged, this, [this](bool on) {
+            reports.append(on ? QStringLiteral("reconnecting") : QStringLiteral("connected"));
+        });
+    }
 
     TmainFrm *main() const { return fx->windows.mainFrm; }
     TdisplayFrm *video() const { return fx->windows.displayFrm; }
@@ -142,12 +293,16 @@ private slots:
     void init()
     {
         dialogs = std::make_unique<ScriptedDialogs>();
-        fx = std::make_unique<PlayerFixture>([](int) {
+        backends.clear();
+        reports.clear();
+        fx = std::make_unique<PlayerFixture>([this](int kind) {
             MpvOptions options;
             options.videoOutput = QStringLiteral("null");
             options.audioOutput = QStringLiteral("null");
             options.hardwareDecoding = false;
-            return std::make_unique<MpvBackend>(options);
+            auto made = std::make_unique<MpvBackend>(options);
+            backends.insert(kind, made.get());
+            return made;
         });
         main()->OrderPlay = false;
     }
@@ -191,6 +346,116 @@ private slots:
         QVERIFY2(reconnecting >= 0, qPrintable(shown.join(u'|')));
         QVERIFY2(reconnecting < shown.size() - 1, qPrintable(shown.join(u'|')));
         QVERIFY(main()->controls().Label1->text() != QStringLiteral("正在重新连接..."));
+    }
+
+    void liveStreamIsOpenedAgainAfterADrop_data()
+    {
+        QTest::addColumn<int>("refusals");
+        QTest::newRow("station answers at once") << 0;
+        QTest::newRow("station away for two attempts") << 2;
+    }
+
+    void liveStreamIsOpenedAgainAfterADrop()
+    {
+        QFETCH(int, refusals);
+        QString error;
+        const QByteArray mp3 = liveMp3(&error);
+        QVERIFY2(!mp3.isEmpty(), qPrintable(error));
+        LiveServer server(mp3, refusals);
+        QVERIFY(server.start());
+
+        QVERIFY(main()->PlayMedia(server.url(), QString()));
+        watchBackend();
+        QTRY_VERIFY_WITH_TIMEOUT(server.firstListenerSeconds > 0, 10000);
+        // Played on well past what the first connection brought, with the time counted on.
+        const double target = server.firstListenerSeconds + 2;
+        QTRY_VERIFY2_WITH_TIMEOUT(backend()->position() >= target, qPrintable(reports.join(u'|')),
+                                  25000);
+        QTRY_VERIFY_WITH_TIMEOUT(video()->MediaPosition >= target, 5000);
+        QCOMPARE(server.served, 2);
+        QCOMPARE(server.refused, refusals);
+        QVERIFY2(!reports.contains(QStringLiteral("Ended")) &&
+                     !reports.contains(QStringLiteral("Failed")),
+                 qPrintable(reports.join(u'|')));
+        const int on = int(reports.indexOf(QStringLiteral("reconnecting")));
+        QVERIFY2(on >= 0 && reports.indexOf(QStringLiteral("connected"), on) > on,
+                 qPrintable(reports.join(u'|')));
+        QVERIFY(!backend()->reconnecting());
+        QCOMPARE(backend()->state(), MediaBackend::State::Playing);
+    }
+
+    void liveStreamThatStaysAwayEnds()
+    {
+        QString error;
+        const QByteArray mp3 = liveMp3(&error);
+        QVERIFY2(!mp3.isEmpty(), qPrintable(error));
+        LiveServer server(mp3, -1);
+        QVERIFY(server.start());
+
+        QVERIFY(main()->PlayMedia(server.url(), QString()));
+        watchBackend();
+        QTRY_VERIFY_WITH_TIMEOUT(reports.contains(QStringLiteral("Ended")), 30000);
+        // Tried again a few times, saying so, before the end was reported.
+        QVERIFY2(server.refused >= 2, qPrintable(QString::number(server.refused)));
+        const int on = int(reports.indexOf(QStringLiteral("reconnecting")));
+        QVERIFY2(on >= 0 && on < reports.indexOf(QStringLiteral("Ended")),
+                 qPrintable(reports.join(u'|')));
+        QVERIFY(!backend()->reconnecting());
+        QCOMPARE(backend()->state(), MediaBackend::State::Ended);
+    }
+
+    // Without a station's headers a stream that drops ends as it always did: a file sent
+    // without a length by a web server would otherwise play again from its start.
+    void streamOfAPlainWebServerEndsWhenItDrops()
+    {
+        QString error;
+        const QByteArray mp3 = liveMp3(&error);
+        QVERIFY2(!mp3.isEmpty(), qPrintable(error));
+        LiveServer server(mp3, 0, false);
+        QVERIFY(server.start());
+
+        QVERIFY(main()->PlayMedia(server.url(), QString()));
+        watchBackend();
+        QTRY_VERIFY_WITH_TIMEOUT(reports.contains(QStringLiteral("Ended")), 15000);
+        QVERIFY2(!reports.contains(QStringLiteral("reconnecting")), qPrintable(reports.join(u'|')));
+        QCOMPARE(server.served, 1);
+    }
+
+    void finiteMediumWithoutLengthEnds_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QByteArray>("type");
+        QString error;
+        // The WAV tells its own length (2 s) though the server sends none; the MP3 does not.
+        QTest::newRow("wav") << toneWav(2) << QByteArray("audio/x-wav");
+        QTest::newRow("mp3") << liveMp3(&error, 3) << QByteArray("audio/mpeg");
+    }
+
+    void finiteMediumWithoutLengthEnds()
+    {
+        QFETCH(QByteArray, body);
+        QFETCH(QByteArray, type);
+        QVERIFY(!body.isEmpty());
+        QTcpServer server;
+        int requests = 0;
+        connect(&server, &QTcpServer::newConnection, this, [&] {
+            while (QTcpSocket *socket = server.nextPendingConnection())
+                connect(socket, &QTcpSocket::readyRead, this, [&, socket] {
+                    if (!socket->readAll().contains("\r\n\r\n"))
+                        return;
+                    ++requests;
+                    socket->write("HTTP/1.0 200 OK\r\nContent-Type: " + type + "\r\n\r\n" + body);
+                    socket->disconnectFromHost();
+                });
+        });
+        QVERIFY(server.listen(QHostAddress::LocalHost));
+
+        QVERIFY(main()->PlayMedia(
+            QStringLiteral("http://127.0.0.1:%1/tone").arg(server.serverPort()), QString()));
+        watchBackend();
+        QTRY_VERIFY_WITH_TIMEOUT(reports.contains(QStringLiteral("Ended")), 15000);
+        QVERIFY2(!reports.contains(QStringLiteral("reconnecting")), qPrintable(reports.join(u'|')));
+        QCOMPARE(requests, 1);
     }
 };
 

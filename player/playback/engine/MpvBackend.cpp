@@ -24,6 +24,7 @@ enum Observed : quint64 {
     ObsTracks,
     ObsSubText,
     ObsCacheEnd,
+    ObsMetadata,
 };
 
 const mpv_node *nodeValue(const mpv_node &map, const char *key)
@@ -72,6 +73,24 @@ enum PictureAnswer : quint64 { AnswerTracks, AnswerSeekable, AnswerPartlySeekabl
 // waits for a window to show it; after that it plays without.
 constexpr int RendererWaitMs = 3000;
 
+// The pauses before each attempt to reopen a live stream that dropped: about ten seconds in
+// all, a short outage of the station's server, before its end is reported.
+constexpr int ReopenDelaysMs[] = {500, 1000, 2000, 3000, 3000};
+constexpr int ReopenAttempts = int(sizeof ReopenDelaysMs / sizeof ReopenDelaysMs[0]);
+
+// Whether a medium's metadata holds the headers an Internet radio station sends
+// ("icy-name", "icy-br", ...).
+bool hasStationHeader(const mpv_node &metadata)
+{
+    if (metadata.format != MPV_FORMAT_NODE_MAP)
+        return false;
+    for (int i = 0; i < metadata.u.list->num; ++i) {
+        if (qstrnicmp(metadata.u.list->keys[i], "icy-", 4) == 0)
+            return true;
+    }
+    return false;
+}
+
 bool hasTrackOfType(const mpv_node &tracks, const char *wanted)
 {
     if (tracks.format != MPV_FORMAT_NODE_ARRAY)
@@ -101,6 +120,8 @@ MpvBackend::MpvBackend(MpvOptions options, QObject *parent)
         if (m_question.waitingForRenderer)
             pictureChosen(true);
     });
+    m_reopenWait.setSingleShot(true);
+    connect(&m_reopenWait, &QTimer::timeout, this, &MpvBackend::reopenNow);
 }
 
 MpvBackend::~MpvBackend()
@@ -189,6 +210,7 @@ bool MpvBackend::start(QString *error)
     m_api->observe_property(m_mpv, ObsTracks, "track-list", MPV_FORMAT_NODE);
     m_api->observe_property(m_mpv, ObsSubText, "sub-text", MPV_FORMAT_STRING);
     m_api->observe_property(m_mpv, ObsCacheEnd, "demuxer-cache-time", MPV_FORMAT_DOUBLE);
+    m_api->observe_property(m_mpv, ObsMetadata, "metadata", MPV_FORMAT_NODE);
     if (drawn)
         m_api->hook_add(m_mpv, PreloadedHook, "on_preloaded", 0);
     m_api->set_wakeup_callback(m_mpv, &MpvBackend::wakeup, this);
@@ -231,15 +253,19 @@ void MpvBackend::setText(const char *name, const QByteArray &value, quint64 repl
     if (!m_mpv)
         return;
     const char *text = value.constData();
-    m_api->set_property_async(m_mpv, reply ? reply : PropertySet, name, MPV_FORMAT_STRING,
-                              &text);
+    m_api->set_property_async(m_mpv, reply ? reply : PropertySet, name, MPV_FORMAT_STRING, &text);
 }
 
 bool MpvBackend::load(const QString &address, bool paused)
 {
     if (!m_mpv)
         return false;
-    const MediaAddress target = MediaAddress::forPlayer(address);
+    cancelReopen();
+    m_address = address;
+    m_positionBase = 0;
+    m_streamGone = false;
+    m_lengthGrew = false;
+    m_stationHeaders = false;
     releaseHeldOpen();
     m_pictureFixed = false;
     clearMedium();
@@ -248,8 +274,21 @@ bool MpvBackend::load(const QString &address, bool paused)
     m_currentEntry = -1;
     m_currentStarted = false;
     m_paused = paused;
+    m_wantPaused = paused;
     setFlag("pause", paused);
+    if (!issueLoad()) {
+        m_phase = Phase::Failed;
+        publishDerivedState();
+        return false;
+    }
+    publishDerivedState();
+    return true;
+}
 
+// Hands the address asked for last to libmpv, replacing whatever it holds.
+bool MpvBackend::issueLoad()
+{
+    const MediaAddress target = MediaAddress::forPlayer(m_address);
     QVector<const char *> argv{"loadfile"};
     const QByteArray url = target.url.toUtf8();
     const QByteArray options = target.fileOptions.toUtf8();
@@ -262,18 +301,115 @@ bool MpvBackend::load(const QString &address, bool paused)
     const int rc = m_api->command_async(m_mpv, FirstLoadRequest + m_loadRequest, argv.data());
     if (rc < 0) {
         qCWarning(lcEngine) << "loadfile refused:" << m_api->error_string(rc);
-        m_phase = Phase::Failed;
-        publishDerivedState();
         return false;
     }
-    publishDerivedState();
     return true;
+}
+
+// A network stream from a station (it sent the "icy-" headers of Internet radio) with no
+// length, or one that grew while it played: a live broadcast, read only as it goes on the
+// air. A medium of fixed length that ends has played out and must not start over, and a
+// file sent without a length by an ordinary web server would otherwise play again and again.
+bool MpvBackend::isLiveStream() const
+{
+    if (!m_stationHeaders || (length() > 0 && !m_lengthGrew))
+        return false;
+    const QString url = MediaAddress::forPlayer(m_address).url;
+    return url.startsWith(QLatin1String("http://"), Qt::CaseInsensitive) ||
+           url.startsWith(QLatin1String("https://"), Qt::CaseInsensitive);
+}
+
+// The medium playing (or an attempt to reopen it) ended with an end of data or an error.
+// True when it is taken as a drop of a live stream and opened again after a pause (or, all
+// attempts spent, its end reported); false when the caller reports the end as usual.
+bool MpvBackend::streamDropped(bool failed)
+{
+    if (m_reopenAttempt < 0) {
+        // Playing on was wished: a stream stopped or paused by the user stays so.
+        if (!isLiveStream() || m_halted || m_wantPaused)
+            return false;
+        qCInfo(lcEngine) << "live stream dropped; opening it again";
+        m_reopenAttempt = 0;
+        m_dropFailed = failed;
+        m_positionBase = position();
+        // The length learnt at the drop is only what this connection brought.
+        publishLength(0);
+        publishReconnecting(true);
+    }
+    // What libmpv holds now is no longer ours: its leftover events are ignored.
+    m_phase = Phase::Opening;
+    m_currentEntry = -1;
+    m_currentStarted = false;
+    m_eofReached = false;
+    m_buffering = false;
+    if (m_reopenAttempt < ReopenAttempts) {
+        m_reopenWait.start(ReopenDelaysMs[m_reopenAttempt++]);
+        return true;
+    }
+    // Gone for good: reported as the drop itself would have been.
+    qCInfo(lcEngine) << "live stream could not be opened again";
+    m_reopenAttempt = -1;
+    if (m_dropFailed) {
+        m_phase = Phase::Failed;
+        clearMedium();
+    } else {
+        m_phase = Phase::Loaded;
+        m_eofReached = true;
+        m_streamGone = true;
+        publishReconnecting(false);
+    }
+    return true;
+}
+
+void MpvBackend::reopenNow()
+{
+    if (!m_mpv || m_reopenAttempt < 0)
+        return;
+    releaseHeldOpen();
+    m_pictureFixed = false;
+    m_cacheEnd = -1;
+    m_cacheEndAtDrop = -1;
+    // libmpv pauses a medium it keeps open at its end; the stream reopened plays.
+    m_paused = false;
+    setFlag("pause", false);
+    if (!issueLoad())
+        streamDropped(m_dropFailed);
+    publishDerivedState();
+}
+
+// Data flows again from the reopened stream.
+void MpvBackend::reopenSettled()
+{
+    m_reopenWait.stop();
+    m_reopenAttempt = -1;
+    publishReconnecting(false);
+}
+
+// The user stops, pauses, replaces or unloads the medium while its stream is being reopened:
+// the attempts end, one still opening included, and a later play opens the stream again.
+void MpvBackend::cancelReopen()
+{
+    if (m_reopenAttempt < 0)
+        return;
+    m_reopenWait.stop();
+    m_reopenAttempt = -1;
+    ++m_loadRequest;
+    m_currentEntry = -1;
+    m_currentStarted = false;
+    command({"stop"});
+    m_phase = Phase::Loaded;
+    m_eofReached = false;
+    m_streamGone = true;
+    publishReconnecting(false);
 }
 
 void MpvBackend::unload()
 {
     if (!m_mpv)
         return;
+    cancelReopen();
+    m_streamGone = false;
+    m_positionBase = 0;
     ++m_loadRequest;
     releaseHeldOpen();
     m_pictureFixed = false;
@@ -304,6 +440,12 @@ void MpvBackend::play()
 {
     if (!m_mpv || m_phase == Phase::Empty || m_phase == Phase::Failed)
         return;
+    if (m_reopenAttempt >= 0)
+        return; // playing on already
+    if (m_streamGone) {
+        load(m_address, false);
+        return;
+    }
     if (m_eofReached) {
         // At its end a medium kept open would end again at once: go back to its start.
         command({"seek", "0", "absolute"});
@@ -311,6 +453,7 @@ void MpvBackend::play()
     }
     m_halted = false;
     m_paused = false;
+    m_wantPaused = false;
     setFlag("pause", false);
     publishDerivedState();
 }
@@ -319,7 +462,9 @@ void MpvBackend::pause()
 {
     if (!m_mpv || m_phase == Phase::Empty || m_phase == Phase::Failed)
         return;
+    cancelReopen();
     m_paused = true;
+    m_wantPaused = true;
     setFlag("pause", true);
     publishDerivedState();
 }
@@ -328,18 +473,20 @@ void MpvBackend::stop()
 {
     if (!m_mpv || m_phase == Phase::Empty || m_phase == Phase::Failed)
         return;
+    cancelReopen();
     m_halted = true;
     m_paused = true;
+    m_wantPaused = true;
     setFlag("pause", true);
     publishDerivedState();
 }
 
 void MpvBackend::seek(double seconds)
 {
-    if (!m_mpv || m_phase != Phase::Loaded)
+    if (!m_mpv || m_phase != Phase::Loaded || m_streamGone)
         return;
     m_eofReached = false;
-    command({"seek", numberText(qMax(0.0, seconds)).toLatin1(), "absolute"});
+    command({"seek", numberText(qMax(0.0, seconds - m_positionBase)).toLatin1(), "absolute"});
     publishPosition(qMax(0.0, seconds));
     publishDerivedState();
 }
@@ -446,8 +593,8 @@ void MpvBackend::takeAnswer(const mpv_event &event)
         return;
     }
     const auto *property = static_cast<const mpv_event_property *>(event.data);
-    const bool has = event.error >= 0 && property && property->data &&
-                     property->format != MPV_FORMAT_NONE;
+    const bool has =
+        event.error >= 0 && property && property->data && property->format != MPV_FORMAT_NONE;
     if (answer == AnswerTracks && has && property->format == MPV_FORMAT_NODE) {
         const mpv_node &tracks = *static_cast<mpv_node *>(property->data);
         m_question.hasPicture = !pictureSizeOf(tracks).isEmpty();
@@ -553,6 +700,10 @@ void MpvBackend::handleEvent(const mpv_event &event)
             break;
         case ObsEofReached:
             m_eofReached = has && *static_cast<int *>(property->data);
+            // A medium kept open at its end: a live stream that dropped is opened again.
+            if (m_eofReached && m_phase == Phase::Loaded && m_currentStarted && !m_streamGone &&
+                streamDropped(false))
+                break;
             if (m_eofReached)
                 publishReconnecting(false);
             break;
@@ -562,12 +713,22 @@ void MpvBackend::handleEvent(const mpv_event &event)
         case ObsTimePos:
             // Encoder delay makes the first moments of some media read below zero; a moment
             // without a position (a loop going round) keeps the last one.
-            if (m_phase == Phase::Loaded && has)
-                publishPosition(qMax(0.0, *static_cast<double *>(property->data)));
+            if (m_phase == Phase::Loaded && has) {
+                const double seconds = *static_cast<double *>(property->data);
+                publishPosition(m_positionBase + qMax(0.0, seconds));
+                if (m_reopenAttempt >= 0 && seconds > 0)
+                    reopenSettled();
+            }
             break;
         case ObsDuration:
-            if (m_phase == Phase::Loaded || m_phase == Phase::Opening)
-                publishLength(has ? *static_cast<double *>(property->data) : 0.0);
+            if (m_phase == Phase::Loaded || m_phase == Phase::Opening) {
+                const double seconds = has ? *static_cast<double *>(property->data) : 0.0;
+                // Without a length of its own a stream is given the length of what has been
+                // read so far, which grows as a broadcast goes on.
+                if (seconds > 0 && length() > 0 && seconds > length())
+                    m_lengthGrew = true;
+                publishLength(seconds);
+            }
             break;
         case ObsTracks:
             if (has && property->format == MPV_FORMAT_NODE && m_phase != Phase::Empty)
@@ -577,9 +738,14 @@ void MpvBackend::handleEvent(const mpv_event &event)
             publishSubtitleText(has ? QString::fromUtf8(*static_cast<char **>(property->data))
                                     : QString());
             break;
+        case ObsMetadata:
+            if (has && property->format == MPV_FORMAT_NODE &&
+                hasStationHeader(*static_cast<mpv_node *>(property->data)))
+                m_stationHeaders = true;
+            break;
         case ObsCacheEnd:
             m_cacheEnd = has ? *static_cast<double *>(property->data) : -1;
-            if (reconnecting() && m_cacheEnd > m_cacheEndAtDrop)
+            if (reconnecting() && m_reopenAttempt < 0 && m_cacheEnd > m_cacheEndAtDrop)
                 publishReconnecting(false);
             break;
         }
@@ -588,7 +754,10 @@ void MpvBackend::handleEvent(const mpv_event &event)
     case MPV_EVENT_COMMAND_REPLY:
         if (event.reply_userdata == FirstLoadRequest + m_loadRequest) {
             if (event.error < 0) {
-                m_phase = Phase::Failed;
+                if (m_reopenAttempt >= 0)
+                    streamDropped(m_dropFailed); // that attempt failed; the next one waits
+                else
+                    m_phase = Phase::Failed;
                 break;
             }
             const auto *result = static_cast<const mpv_event_command *>(event.data);
@@ -624,7 +793,13 @@ void MpvBackend::handleEvent(const mpv_event &event)
         const auto *end = static_cast<const mpv_event_end_file *>(event.data);
         if (end->playlist_entry_id != m_currentEntry || m_currentEntry < 0)
             break; // an older medium, replaced or unloaded on purpose
-        if (end->reason == MPV_END_FILE_REASON_ERROR) {
+        const bool failed = end->reason == MPV_END_FILE_REASON_ERROR;
+        if ((failed || end->reason == MPV_END_FILE_REASON_EOF) &&
+            (m_reopenAttempt >= 0 ||
+             (m_phase == Phase::Loaded && m_currentStarted && !m_streamGone)) &&
+            streamDropped(failed))
+            break;
+        if (failed) {
             qCInfo(lcEngine) << "medium failed:" << m_api->error_string(end->error);
             m_phase = Phase::Failed;
             clearMedium();
@@ -666,7 +841,8 @@ void MpvBackend::publishDerivedState()
         state = State::Failed;
         break;
     case Phase::Opening:
-        state = State::Opening;
+        // A dropped stream being opened again waits for data, as a stalled one does.
+        state = m_reopenAttempt >= 0 ? State::Buffering : State::Opening;
         break;
     case Phase::Loaded:
         if (m_eofReached)

@@ -77,6 +77,12 @@ private:
     void choosePicture();
     void pictureChosen(bool on);
     void releaseHeldOpen();
+    bool issueLoad();
+    bool isLiveStream() const;
+    bool streamDropped(bool failed);
+    void reopenNow();
+    void reopenSettled();
+    void cancelReopen();
 
     MpvOptions m_options;
     const MpvLibrary *m_api = nullptr;
@@ -90,6 +96,7 @@ private:
     bool m_currentStarted = false;
     bool m_halted = false;
     bool m_paused = false;
+    bool m_wantPaused = false; // the user's wish; libmpv also pauses a medium at its end
     bool m_eofReached = false;
     bool m_buffering = false;
     // While the network library reopens a dropped stream: how far the read-ahead reached when
@@ -98,6 +105,22 @@ private:
     double m_cacheEnd = -1;
     QString m_pendingSubtitle;
     bool m_rendererActive = false;
+
+    // The address asked for last, opened again when a live stream drops.
+    QString m_address;
+    // A live stream (no length) that dropped is opened again a few times before its end is
+    // reported: Internet radio servers close or reset connections now and then, and the
+    // network library reopens only media of a known length. -1 while nothing is reopened.
+    int m_reopenAttempt = -1;
+    bool m_dropFailed = false; // the drop was an error rather than an end of data
+    QTimer m_reopenWait;
+    // The reopened stream counts its time from zero again; added to it, the position shown
+    // keeps growing over the drop.
+    double m_positionBase = 0;
+    bool m_lengthGrew = false; // the stream's length grew as it was read: a broadcast
+    bool m_stationHeaders = false; // the medium came with a radio station's "icy-" headers
+    // The stream is gone for good and mpv holds nothing: play opens it again.
+    bool m_streamGone = false;
 
     // libmpv waits in its "preloaded" hook, with the medium's tracks known and none selected
     // yet, until the backend has chosen whether the picture track plays.
