@@ -86,8 +86,7 @@ TlstFrm::TlstFrm(QWidget *parent)
     setUpLibrary();
     connectCommands();
 
-    // The view starts on the play list, while the title strip keeps its design text until
-    // the first switch of view.
+    // The view starts on the play list, and its title says so.
     ui->TreeView1->topLevelItem(2)->setExpanded(true);
     selectPlayListNode();
     m_shownNode = ui->TreeView1->currentItem();

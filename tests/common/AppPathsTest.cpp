@@ -1,4 +1,5 @@
 #include "AppPaths.h"
+#include "ScopedEnvironment.h"
 #include "TempFolder.h"
 
 #include <QByteArray>
@@ -10,32 +11,6 @@
 #include <unistd.h>
 
 namespace {
-
-// Sets an environment variable for one test and puts the old value back after it.
-class ScopedEnv
-{
-public:
-    ScopedEnv(const char *name, const QByteArray &value)
-        : m_name(name), m_had(qEnvironmentVariableIsSet(name)), m_old(qgetenv(name))
-    {
-        if (value.isNull())
-            qunsetenv(name);
-        else
-            qputenv(name, value);
-    }
-    ~ScopedEnv()
-    {
-        if (m_had)
-            qputenv(m_name, m_old);
-        else
-            qunsetenv(m_name);
-    }
-
-private:
-    const char *m_name;
-    bool m_had;
-    QByteArray m_old;
-};
 
 enum class Folder { Plain, Installed, ReadOnly };
 enum class ConfigHome { Set, Unset };
@@ -76,8 +51,8 @@ TEST_P(WritableFolderTest, SettingsLiveWhereTheUserMayKeepThem)
     AppPaths::setProgramFolderForTesting(m_program.path());
 
     const QString configHome = m_home.file("config");
-    ScopedEnv home("HOME", QFile::encodeName(m_home.path()));
-    ScopedEnv xdg("XDG_CONFIG_HOME",
+    ScopedEnvironment home("HOME", QFile::encodeName(m_home.path()));
+    ScopedEnvironment xdg("XDG_CONFIG_HOME",
                   c.configHome == ConfigHome::Set ? QFile::encodeName(configHome) : QByteArray());
 
     QString expected;

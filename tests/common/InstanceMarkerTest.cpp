@@ -1,5 +1,6 @@
 #include "InstanceMarker.h"
 
+#include "ScopedEnvironment.h"
 #include "TempFolder.h"
 
 #include <QCoreApplication>
@@ -54,31 +55,6 @@ TEST(InstanceMarker, MarkerOfAKilledProcessIsTaken)
 
 // Without a runtime folder the marker goes to the shared temporary folder, where another user
 // may have planted the name first. Whatever was planted, the file it points at stays whole.
-class ScopedEnvironment
-{
-public:
-    ScopedEnvironment(const char *name, const QByteArray &value)
-        : m_name(name), m_had(qEnvironmentVariableIsSet(name)), m_old(qgetenv(name))
-    {
-        if (value.isNull())
-            qunsetenv(name);
-        else
-            qputenv(name, value);
-    }
-    ~ScopedEnvironment()
-    {
-        if (m_had)
-            qputenv(m_name, m_old);
-        else
-            qunsetenv(m_name);
-    }
-
-private:
-    const char *m_name;
-    bool m_had;
-    QByteArray m_old;
-};
-
 enum class Plant { Nothing, FolderLink, MarkerLinkInOurFolder, FolderOfAnotherUser };
 
 class InstanceMarkerFallback : public ::testing::TestWithParam<Plant>

@@ -78,12 +78,13 @@ private slots:
         folder.reset();
     }
 
-    void startsOnThePlayListWithTheDesignTexts()
+    void startsOnThePlayListWithItsTitle()
     {
         QCOMPARE(lstFrm->ListMode, 0);
         QCOMPARE(ui().TreeView1->currentItem()->text(0), QStringLiteral("当前播放列表"));
         QVERIFY(ui().TreeView1->topLevelItem(2)->isExpanded());
-        QCOMPARE(lstFrm->titleText(), QStringLiteral("我的收藏夹"));
+        // Not the favourites' title over the play list.
+        QCOMPARE(lstFrm->titleText(), QStringLiteral("当前播放列表"));
         QCOMPARE(lstFrm->windowTitle(), QStringLiteral("当前媒体列表") + Padding);
         QVERIFY(!ui().ListBox1->isHidden());
         QVERIFY(ui().ValueListEditor1->isHidden());
@@ -127,7 +128,7 @@ private slots:
         ui().TreeView1->setCurrentItem(ui().TreeView1->topLevelItem(2));
         lstFrm->TreeView1Click();
         QCOMPARE(lstFrm->ListMode, 0);
-        QCOMPARE(lstFrm->titleText(), QStringLiteral("我的收藏夹"));
+        QCOMPARE(lstFrm->titleText(), QStringLiteral("当前播放列表"));
     }
 
     void switchingViewsSetsTextsAndButtons()
