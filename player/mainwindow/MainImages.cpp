@@ -1,23 +1,51 @@
 #include "MainImages.h"
 
+#include <iterator>
+
 namespace {
 
-// Icons from SVG render lazily at the size asked for, so building the lists costs nothing
-// at start and every picture stays sharp on a high-density screen.
+const char *const WindowPictures[] = {"eject_close", "eject_open",  "menu_disc",   "menu_search",
+                                      "loop_single", "loop_repeat", "video_shown", "video_hidden"};
+constexpr int TrayFrames = 5;
+
+// Icons from SVG render at the size asked for, so every picture stays sharp on a high-density
+// screen. Making one still reads and parses its file, so each is made on first use.
 QIcon svg(const QString &name)
 {
     return QIcon(QStringLiteral(":/mainwindow/") + name + QStringLiteral(".svg"));
 }
 
+// The picture at index of a list, made the first time it is asked for; an index outside the
+// list gives a null icon.
+QIcon cached(QVector<QIcon> &list, int index, const QString &name)
+{
+    if (index < 0 || index >= list.size())
+        return QIcon();
+    if (list[index].isNull())
+        list[index] = svg(name);
+    return list[index];
+}
+
 } // namespace
 
+// Only the pictures the first paint shows are made before it: the tray's animation frames and
+// the other faces of the eject, loop and video pictures wait until they are shown.
 MainImages::MainImages()
+    : m_images(int(std::size(WindowPictures))), m_tray(TrayFrames)
 {
-    for (const char *name : {"eject_close", "eject_open", "menu_disc", "menu_search", "loop_single",
-                             "loop_repeat", "video_shown", "video_hidden"})
-        m_images.append(svg(QString::fromLatin1(name)));
-    for (int frame = 0; frame < 5; ++frame)
-        m_tray.append(svg(QStringLiteral("tray%1").arg(frame)));
+}
+
+QIcon MainImages::image(int index) const
+{
+    const QString name = index >= 0 && index < m_images.size()
+                             ? QString::fromLatin1(WindowPictures[index])
+                             : QString();
+    return cached(m_images, index, name);
+}
+
+QIcon MainImages::trayImage(int index) const
+{
+    return cached(m_tray, index, QStringLiteral("tray%1").arg(index));
 }
 
 QIcon MainImages::buttonPicture(const QString &name)

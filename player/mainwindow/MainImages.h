@@ -6,7 +6,8 @@
 // The main window's two image lists. The window list is used by index: 0 and 1 the eject
 // button's "close" and "open" faces, 2 and 3 the disc and search menu icons, 4 and 5 the
 // loop picture's single and repeat faces, 6 and 7 the video picture's shown and hidden faces.
-// The tray list holds the five frames of the tray icon's animation.
+// The tray list holds the five frames of the tray icon's animation. Each picture is read on
+// first use.
 class MainImages
 {
 public:
@@ -23,15 +24,16 @@ public:
         VideoHidden = 7,
     };
 
-    QIcon image(int index) const { return m_images.value(index); }
+    QIcon image(int index) const;
     int imageCount() const { return int(m_images.size()); }
-    QIcon trayImage(int index) const { return m_tray.value(index); }
+    QIcon trayImage(int index) const;
     int trayImageCount() const { return int(m_tray.size()); }
 
     // The picture of a button, by the button's designer name.
     static QIcon buttonPicture(const QString &name);
 
 private:
-    QVector<QIcon> m_images;
-    QVector<QIcon> m_tray;
+    // Null until first asked for (see image and trayImage).
+    mutable QVector<QIcon> m_images;
+    mutable QVector<QIcon> m_tray;
 };

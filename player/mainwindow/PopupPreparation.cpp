@@ -23,6 +23,7 @@ bool visible(const QWidget *window)
 
 void TmainFrm::PopupMenu1Popup()
 {
+    setMenuIcons();
     const MainMenus &m = m_menus;
     m.N10->setChecked(MainFormShown);
     m.N13->setChecked(AutoPlay);

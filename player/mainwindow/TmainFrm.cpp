@@ -114,9 +114,6 @@ TmainFrm::TmainFrm(TrayLater, std::unique_ptr<MixerDevice> mixerDevice, QWidget 
     openPopup = [](QMenu *menu, const QPoint &at) { menu->exec(at); };
     m_menus.build(this, this);
     setUpPlayContentMenus();
-    m_menus.P2->setIcon(m_images->image(MainImages::DiscMenu));
-    m_menus.N12->setIcon(m_images->image(MainImages::SearchMenu));
-    m_menus.N14->setIcon(m_images->image(MainImages::EjectOpen));
     setUpControls();
     connectCommands();
     m_playback = new PlaybackController(*this, this, this);
@@ -301,6 +298,16 @@ void TmainFrm::connectCommands()
     connect(m.PopupMenu1, &QMenu::aboutToShow, this, &TmainFrm::PopupMenu1Popup);
     connect(m.PopupMenu2, &QMenu::aboutToShow, this, &TmainFrm::PopupMenu2Popup);
     connect(m.PopupMenu3, &QMenu::aboutToShow, this, &TmainFrm::PopupMenu3Popup);
+}
+
+void TmainFrm::setMenuIcons() const
+{
+    if (m_menuIconsSet)
+        return;
+    m_menuIconsSet = true;
+    m_menus.P2->setIcon(m_images->image(MainImages::DiscMenu));
+    m_menus.N12->setIcon(m_images->image(MainImages::SearchMenu));
+    m_menus.N14->setIcon(m_images->image(MainImages::EjectOpen));
 }
 
 void TmainFrm::createTrayIcon()

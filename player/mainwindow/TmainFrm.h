@@ -94,7 +94,12 @@ public:
     const MainWindowLinks &links() const { return m_links; }
 
     Ui::TmainFrm &controls() const { return *m_ui; }
-    const MainMenus &menus() const { return m_menus; }
+    // With the main menu's icons set, as when it opens.
+    const MainMenus &menus() const
+    {
+        setMenuIcons();
+        return m_menus;
+    }
     const MainImages &images() const { return *m_images; }
     // The master-output mixer; null until the sound card's mixer has been opened.
     TMixer *Mixer1() const override { return m_mixer.get(); }
@@ -327,6 +332,10 @@ private:
     std::unique_ptr<ShortcutHooks> m_hooks;
     PlaybackController *m_playback = nullptr; // a child of this window
     MainMenus m_menus;
+    // The main menu's icons are read when it first opens (or menus() is asked for), not
+    // before the window's first paint, which does not show them.
+    void setMenuIcons() const;
+    mutable bool m_menuIconsSet = false;
     PlayContentMenu *m_playContent = nullptr;  // a child of playMenu
     PlayContentMenu *m_mplayContent = nullptr; // a child of mplayMenu
     QSet<QWidget *> m_playbackMenuCarriers;

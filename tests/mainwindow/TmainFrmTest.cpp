@@ -40,6 +40,7 @@ private slots:
     void menuCaptionsAndAccelerators_data();
     void menuCaptionsAndAccelerators();
     void menuIconsComeFromTheImageList();
+    void mainMenuOpenedFromTheTrayShowsItsIcons();
     void volumeBarSetsBothChannels();
     void muteEntryTogglesMixerAndAudioWindow();
     void volumeBarAndMuteBoxFollowOtherPrograms();
@@ -407,6 +408,30 @@ void TmainFrmTest::menuCaptionsAndAccelerators()
     QVERIFY(action);
     QCOMPARE(action->text(), caption);
     QCOMPARE(action->shortcut().toString(), keys);
+}
+
+// The tray opens the main menu by itself, without going through the window's accessors: the
+// menu's own opening must put its pictures on.
+void TmainFrmTest::mainMenuOpenedFromTheTrayShowsItsIcons()
+{
+    MainWindowFixture f;
+    auto *menu = f.main->findChild<QMenu *>(QStringLiteral("PopupMenu1"));
+    QVERIFY(menu);
+    emit menu->aboutToShow();
+    const MainImages &images = f.main->images();
+    const struct
+    {
+        const char *entry;
+        int image;
+    } cases[] = {{"P2", MainImages::DiscMenu},
+                 {"N12", MainImages::SearchMenu},
+                 {"N14", MainImages::EjectOpen}};
+    for (const auto &c : cases) {
+        auto *action = menu->findChild<QAction *>(QString::fromLatin1(c.entry));
+        QVERIFY2(action, c.entry);
+        QVERIFY2(!action->icon().isNull(), c.entry);
+        QCOMPARE(action->icon().cacheKey(), images.image(c.image).cacheKey());
+    }
 }
 
 void TmainFrmTest::menuIconsComeFromTheImageList()
