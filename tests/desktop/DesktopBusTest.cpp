@@ -202,13 +202,7 @@ private Q_SLOTS:
     void init()
     {
         dialogs = std::make_unique<ScriptedDialogs>();
-        fx = std::make_unique<PlayerFixture>([](int) {
-            MpvOptions options;
-            options.videoOutput = QStringLiteral("null");
-            options.audioOutput = QStringLiteral("null");
-            options.hardwareDecoding = false;
-            return std::make_unique<MpvBackend>(options);
-        });
+        fx = std::make_unique<PlayerFixture>([](int) { return PlayerFixture::silentMpv(); });
         main()->OrderPlay = false;
         main()->LoopPlay = false;
         // The shell's own start: the main window is not shown here, so it goes on at once.

@@ -41,13 +41,7 @@ private slots:
     void init()
     {
         dialogs = std::make_unique<ScriptedDialogs>();
-        fx = std::make_unique<PlayerFixture>([](int) {
-            MpvOptions options;
-            options.videoOutput = QStringLiteral("null");
-            options.audioOutput = QStringLiteral("null");
-            options.hardwareDecoding = false;
-            return std::make_unique<MpvBackend>(options);
-        });
+        fx = std::make_unique<PlayerFixture>([](int) { return PlayerFixture::silentMpv(); });
         main()->OrderPlay = true;
         main()->LoopPlay = false;
     }

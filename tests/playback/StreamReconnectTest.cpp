@@ -296,11 +296,7 @@ private slots:
         backends.clear();
         reports.clear();
         fx = std::make_unique<PlayerFixture>([this](int kind) {
-            MpvOptions options;
-            options.videoOutput = QStringLiteral("null");
-            options.audioOutput = QStringLiteral("null");
-            options.hardwareDecoding = false;
-            auto made = std::make_unique<MpvBackend>(options);
+            auto made = PlayerFixture::silentMpv();
             backends.insert(kind, made.get());
             return made;
         });

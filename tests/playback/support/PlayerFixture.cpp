@@ -2,6 +2,7 @@
 
 #include "AppPaths.h"
 #include "FakeBackend.h"
+#include "MpvBackend.h"
 #include "mainwindow/TmainFrm.h"
 #include "medialist/TlstFrm.h"
 #include "medialist/TurlFrm.h"
@@ -63,4 +64,13 @@ PlayerFixture::withFakes(std::function<void(FakeBackend &)> configure)
         return backend;
     });
     return fixture;
+}
+
+std::unique_ptr<MpvBackend> PlayerFixture::silentMpv()
+{
+    MpvOptions options;
+    options.videoOutput = QStringLiteral("null");
+    options.audioOutput = QStringLiteral("null");
+    options.hardwareDecoding = false;
+    return std::make_unique<MpvBackend>(options);
 }

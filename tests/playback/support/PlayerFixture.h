@@ -9,6 +9,7 @@
 #include <memory>
 
 class FakeBackend;
+class MpvBackend;
 class PlaybackController;
 
 // The player's permanent windows, wired as at start-up, with the engines' backends made by a
@@ -25,6 +26,9 @@ public:
     // A fixture whose backends are FakeBackends, set up by configure when made.
     static std::unique_ptr<PlayerFixture>
     withFakes(std::function<void(FakeBackend &)> configure = {});
+
+    // A libmpv backend that decodes but shows and sounds nothing: the integration tests'.
+    static std::unique_ptr<MpvBackend> silentMpv();
 
     PlayerWindows windows;
     PlaybackController &playback() const;
