@@ -47,6 +47,11 @@ void TmainFrm::setTrayVisible(bool visible)
 
 void TmainFrm::setMainVisible(bool visible)
 {
+    // Without a notification area nothing could bring a hidden player back.
+    if (!visible && !(trayAvailable && trayAvailable())) {
+        minimizeWithoutTray();
+        return;
+    }
     MainFormShown = visible;
     setVisible(visible);
 }

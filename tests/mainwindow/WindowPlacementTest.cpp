@@ -132,12 +132,15 @@ private Q_SLOTS:
         f.main->trayAvailable = [] { return false; };
         showAndWait(f.main.get());
         QLabel *status = f.main->controls().Label1;
-        for (int time = 0; time < 2; ++time) {
-            // The hide-to-tray button, then a double click on the title strip.
+        for (int time = 0; time < 3; ++time) {
+            // The hide-to-tray button, a double click on the title strip, and the setup
+            // dialog's "show the main window" box unticked.
             if (time == 0)
                 f.main->controls().SpeedButton7->click();
-            else
+            else if (time == 1)
                 QTest::mouseDClick(f.main->controls().Panel2, Qt::LeftButton);
+            else
+                f.main->setMainVisible(false);
             QVERIFY(f.main->isVisible());
             QTRY_VERIFY_WITH_TIMEOUT(f.main->isMinimized(), 2000);
             QVERIFY(f.main->MainFormShown);
