@@ -98,7 +98,9 @@ QRect docked(const QRect &dockedBelow, const QRect &mainFrame, const QRect &area
     above.moveBottom(mainFrame.top() - 2); // the same one-pixel seam as below
     if (above.top() >= area.top())
         return keepInside(above, area);
-    return keepInside(dockedBelow, area);
+    // A tall window on a small (or scaled) screen: beside the main window rather than over
+    // its controls.
+    return clearOf(dockedBelow, {mainFrame}, area);
 }
 
 namespace {

@@ -30,7 +30,8 @@ void moveFrameTo(QWidget *window, const QPoint &frameTopLeft);
 QRect keepInside(QRect frame, const QRect &area);
 
 // A side window docked under the main window at dockedBelow: there when it fits in the area;
-// else above the main window (same left edge) when that fits; kept inside the area either way.
+// else above the main window (same left edge) when that fits; else beside the main window
+// where it can be, clear of it; kept inside the area in every case.
 QRect docked(const QRect &dockedBelow, const QRect &mainFrame, const QRect &area);
 
 // A place for wanted's size inside area that covers none of avoid, nearest to wanted; when no

@@ -44,8 +44,9 @@ private Q_SLOTS:
             << QRect(20, 200, 270, 103) << QRect(-92, 304, 382, 300) << QRect(0, 304, 382, 300);
         QTest::newRow("near the bottom: above the main window")
             << QRect(400, 600, 270, 103) << QRect(288, 704, 382, 300) << QRect(288, 299, 382, 300);
-        QTest::newRow("no room above either: kept inside")
-            << QRect(400, 200, 270, 103) << QRect(288, 304, 382, 700) << QRect(288, 60, 382, 700);
+        // Kept inside only, it would cover the main window's controls.
+        QTest::newRow("no room above either: beside the main window")
+            << QRect(400, 200, 270, 103) << QRect(288, 304, 382, 700) << QRect(18, 60, 382, 700);
     }
     void docked()
     {
