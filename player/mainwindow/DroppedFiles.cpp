@@ -14,11 +14,14 @@ const QString &DroppedFiles::DefaultOpenFilter = MediaOpenFilter;
 
 bool DroppedFiles::accepts(const QString &path, const QString &filter)
 {
+    // Kinds the filter text predates, which people drop most today: without them a dropped
+    // film or album vanishes without a word.
     const int dot = path.lastIndexOf(QLatin1Char('.'));
     if (dot < 0)
         return false;
     const QString extension = path.mid(dot);
-    return filter.contains(extension, Qt::CaseSensitive);
+    return filter.contains(extension, Qt::CaseSensitive) ||
+           CurrentMediaExtensions.contains(extension, Qt::CaseInsensitive);
 }
 
 void TmainFrm::AcceptDroppedFiles(const QStringList &paths)

@@ -8,6 +8,7 @@
 #include "PlayContentMenus.h"
 #include "interfaces/ListWindowInterface.h"
 #include "mediadata/PlayList.h"
+#include "playback/MediaKind.h"
 #include "playback/PlaybackController.h"
 #include "ui_TmainFrm.h"
 
@@ -106,7 +107,8 @@ void TmainFrm::bindPlayback()
 
 void TmainFrm::SpeedButton3Click()
 {
-    DialogProvider::FileRequest request{QStringLiteral("打开并播放"), OpenFilter};
+    DialogProvider::FileRequest request{QStringLiteral("打开并播放"),
+                                        WithCurrentMediaKinds(OpenFilter)};
     request.filterIndex = 4; // "所有媒体文件"
     request.multiple = true;
     const QStringList files = Dialogs::provider().openFiles(this, request);

@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QStringDecoder>
+#include <QUrl>
 
 #include <algorithm>
 
@@ -121,9 +122,25 @@ public:
 private:
     QString resolved(const QString &entry) const
     {
+        // Players that write file URIs percent-encode them; the list shows and the library
+        // looks up the plain path.
+        if (entry.startsWith(QLatin1String("file:"), Qt::CaseInsensitive)) {
+            QUrl url(entry);
+            // "file://localhost/..." names this machine, not a share called localhost.
+            if (url.host().compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0)
+                url.setHost(QString());
+            if (url.isValid() && url.isLocalFile())
+                return url.toLocalFile();
+        }
         if (m_folder.isEmpty() || !isRelativePath(entry))
             return entry;
-        return QDir::cleanPath(m_folder + QLatin1Char('/') + entry);
+        const QString path = QDir::cleanPath(m_folder + QLatin1Char('/') + entry);
+        // Lists made on Windows separate their folders with backslashes, which name no folder
+        // here; a file whose name really holds one is kept.
+        if (!entry.contains(QLatin1Char('\\')) || QFileInfo::exists(path))
+            return path;
+        return QDir::cleanPath(m_folder + QLatin1Char('/') +
+                               QString(entry).replace(QLatin1Char('\\'), QLatin1Char('/')));
     }
 
     struct Numbered

@@ -5,6 +5,7 @@
 #include "interfaces/UrlWindowInterface.h"
 #include "mediadata/ListFile.h"
 #include "mediadata/PlayList.h"
+#include "playback/MediaKind.h"
 #include "ui_TlstFrm.h"
 #include "mediadata/LibraryModel.h"
 
@@ -31,7 +32,8 @@ void TlstFrm::showMessage(const QString &text)
 
 void TlstFrm::N1Click()
 {
-    DialogProvider::FileRequest request{QStringLiteral("添加媒体文件到列表中"), openFilter()};
+    DialogProvider::FileRequest request{QStringLiteral("添加媒体文件到列表中"),
+                                        WithCurrentMediaKinds(openFilter())};
     request.filterIndex = 4; // "所有媒体文件"
     request.multiple = true;
     const QStringList files = Dialogs::provider().openFiles(this, request);

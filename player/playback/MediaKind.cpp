@@ -52,3 +52,27 @@ const QString MediaOpenFilter = QStringLiteral(
     "*.VOE;*.CDA;*.MID;*.MP3;*.MP2;*.MP1;*.ABS;*.WAV;*.asf;*.asx;*.rmi;*.ra;*.ram;*.rm;*.rmm;"
     "*.aif;*.aifc;*.aiff;*.au;*.snd;*.gif;*.jpg;*.jpeg;*.pls;*mls;*.swf;*.wma;*.wmv;*.wax;*vob;"
     "*rmvb|所有文件(*.*)|*.*");
+
+const QStringList CurrentMediaExtensions = {
+    QStringLiteral(".mp4"),  QStringLiteral(".m4v"), QStringLiteral(".mkv"),
+    QStringLiteral(".webm"), QStringLiteral(".flv"), QStringLiteral(".ts"),
+    QStringLiteral(".m2ts"), QStringLiteral(".3gp"), QStringLiteral(".ogv"),
+    QStringLiteral(".flac"), QStringLiteral(".ogg"), QStringLiteral(".oga"),
+    QStringLiteral(".opus"), QStringLiteral(".m4a"), QStringLiteral(".aac"),
+    QStringLiteral(".ape"),  QStringLiteral(".wv"),  QStringLiteral(".mka")};
+
+QString WithCurrentMediaKinds(const QString &filter)
+{
+    static const QString entry = QStringLiteral("所有媒体文件(*.*)|");
+    const qsizetype at = filter.indexOf(entry);
+    if (at < 0)
+        return filter;
+    const qsizetype patterns = at + entry.size();
+    qsizetype end = filter.indexOf(QLatin1Char('|'), patterns);
+    if (end < 0)
+        end = filter.size();
+    QString added;
+    for (const QString &extension : CurrentMediaExtensions)
+        added += QStringLiteral(";*") + extension;
+    return QString(filter).insert(end, added);
+}

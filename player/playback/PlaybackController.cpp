@@ -130,6 +130,15 @@ bool PlaybackController::PlayMedia(const QString &path, const QString &title)
     }
     m_state.Stopped = false;
     m_state.UserStopped = false;
+    // A medium that fails at once (a missing file) reports it while Stopped still holds the
+    // advance back, and no later event follows: without taking that report now the status
+    // keeps the engine's bare "就绪" and the list stalls on the entry.
+    WmpEngine *wmp = video->Velmaris1;
+    if (m_state.EngineKind == ekWmp && wmp && wmp->playState() == WmpEngine::psReady &&
+        wmp->openState() == WmpEngine::osNoMedia) {
+        video->Velmaris1StatusChange();
+        video->Velmaris1PlayStateChange(wmp->playState());
+    }
     return true;
 }
 

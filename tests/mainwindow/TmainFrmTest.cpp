@@ -852,6 +852,11 @@ void TmainFrmTest::dropFilter_data()
     QTest::newRow("no extension") << "/media/readme" << false;
     QTest::newRow("d.m, inside .midi") << "/media/d.m" << true;
     QTest::newRow("song.wma") << "/media/song.wma" << true;
+    QTest::newRow("film.mp4") << "/media/film.mp4" << true;
+    QTest::newRow("FILM.MKV") << "/media/FILM.MKV" << true;
+    QTest::newRow("album.flac") << "/media/album.flac" << true;
+    QTest::newRow("notes.txt") << "/media/notes.txt" << false;
+    QTest::newRow("a dot in the folder") << "/media/v1.mp4/readme" << false;
 }
 
 void TmainFrmTest::dropFilter()

@@ -226,6 +226,47 @@ TEST(ListFileStorage, RelativeEntriesAreTakenFromTheListsFolder)
     EXPECT_EQ(entries, expectedPls);
 }
 
+// Lists written by players on other systems: Windows separators in relative entries, and
+// local files given as percent-encoded file URIs.
+TEST(ListFileStorage, OtherPlayersEntriesBecomeLocalPaths)
+{
+    TempFolder folder;
+    QDir().mkpath(folder.file("lists"));
+    const QString base = QDir(folder.file("lists")).absolutePath();
+    folder.write("lists/kept\\as is.mp3", "a file whose name holds a backslash");
+    struct Case
+    {
+        QByteArray line;
+        QString expected;
+    };
+    const QList<Case> cases = {
+        {"sub\\song.mp3", base + "/sub/song.mp3"},
+        {"..\\up\\b.mp3", QDir::cleanPath(base + "/../up/b.mp3")},
+        {"kept\\as is.mp3", base + "/kept\\as is.mp3"},
+        {"C:\\Music\\a.mp3", "C:\\Music\\a.mp3"},
+        {"file:///tmp/%E7%94%B5%E5%BD%B1%201.mp4", QStringLiteral("/tmp/电影 1.mp4")},
+        {"file://localhost/m/a%26b%25.mp3", "/m/a&b%.mp3"},
+        {"FILE:///m/x.mp3", "/m/x.mp3"},
+        {"http://h/a%20b.mp3", "http://h/a%20b.mp3"},
+    };
+    for (const char *name : {"a.m3u8", "b.pls"}) {
+        const bool pls = QByteArray(name).endsWith("pls");
+        QByteArray bytes = pls ? "[playlist]\r\n" : "#EXTM3U\r\n";
+        QStringList expected;
+        int number = 0;
+        for (const Case &c : cases) {
+            bytes += (pls ? "File" + QByteArray::number(++number) + "=" : QByteArray()) + c.line +
+                     "\r\n";
+            expected.append(c.expected);
+        }
+        folder.write(QStringLiteral("lists/") + name, bytes);
+        QStringList entries;
+        QString error;
+        ASSERT_TRUE(ListFile::load(folder.file(QStringLiteral("lists/") + name), &entries, &error));
+        EXPECT_EQ(entries, expected) << name;
+    }
+}
+
 TEST(ListFileStorage, FullDiskKeepsTheOldListAndSaysWhy)
 {
     FullDisk disk(64 * 1024);

@@ -261,6 +261,9 @@ private slots:
         QCOMPARE(dialogs->calls.first().filterIndex, 4);
         QVERIFY(filter.first().startsWith(QStringLiteral("视频文件")));
         QCOMPARE(filter.at(2 * (4 - 1)), QStringLiteral("所有媒体文件(*.*)"));
+        // ... and shows today's films and albums too.
+        for (const char *kind : {"*.mp4", "*.mkv", "*.flac"})
+            QVERIFY2(filter.at(2 * (4 - 1) + 1).split(';').contains(kind), kind);
         QCOMPARE(list().entries(), (QStringList{"/m/b.mp3", "/m/a.mp3"}));
     }
 

@@ -55,6 +55,7 @@ private slots:
             backend.pictures.insert(QStringLiteral("/v/clip.rm"), QSize(320, 240));
             backend.pictures.insert(stream, QSize(352, 240));
             backend.failing.insert(QStringLiteral("/v/broken.mp3"));
+            backend.failing.insert(QStringLiteral("/v/broken2.mp3"));
             backend.refused.insert(QStringLiteral("/v/refused.mp3"));
         });
         main()->OrderPlay = true;
@@ -364,9 +365,21 @@ private slots:
         QCOMPARE(video()->CurrentFile, QStringLiteral("/v/a.mp3"));
     }
 
+    void anUnopenableMediumIsSkipped_data()
+    {
+        QTest::addColumn<QStringList>("before");
+        QTest::newRow("first medium") << QStringList();
+        // The failure comes while the stop of the medium before still holds the advance back.
+        QTest::newRow("after another medium") << QStringList{"/v/a.mp3"};
+        QTest::newRow("after another failure") << QStringList{"/v/broken2.mp3"};
+    }
+
     void anUnopenableMediumIsSkipped()
     {
-        useList({"/v/broken.mp3", "/v/b.mp3"});
+        QFETCH(QStringList, before);
+        useList(before + QStringList{"/v/broken.mp3", "/v/b.mp3"});
+        for (const QString &path : before)
+            main()->PlayMedia(path, QString());
         QVERIFY(main()->PlayMedia(QStringLiteral("/v/broken.mp3"), QString()));
         QCOMPARE(status(), QStringLiteral("连接媒体失败"));
         QVERIFY(video()->Timer1->isActive());
@@ -689,6 +702,9 @@ private slots:
         ui().SpeedButton3->click();
         QCOMPARE(dialogs->calls.first().caption, QStringLiteral("打开并播放"));
         QCOMPARE(dialogs->calls.first().filterIndex, 4); // "所有媒体文件"
+        const QStringList filter = dialogs->calls.first().text.split(QLatin1Char('|'));
+        QCOMPARE(filter.size(), 10);
+        QVERIFY(filter.at(7).split(QLatin1Char(';')).contains(QStringLiteral("*.mp4")));
         QCOMPARE(playList().entries(), (QStringList{"/v/a.mp3", "/v/b.mp3", "/v/c.mp3"}));
         QCOMPARE(video()->CurrentFile, QStringLiteral("/v/a.mp3"));
         // Each play-content menu makes its entries as it opens.

@@ -340,6 +340,50 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(engine.backend().subtitleText(), shown, 5000);
     }
 
+    // Subtitle files lying beside a video under its name, which the library loads by itself,
+    // in the encodings they are found in.
+    void sideSubtitlesShowAsWritten_data()
+    {
+        QTest::addColumn<QByteArray>("contents");
+        QTest::addColumn<QString>("shown");
+        const QString chinese = QStringLiteral("这是一个测试字幕，欢迎收看今天的节目。");
+        const QString taiwanese = QStringLiteral("這是一個測試字幕，歡迎收看今天的節目。");
+        const QString korean =
+            QStringLiteral("안녕하세요. 오늘의 프로그램에 오신 것을 환영합니다.");
+        auto srt = [](const QString &text) {
+            return QStringLiteral("1\r\n00:00:00,300 --> 00:00:09,000\r\n") + text +
+                   QStringLiteral("\r\n\r\n");
+        };
+        QTest::newRow("GBK") << iconvFromUtf8(srt(chinese), QStringLiteral("GBK")) << chinese;
+        QTest::newRow("Big5") << iconvFromUtf8(srt(taiwanese), QStringLiteral("BIG5")) << taiwanese;
+        QTest::newRow("CP949") << iconvFromUtf8(srt(korean), QStringLiteral("CP949")) << korean;
+        QTest::newRow("UTF-8") << srt(taiwanese).toUtf8() << taiwanese;
+        QStringEncoder utf16(QStringConverter::Utf16LE, QStringConverter::Flag::WriteBom);
+        QTest::newRow("UTF-16 with its mark")
+            << QByteArray(utf16.encode(srt(taiwanese))) << taiwanese;
+    }
+
+    void sideSubtitlesShowAsWritten()
+    {
+        QFETCH(QByteArray, contents);
+        QFETCH(QString, shown);
+        QVERIFY(!contents.isEmpty());
+        const QString stem = TestMedia::get().file(
+            QStringLiteral("side_") +
+            QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), '_'));
+        QFile::remove(stem + QStringLiteral(".mp4"));
+        QVERIFY(QFile::copy(TestMedia::get().mp4(), stem + QStringLiteral(".mp4")));
+        QFile file(stem + QStringLiteral(".srt"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(contents);
+        file.close();
+        QWidget host;
+        WmpEngine engine(silentBackend(), &host);
+        QVERIFY(engine.start(nullptr));
+        engine.setURL(stem + QStringLiteral(".mp4"));
+        QTRY_COMPARE_WITH_TIMEOUT(engine.backend().subtitleText(), shown, 5000);
+    }
+
     void realPlaysARealMediaClipInMilliseconds()
     {
         QWidget host;

@@ -5,6 +5,7 @@
 #include "MpvLibrary.h"
 #include "MpvRenderSurface.h"
 #include "MpvVideoWidgets.h"
+#include "SidecarSubtitles.h"
 
 #include <QMetaObject>
 
@@ -181,7 +182,8 @@ bool MpvBackend::start(QString *error)
     // open for it.
     set("audio-display", QStringLiteral("no"));
     // For subtitle files libmpv finds beside a medium by itself: those written on Chinese
-    // desktops are mostly GBK; UTF-8 files still read as such. The caption files the player
+    // desktops are mostly GBK; UTF-8 files still read as such, and a file in another encoding
+    // gets its own code page with the medium (SidecarSubtitles). The caption files the player
     // is given arrive as UTF-8 copies with their encoding already worked out (SamiCaptions).
     set("sub-codepage", QStringLiteral("gb18030"));
     // A network stream that drops before its announced end (the server closes or resets the
@@ -291,7 +293,11 @@ bool MpvBackend::issueLoad()
     const MediaAddress target = MediaAddress::forPlayer(m_address);
     QVector<const char *> argv{"loadfile"};
     const QByteArray url = target.url.toUtf8();
-    const QByteArray options = target.fileOptions.toUtf8();
+    QByteArray options = target.fileOptions.toUtf8();
+    const QByteArray codepage = SidecarSubtitles::codepageFor(m_address);
+    if (!codepage.isEmpty())
+        options +=
+            (options.isEmpty() ? QByteArray() : QByteArray(",")) + "sub-codepage=" + codepage;
     argv.append(url.constData());
     argv.append("replace");
     if (!options.isEmpty())
