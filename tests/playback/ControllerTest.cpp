@@ -489,15 +489,29 @@ private slots:
         QCOMPARE(ui().TrackBar2->value(), 65400);
     }
 
+    void aWmpMediumWithoutPositionTextShowsZero_data()
+    {
+        QTest::addColumn<bool>("toTheEnd");
+        QTest::newRow("stop command") << false;
+        QTest::newRow("end of the medium") << true;
+    }
+
+    // The time text and the bar agree: both stand at the start.
     void aWmpMediumWithoutPositionTextShowsZero()
     {
+        QFETCH(bool, toTheEnd);
         QVERIFY(main()->PlayMedia(QStringLiteral("/v/a.mp3"), QString()));
         fx->fake(ekWmp)->setPositionTo(42);
         pc().Timer1Timer();
         QCOMPARE(ui().Label2->text(), QStringLiteral("0:42/1:40"));
-        video()->Velmaris1->controls().stop();
+        QCOMPARE(ui().TrackBar2->value(), 42);
+        if (toTheEnd)
+            fx->fake(ekWmp)->reachEnd();
+        else
+            video()->Velmaris1->controls().stop();
         pc().Timer1Timer();
         QCOMPARE(ui().Label2->text(), QStringLiteral("0:00/1:40"));
+        QCOMPARE(ui().TrackBar2->value(), 0);
     }
 
     void theBarSeeksOnlyWhenTheUserWorksIt()

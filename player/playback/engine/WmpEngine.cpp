@@ -99,6 +99,10 @@ void WmpEngine::Controls::stop()
 
 double WmpEngine::Controls::currentPosition() const
 {
+    // A medium played to its end stands stopped, as after the stop command: at its start. The
+    // time text already reads "0:00" then, and the bar must not stay at the end beside it.
+    if (m_engine.m_backend->state() == MediaBackend::State::Ended)
+        return 0;
     return m_engine.m_backend->position();
 }
 
