@@ -131,15 +131,23 @@ bool PlaybackController::PlayMedia(const QString &path, const QString &title)
     m_state.Stopped = false;
     m_state.UserStopped = false;
     // A medium that fails at once (a missing file) reports it while Stopped still holds the
-    // advance back, and no later event follows: without taking that report now the status
-    // keeps the engine's bare "就绪" and the list stalls on the entry.
-    WmpEngine *wmp = video->Velmaris1;
-    if (m_state.EngineKind == ekWmp && wmp && wmp->playState() == WmpEngine::psReady &&
-        wmp->openState() == WmpEngine::osNoMedia) {
-        video->Velmaris1StatusChange();
-        video->Velmaris1PlayStateChange(wmp->playState());
-    }
+    // advance back, and no later event follows; the advance that started it also stops its
+    // timer after this returns. The report is taken again once that command is over.
+    QMetaObject::invokeMethod(
+        this, [this, generation] { takeEarlyFailure(generation); }, Qt::QueuedConnection);
     return true;
+}
+
+// Without this the status keeps the engine's bare "就绪" and the list stalls on the entry.
+void PlaybackController::takeEarlyFailure(quint64 generation)
+{
+    WmpEngine *wmp = m_display->Velmaris1;
+    if (generation != m_playGeneration || m_state.Stopped || m_state.EngineKind != ekWmp || !wmp)
+        return;
+    if (wmp->playState() == WmpEngine::psReady && wmp->openState() == WmpEngine::osNoMedia) {
+        m_display->Velmaris1StatusChange();
+        m_display->Velmaris1PlayStateChange(wmp->playState());
+    }
 }
 
 namespace {

@@ -136,6 +136,7 @@ signals:
 private:
     void showError(const QString &text) const;
     void readPositionAndLength(qint64 *position, qint64 *length, QString *timeText) const;
+    void takeEarlyFailure(quint64 generation);
 
     PlaybackState &m_state;
     QWidget *m_dialogParent;

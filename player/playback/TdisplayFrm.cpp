@@ -10,6 +10,7 @@
 #include "ScreenPlacement.h"
 #include "RealEngine.h"
 #include "WmpEngine.h"
+#include "mediadata/PlayList.h"
 
 #include <QCloseEvent>
 #include <QCursor>
@@ -202,7 +203,25 @@ void TdisplayFrm::Velmaris1PlayStateChange(int newState)
     const int open = Velmaris1->openState();
     const bool ended = newState == WmpEngine::psStopped && open == WmpEngine::osMediaOpen;
     const bool unopenable = newState == WmpEngine::psReady && open == WmpEngine::osNoMedia;
+    if (newState == WmpEngine::psTransitioning)
+        m_failureCounted = false; // a new medium is opening
+    else if (newState == WmpEngine::psPlaying)
+        m_failedInARow = 0;
+    if (unopenable && !stopped() && !m_failureCounted) {
+        m_failureCounted = true;
+        ++m_failedInARow;
+    }
     armTimer(Timer1, (ended || unopenable) && !stopped());
+}
+
+bool TdisplayFrm::wholeListFailed() const
+{
+    const PlaybackLists *lists = m_controller ? m_controller->lists() : nullptr;
+    if (!lists || lists->listMode() != 0 || !Velmaris1 ||
+        Velmaris1->playState() != WmpEngine::psReady ||
+        Velmaris1->openState() != WmpEngine::osNoMedia)
+        return false;
+    return m_failedInARow >= lists->playList().count();
 }
 
 void TdisplayFrm::RealPlayer1PositionChange(int position, int length)
@@ -236,6 +255,12 @@ void TdisplayFrm::Timer1Timer()
     // Of the library's views only the songs (22 and its regions 220..223) play on by themselves.
     if (listMode >= 2 && !QString::number(listMode).contains(QLatin1String("22")))
         return;
+    // A list none of whose entries opens (a list from another computer, a drive that is gone)
+    // would otherwise go round and round for ever with the repeat on, ten entries a second.
+    if (wholeListFailed()) {
+        Timer1->stop();
+        return;
+    }
     m_controller->PlayAdjacent(true);
 }
 

@@ -85,10 +85,15 @@ private:
     // The engine of the given kind lost its network stream and is reopening it, or got it back.
     void followReconnect(int engineKind, bool reconnecting);
     bool currentReconnecting() const;
+    // Every entry of the play list failed to open, one after another, the current one last.
+    bool wholeListFailed() const;
 
     PlaybackController *m_controller = nullptr;
     BackendFactory m_backendFactory;
     bool m_placed = false; // opened once: later openings keep the user's place
+    // Media that could not be opened, one after another, and whether the current one counted.
+    int m_failedInARow = 0;
+    bool m_failureCounted = false;
     std::unique_ptr<WmpEngine> m_wmp;
     std::unique_ptr<RealEngine> m_real;
     std::unique_ptr<MciEngine> m_mci;

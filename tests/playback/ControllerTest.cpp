@@ -56,6 +56,7 @@ private slots:
             backend.pictures.insert(stream, QSize(352, 240));
             backend.failing.insert(QStringLiteral("/v/broken.mp3"));
             backend.failing.insert(QStringLiteral("/v/broken2.mp3"));
+            backend.failing.insert(QStringLiteral("/v/broken3.mp3"));
             backend.refused.insert(QStringLiteral("/v/refused.mp3"));
         });
         main()->OrderPlay = true;
@@ -368,22 +369,49 @@ private slots:
     void anUnopenableMediumIsSkipped_data()
     {
         QTest::addColumn<QStringList>("before");
-        QTest::newRow("first medium") << QStringList();
+        QTest::addColumn<bool>("reachedByTheAdvance");
+        QTest::newRow("first medium") << QStringList() << false;
         // The failure comes while the stop of the medium before still holds the advance back.
-        QTest::newRow("after another medium") << QStringList{"/v/a.mp3"};
-        QTest::newRow("after another failure") << QStringList{"/v/broken2.mp3"};
+        QTest::newRow("after another medium") << QStringList{"/v/a.mp3"} << false;
+        QTest::newRow("after another failure") << QStringList{"/v/broken2.mp3"} << false;
+        // ... and the advance that started it stops its timer after the start.
+        QTest::newRow("reached by the advance") << QStringList{"/v/a.mp3"} << true;
+        QTest::newRow("two in a row by the advance") << QStringList{"/v/broken2.mp3"} << true;
     }
 
     void anUnopenableMediumIsSkipped()
     {
         QFETCH(QStringList, before);
+        QFETCH(bool, reachedByTheAdvance);
         useList(before + QStringList{"/v/broken.mp3", "/v/b.mp3"});
         for (const QString &path : before)
             main()->PlayMedia(path, QString());
-        QVERIFY(main()->PlayMedia(QStringLiteral("/v/broken.mp3"), QString()));
-        QCOMPARE(status(), QStringLiteral("连接媒体失败"));
-        QVERIFY(video()->Timer1->isActive());
+        if (reachedByTheAdvance) {
+            if (!before.last().contains(QLatin1String("broken")))
+                fx->fake(ekWmp)->reachEnd();
+            QTRY_COMPARE_WITH_TIMEOUT(video()->CurrentFile, QStringLiteral("/v/broken.mp3"), 1000);
+        } else {
+            QVERIFY(main()->PlayMedia(QStringLiteral("/v/broken.mp3"), QString()));
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(status(), QStringLiteral("连接媒体失败"), 1000);
         QTRY_COMPARE_WITH_TIMEOUT(video()->CurrentFile, QStringLiteral("/v/b.mp3"), 1000);
+    }
+
+    // With the repeat on, a list none of whose entries opens goes round once and then rests.
+    void aListOfUnopenableMediaStopsAfterOneRound()
+    {
+        main()->LoopPlay = true;
+        useList({"/v/broken.mp3", "/v/broken2.mp3", "/v/broken3.mp3"});
+        QVERIFY(main()->PlayMedia(QStringLiteral("/v/broken.mp3"), QString()));
+        FakeBackend *wmp = fx->fake(ekWmp);
+        QTRY_COMPARE_WITH_TIMEOUT(video()->CurrentFile, QStringLiteral("/v/broken3.mp3"), 1000);
+        QTRY_VERIFY_WITH_TIMEOUT(!video()->Timer1->isActive(), 1000);
+        QTest::qWait(300);
+        QCOMPARE(wmp->requests.filter(QStringLiteral("load ")).size(), 3);
+        QCOMPARE(status(), QStringLiteral("连接媒体失败"));
+        // The next command still tries again.
+        pc().nextbtnClick();
+        QCOMPARE(video()->CurrentFile, QStringLiteral("/v/broken.mp3"));
     }
 
     void theLibraryAdvancesOnlyInSongViews_data()
