@@ -21,6 +21,11 @@ const SearchType Types[SearchTypes::Count] = {
     {"JPEG图片(*.jpg)", "*.jpg"},
     {"JPEG图片(*.jpeg)", "*.jpeg"},
     {"BMP图片(*.bmp)", "*.bmp"},
+    // Kinds the list above predates, the ones most films and albums come in today.
+    {"MP4影片(*.mp4)", "*.mp4"},
+    {"MKV影片(*.mkv)", "*.mkv"},
+    {"FLAC音乐(*.flac)", "*.flac"},
+    {"M4A音乐(*.m4a)", "*.m4a"},
 };
 
 } // namespace

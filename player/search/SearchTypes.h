@@ -11,7 +11,7 @@ struct SearchType
 
 namespace SearchTypes {
 
-constexpr int Count = 17;
+constexpr int Count = 21;
 const SearchType &at(int index);
 QString text(int index);
 // The mask of a type; an index out of range gives the first type's.

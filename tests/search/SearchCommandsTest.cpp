@@ -64,7 +64,8 @@ private slots:
     {
         AppPaths::setProgramFolderForTesting(m_settings.path());
         makeTree(m_tree.path(), {"music/a.mp3", "music/B.mp3", "music/sub/c.mp3",
-                                 "music/sub/deeper/d.mp3", "music/cover.jpg"});
+                                 "music/sub/deeper/d.mp3", "music/cover.jpg", "films/a.mp4",
+                                 "films/B.MKV", "films/c.flac", "films/d.m4a"});
     }
 
     void searchAndPlay_data()
@@ -104,6 +105,34 @@ private slots:
         QTEST(host.mplayMenu, "menu");
         QTEST(host.played, "played");
         QVERIFY(dialogs.messages().isEmpty());
+    }
+
+    void todaysKindsAreFound_data()
+    {
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<QString>("file");
+        QTest::newRow("mp4") << "MP4影片(*.mp4)" << "a.mp4";
+        QTest::newRow("mkv, upper-case name") << "MKV影片(*.mkv)" << "B.MKV";
+        QTest::newRow("flac") << "FLAC音乐(*.flac)" << "c.flac";
+        QTest::newRow("m4a") << "M4A音乐(*.m4a)" << "d.m4a";
+    }
+
+    void todaysKindsAreFound()
+    {
+        QFETCH(QString, type);
+        QFETCH(QString, file);
+        int index = -1;
+        {
+            TsearchDlg probe;
+            index = probe.controls().FilterComboBox1->findText(type);
+        }
+        QVERIFY(index >= 0);
+        ScriptedDialogs dialogs;
+        FakeMediaHost host;
+        answerDialog(dialogs, m_tree.file("films") + QLatin1Char('/'), index,
+                     int(TsearchDlg::UpdateList));
+        SearchCommands(host).SpeedButton6Click();
+        QCOMPARE(host.list.entries(), QStringList{m_tree.file("films") + QLatin1Char('/') + file});
     }
 
     void nothingFound_data()
@@ -224,7 +253,7 @@ private slots:
             TsearchDlg fresh;
             QCOMPARE(fresh.startFolder(), TsearchDlg::defaultStartFolder());
             QCOMPARE(fresh.typeIndex(), 0);
-            QCOMPARE(fresh.controls().FilterComboBox1->count(), 17);
+            QCOMPARE(fresh.controls().FilterComboBox1->count(), 21);
             QCOMPARE(fresh.controls().FilterComboBox1->itemText(10),
                      QStringLiteral("GIF动画(*.gif)"));
             QCOMPARE(fresh.size(), QSize(312, 277));
