@@ -978,7 +978,7 @@ void TmainFrmTest::groupedEntriesOpenANewFolderWhenTheFolderChanges()
         QCOMPARE(folders[i]->text(), captions[i]);
         QVERIFY(folders[i]->menu());
         QStringList names;
-        for (QAction *entry : folders[i]->menu()->actions()) {
+        for (QAction *entry : MainWindowFixture::openedEntries(folders[i]->menu())) {
             names.append(entry->text());
             QCOMPARE(entry->toolTip(), captions[i] + entry->text());
         }
