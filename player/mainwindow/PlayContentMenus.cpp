@@ -227,7 +227,9 @@ void PlayContentMenu::appendFileEntries(QMenu *group, const PlayMenuModel::Item 
 
 QAction *PlayContentMenu::makeFileEntry(QMenu *host, const PlayMenuModel::File &file)
 {
-    auto *entry = new QAction(menuCaption(file.caption), host);
+    auto *entry = new QAction(
+        menuCaption(file.caption.isEmpty() ? PlayMenuModel::fileNamePart(file.path) : file.caption),
+        host);
     entry->setToolTip(file.path);
     entry->setStatusTip(file.path);
     entry->setData(file.path);
