@@ -270,7 +270,9 @@ QAction *PlayContentMenu::makeTopEntry(QMenu *host, const PlayMenuModel::Item &i
 
 QAction *PlayContentMenu::makeFileEntry(QMenu *host, const PlayMenuModel::File &file)
 {
-    auto *entry = new QAction(menuCaption(file.caption), host);
+    auto *entry = new QAction(
+        menuCaption(file.caption.isEmpty() ? PlayMenuModel::fileNamePart(file.path) : file.caption),
+        host);
     entry->setToolTip(file.path);
     entry->setStatusTip(file.path);
     entry->setData(file.path);
