@@ -38,7 +38,8 @@ void nothing(const QString &) {}
 
 void load(const QString &path)
 {
-    QStringList entries;
+    // What the play list keeps: the entries in their store, made straight from the file.
+    EntryStore entries;
     QString error;
     QElapsedTimer timer;
     timer.start();
@@ -54,8 +55,10 @@ void load(const QString &path)
             resident = 0;
         std::fclose(statm);
     }
-    std::printf("  %lld entries loaded in %.2f s; resident after the load %.0f MB\n",
-                (long long)entries.size(), seconds, resident * double(::sysconf(_SC_PAGESIZE)) / 1048576.0);
+    std::printf("  %lld entries loaded in %.2f s; the store holds %.0f MB; resident after the "
+                "load %.0f MB\n",
+                (long long)entries.size(), seconds, entries.heldBytes() / 1048576.0,
+                resident * double(::sysconf(_SC_PAGESIZE)) / 1048576.0);
     std::fflush(stdout);
 }
 
@@ -106,7 +109,7 @@ int main(int argc, char **argv)
     file.open(QIODevice::WriteOnly);
     file.resize(qint64(1024) * 1024 * 1024); // sparse
     file.close();
-    QStringList entries;
+    EntryStore entries;
     QString error;
     QElapsedTimer timer;
     timer.start();

@@ -1,5 +1,6 @@
 // Times the list window on a list of 100,000 entries: loading a list file and showing it (by
-// itself, and as the load command does it, with the play-content menu), removing 1,000
+// itself, and as the load command does it, with the play-content menu), looking an entry up
+// without regard to letter case (every play and every next/previous does), removing 1,000
 // selected entries, saving the list. Each step should take at most 0.2 s, so
 // the window stays responsive. Run with a display (Xvfb) or QT_QPA_PLATFORM=offscreen.
 #include "AppPaths.h"
@@ -89,6 +90,30 @@ int main(int argc, char **argv)
     allMet &= BenchReport::step("load command with the play-content menu", timer.nsecsElapsed());
 
     PlayList &list = window.playList();
+    // The last entry in other letters, and an entry that is not there: both walk every entry.
+    const QString last = list.at(EntryCount - 1).toUpper();
+    timer.start();
+    const bool found = list.IndexOf(last) == EntryCount - 1 &&
+                       list.IndexOf(QStringLiteral("/home/user/音乐/none.mp3")) == -1;
+    allMet &= BenchReport::step("look up the last entry and a missing one (IndexOf)",
+                                timer.nsecsElapsed());
+    if (!found)
+        return 2;
+    // For comparison, the same two look-ups over the entries as strings.
+    const QStringList strings = list.entries();
+    timer.start();
+    int hits = 0;
+    for (const QString &needle : {last, QStringLiteral("/home/user/音乐/none.mp3")})
+        for (const QString &entry : strings)
+            if (entry.compare(needle, Qt::CaseInsensitive) == 0) {
+                ++hits;
+                break;
+            }
+    BenchReport::step("  the same over a QStringList, for comparison", timer.nsecsElapsed(),
+                      false);
+    if (hits != 1)
+        return 2;
+
     QItemSelection scattered;
     for (int i = 0; i < RemovedCount; ++i) {
         const QModelIndex row = list.index(i * (EntryCount / RemovedCount) + 7);

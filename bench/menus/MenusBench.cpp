@@ -1,7 +1,8 @@
 // Times the main window's two play-content menus with 100,000 entries: filling them (flat
 // entries, as the list window does, and grouped ones, as the media search does), thinning
 // and emptying them while closed, each of which should take at most 0.2 s, and opening the
-// filled menu, one of its range submenus, and emptying it once opened, each within 0.3 s.
+// filled menu, one of its range submenus, and emptying it once opened, each within 0.3 s;
+// the same for one folder entry of 100,000 files.
 // Run with a display (Xvfb) or QT_QPA_PLATFORM=offscreen.
 #include "AppPaths.h"
 #include "mainwindow/PlayContentMenus.h"
@@ -138,6 +139,33 @@ int main(int argc, char **argv)
     timer.start();
     main.ClearPlayMenu(playMenu);
     allMet &= BenchReport::stepWithin("empty playMenu after it was opened", timer.nsecsElapsed(), 0.3);
+
+    // One folder entry of 100,000 files, as a search of one huge folder adds them: the folder
+    // submenu shows range submenus too, each made when it opens.
+    const QString bigFolder = QStringLiteral("/home/user/音乐/全部/");
+    timer.start();
+    for (int i = 0; i < EntryCount; ++i)
+        main.AddGroupedPlayMenuItem(bigFolder, QStringLiteral("歌曲 %1.mp3").arg(i), playMenu);
+    BenchReport::step("fill playMenu with one folder of 100,000 files", timer.nsecsElapsed(), false);
+    allMet &= BenchReport::stepWithin("open playMenu holding the folder", openAndClose(playMenu), 0.3);
+    if (playMenu->actions().size() != 1 || !playMenu->actions().constFirst()->menu())
+        return 2;
+    QMenu *bigMenu = playMenu->actions().constFirst()->menu();
+    playMenu->popup(QPoint(0, 0));
+    QCoreApplication::processEvents();
+    allMet &= BenchReport::stepWithin("open the folder of 100,000 files", openAndClose(bigMenu), 0.3);
+    if (bigMenu->actions().size() != (EntryCount + PageSize - 1) / PageSize)
+        return 2;
+    range = bigMenu->actions().at(50)->menu();
+    allMet &= BenchReport::stepWithin("open one range of its files", openAndClose(range), 0.3);
+    if (range->actions().size() != PageSize)
+        return 2;
+    playMenu->hide();
+    QCoreApplication::processEvents();
+    timer.start();
+    main.ClearPlayMenu(playMenu);
+    allMet &= BenchReport::stepWithin("empty playMenu after the folder was opened",
+                                      timer.nsecsElapsed(), 0.3);
 
     return allMet ? 0 : 1;
 }

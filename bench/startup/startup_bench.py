@@ -1,12 +1,15 @@
 #!/usr/bin/env python3
-"""Time from exec to the first window mapped, and idle memory: the player beside a bare Qt
-window (one label, same Qt), each with and without a session bus, interleaved in one run so
-that all four see the same machine load.
+"""Time from exec to the first window mapped and to its first paint on the screen, and idle
+memory: the player beside a bare Qt window (one label, same Qt), each with and without a
+session bus, interleaved in one run so that all four see the same machine load.
 
 Listens on the X server's root window for MapNotify (no window manager runs on the Xvfb
-display, so top-level windows are the root's children), starts the program, and stops the
-clock when a window with the program's title is mapped. Then waits for it to settle and
-reads its resident set size from /proc.
+display, so top-level windows are the root's children), starts the program, and notes when a
+window with the program's title is mapped. The first damage to the screen after that is the
+window's first paint: a window that is mapped but not painted yet shows nothing, and a
+program may do its text layout before or after mapping (a bare label measures its text only
+as it paints). Then waits for the program to settle and reads its resident set size from
+/proc.
 
 "With a bus" runs get DBUS_SESSION_BUS_ADDRESS from the environment (run.sh starts the script
 under dbus-run-session); "without" runs have it removed and a private XDG_RUNTIME_DIR, so no
@@ -43,6 +46,17 @@ x11.XFlush.argtypes = [ctypes.c_void_p]
 x11.XFetchName.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.POINTER(ctypes.c_char_p)]
 x11.XFree.argtypes = [ctypes.c_void_p]
 x11.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
+
+# The first paint is seen as the first damage to the screen after the window is mapped: the
+# root window's damage covers every window drawn on it while no compositor runs.
+xdamage = ctypes.cdll.LoadLibrary(ctypes.util.find_library("Xdamage"))
+xdamage.XDamageQueryExtension.argtypes = [ctypes.c_void_p, ctypes.POINTER(ctypes.c_int),
+                                          ctypes.POINTER(ctypes.c_int)]
+xdamage.XDamageCreate.restype = ctypes.c_ulong
+xdamage.XDamageCreate.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int]
+xdamage.XDamageSubtract.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_ulong,
+                                    ctypes.c_ulong]
+DAMAGE_REPORT_NON_EMPTY = 3
 
 # A window may be gone again before its name is asked for; Xlib's default handler would end
 # the benchmark on that error, so errors are ignored.
@@ -130,7 +144,7 @@ class Program:
     def __init__(self, label, path, title, settle, with_bus, skin=None):
         self.label, self.path, self.title = label, path, title
         self.settle, self.with_bus, self.skin = settle, with_bus, skin
-        self.times, self.memory, self.autolaunched = [], [], 0
+        self.times, self.paints, self.memory, self.autolaunched = [], [], [], 0
 
 
 def one_run(program, display):
@@ -152,21 +166,25 @@ def one_run(program, display):
         with open(os.path.join(folder, "plyset.ini"), "wb") as ini:
             ini.write(f"[bgImage]\r\nSkinFile={program.skin}\r\nSkinMode=3\r\n".encode())
     x11.XSync(display, 1)  # forget the events of earlier runs
+    xdamage.XDamageSubtract(display, damage, 0, 0)
+    x11.XSync(display, 1)
     start = time.perf_counter()
     process = subprocess.Popen([copy], env=env, stdout=subprocess.DEVNULL,
                                stderr=subprocess.DEVNULL)
-    mapped = None
+    mapped = painted = None
     fd = x11.XConnectionNumber(display)
     deadline = start + 10
-    while mapped is None and time.perf_counter() < deadline:
+    while painted is None and time.perf_counter() < deadline:
         while x11.XPending(display):
             x11.XNextEvent(display, ctypes.byref(event))
-            if event.type == MAP_NOTIFY and \
+            if mapped is None and event.type == MAP_NOTIFY and \
                     window_name(display, event.xmap.window).startswith(program.title):
                 mapped = time.perf_counter() - start
+            elif mapped is not None and event.type == damage_event:
+                painted = time.perf_counter() - start
                 break
-        if mapped is None:
-            select.select([fd], [], [], 0.005)
+        if painted is None:
+            select.select([fd], [], [], 0.002)
     time.sleep(program.settle)  # idle: deferred work has run, the first paints are done
     rss = rss_kib(process.pid)
     if process.poll() is not None:
@@ -176,10 +194,11 @@ def one_run(program, display):
     daemons = daemons_started_for(home)
     end_daemons(daemons)
     shutil.rmtree(home, ignore_errors=True)
-    return mapped, rss, bool(daemons)
+    return mapped, painted, rss, bool(daemons)
 
 
 def main():
+    global damage, damage_event
     player = os.path.abspath(sys.argv[1])
     bare = os.path.abspath(sys.argv[2])
     runs = int(sys.argv[3]) if len(sys.argv) > 3 else 10
@@ -187,11 +206,18 @@ def main():
     display = x11.XOpenDisplay(None)
     if not display:
         sys.exit("cannot open the X display " + os.environ.get("DISPLAY", ""))
+    event_base, error_base = ctypes.c_int(), ctypes.c_int()
+    if not xdamage.XDamageQueryExtension(display, ctypes.byref(event_base),
+                                         ctypes.byref(error_base)):
+        sys.exit("the X server has no DAMAGE extension")
+    damage_event = event_base.value
     bus = bool(os.environ.get("DBUS_SESSION_BUS_ADDRESS"))
     if not bus:
         print("no session bus in the environment: only the runs without one are made",
               file=sys.stderr)
-    x11.XSelectInput(display, x11.XDefaultRootWindow(display), SUBSTRUCTURE_NOTIFY_MASK)
+    root = x11.XDefaultRootWindow(display)
+    x11.XSelectInput(display, root, SUBSTRUCTURE_NOTIFY_MASK)
+    damage = xdamage.XDamageCreate(display, root, DAMAGE_REPORT_NON_EMPTY)
     x11.XFlush(display)
     programs = []
     for with_bus in ([True, False] if bus else [False]):
@@ -202,24 +228,28 @@ def main():
         # Each round starts with another program, so none is always the first after a pause.
         for k in range(len(programs)):
             program = programs[(run + k) % len(programs)]
-            mapped, rss, autolaunched = one_run(program, display)
-            if mapped is None:
-                sys.exit(f"{program.label}: no window mapped within 10 s")
+            mapped, painted, rss, autolaunched = one_run(program, display)
+            if painted is None:
+                sys.exit(f"{program.label}: no window mapped and painted within 10 s")
             program.times.append(mapped * 1000)
+            program.paints.append(painted * 1000)
             program.memory.append(rss / 1024)
             program.autolaunched += autolaunched
     print(f"runs: {runs} of each, interleaved" + (f"; player with skin {skin}" if skin else ""))
-    print(f"{'':40} {'median':>8} {'min':>8} {'max':>8}  idle RSS   bus daemon started")
+    print("mapped: the window is mapped; painted: its first paint reaches the screen")
+    print(f"{'':38} {'mapped':>8} {'painted':>8} {'min':>7} {'max':>7}  idle RSS  bus daemon started")
     for program in programs:
-        print(f"{program.label:40} {statistics.median(program.times):6.1f}ms "
-              f"{min(program.times):6.1f}ms {max(program.times):6.1f}ms "
-              f"{statistics.median(program.memory):6.1f} MiB  "
+        print(f"{program.label:38} {statistics.median(program.times):6.1f}ms "
+              f"{statistics.median(program.paints):6.1f}ms "
+              f"{min(program.paints):5.1f}ms {max(program.paints):5.1f}ms "
+              f"{statistics.median(program.memory):5.1f} MiB  "
               f"{program.autolaunched} of {runs} runs")
     for first in range(0, len(programs), 2):
         bare_run, player_run = programs[first], programs[first + 1]
-        difference = statistics.median(player_run.times) - statistics.median(bare_run.times)
+        mapped = statistics.median(player_run.times) - statistics.median(bare_run.times)
+        painted = statistics.median(player_run.paints) - statistics.median(bare_run.paints)
         print(f"player - bare window, {player_run.label.split(', ', 1)[1]}: "
-              f"{difference:+.1f} ms (medians)")
+              f"mapped {mapped:+.1f} ms, painted {painted:+.1f} ms (medians)")
 
 
 if __name__ == "__main__":

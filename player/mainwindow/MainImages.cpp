@@ -1,5 +1,7 @@
 #include "MainImages.h"
 
+#include "RawPicture.h"
+
 #include <iterator>
 
 namespace {
@@ -8,11 +10,10 @@ const char *const WindowPictures[] = {"eject_close", "eject_open",  "menu_disc",
                                       "loop_single", "loop_repeat", "video_shown", "video_hidden"};
 constexpr int TrayFrames = 5;
 
-// Icons from SVG render at the size asked for, so every picture stays sharp on a high-density
-// screen. Making one still reads and parses its file, so each is made on first use.
-QIcon svg(const QString &name)
+QIcon picture(const QString &name)
 {
-    return QIcon(QStringLiteral(":/mainwindow/") + name + QStringLiteral(".svg"));
+    return RawPicture::icon(QStringLiteral(":/mainwindow/pictures/") + name
+                            + QStringLiteral("@%1x.argb"));
 }
 
 // The picture at index of a list, made the first time it is asked for; an index outside the
@@ -22,7 +23,7 @@ QIcon cached(QVector<QIcon> &list, int index, const QString &name)
     if (index < 0 || index >= list.size())
         return QIcon();
     if (list[index].isNull())
-        list[index] = svg(name);
+        list[index] = picture(name);
     return list[index];
 }
 
@@ -50,5 +51,5 @@ QIcon MainImages::trayImage(int index) const
 
 QIcon MainImages::buttonPicture(const QString &name)
 {
-    return svg(QStringLiteral("btn_") + name);
+    return picture(QStringLiteral("btn_") + name);
 }

@@ -36,6 +36,7 @@ void freeEntry(QAction *top)
 
 PlayContentMenu::PlayContentMenu(QMenu *menu) : QObject(menu), m_menu(menu)
 {
+    m_top.menu = menu;
     connect(menu, &QMenu::aboutToShow, this, &PlayContentMenu::bringUpToDate);
 }
 
@@ -62,14 +63,15 @@ void PlayContentMenu::appendGrouped(const QString &folder, const QString &fileNa
 void PlayContentMenu::clear()
 {
     m_model.clear();
-    dropAllSections();
-    m_paged = false;
+    dropAllSections(m_top);
+    m_top.paged = false;
 }
 
 void PlayContentMenu::removeRows(const QList<int> &ascendingRows)
 {
     m_model.removeRows(ascendingRows);
-    if (m_paged) {
+    // A folder keeps its files: only the top level's rows move.
+    if (m_top.paged) {
         // Every entry after the first one taken out moves up: the range submenus from the one
         // that held it on show other entries now, and are made afresh when they next open.
         int first = -1;
@@ -80,13 +82,13 @@ void PlayContentMenu::removeRows(const QList<int> &ascendingRows)
             }
         }
         if (first >= 0) {
-            for (Section &section : m_sections) {
+            for (Section &section : m_top.sections) {
                 if (section.firstRow + PageSize > first)
                     dropActions(section);
             }
         }
-    } else if (!m_sections.isEmpty()) {
-        QList<QAction *> &built = m_sections.first().built;
+    } else if (!m_top.sections.isEmpty()) {
+        QList<QAction *> &built = m_top.sections.first().built;
         int taken = -1;
         for (auto row = ascendingRows.crbegin(); row != ascendingRows.crend(); ++row) {
             if (*row < 0 || *row >= built.size() || *row == taken)
@@ -102,85 +104,134 @@ void PlayContentMenu::uncheckAll()
 {
     m_model.uncheckAll();
     // The entries are unmarked already; writing each action's mark back would look each one
-    // up again.
+    // up again. File entries stand in the top level (flat ones) and in the opened folders.
     m_unchecking = true;
-    for (const Section &section : std::as_const(m_sections)) {
-        for (QAction *top : section.built) {
-            if (QMenu *group = top->menu()) {
-                for (QAction *entry : group->actions())
+    const auto uncheck = [](const Level &level) {
+        for (const Section &section : level.sections) {
+            for (QAction *entry : section.built) {
+                if (!entry->menu())
                     entry->setChecked(false);
-            } else {
-                top->setChecked(false);
             }
         }
-    }
+    };
+    uncheck(m_top);
+    for (const auto &folder : m_folders)
+        uncheck(folder.second);
     m_unchecking = false;
 }
 
 void PlayContentMenu::bringUpToDate()
 {
     m_refreshQueued = false;
-    const qsizetype count = m_model.items().size();
-    const bool paged = count > PageSize;
-    if (paged != m_paged) {
-        dropAllSections();
-        m_paged = paged;
+    bringLevelUpToDate(m_top);
+}
+
+PlayContentMenu::Section *PlayContentMenu::Level::sectionOf(const QObject *host)
+{
+    for (Section &section : sections) {
+        if (section.host == host)
+            return &section;
     }
-    if (!m_paged) {
-        if (m_sections.isEmpty())
-            m_sections.append(Section{m_menu, 0, {}});
-        fillSection(m_sections.first());
+    return nullptr;
+}
+
+PlayContentMenu::Level *PlayContentMenu::levelOf(const QObject *menu)
+{
+    if (menu == m_menu)
+        return &m_top;
+    const auto found = m_folders.find(menu);
+    return found == m_folders.end() ? nullptr : &found->second;
+}
+
+int PlayContentMenu::folderRow(const QMenu *group)
+{
+    Section *section = m_top.sectionOf(group->parent());
+    if (!section)
+        return -1;
+    const qsizetype at = section->built.indexOf(group->menuAction());
+    return at < 0 ? -1 : section->firstRow + int(at);
+}
+
+int PlayContentMenu::rowCount(const Level &level)
+{
+    const QList<PlayMenuModel::Item> &items = m_model.items();
+    if (isTop(level))
+        return int(items.size());
+    const int row = folderRow(level.menu);
+    return row < 0 ? 0 : int(items.at(row).files.size());
+}
+
+void PlayContentMenu::bringLevelUpToDate(Level &level)
+{
+    const int count = rowCount(level);
+    const bool paged = count > PageSize;
+    if (paged != level.paged) {
+        dropAllSections(level);
+        level.paged = paged;
+    }
+    if (!level.paged) {
+        if (level.sections.isEmpty())
+            level.sections.append(Section{level.menu, 0, {}});
+        fillSection(level, level.sections.first());
         return;
     }
 
-    const qsizetype pages = (count + PageSize - 1) / PageSize;
-    while (m_sections.size() > pages)
-        delete m_sections.takeLast().host; // with its entries
+    const int pages = (count + PageSize - 1) / PageSize;
+    while (level.sections.size() > pages)
+        delete level.sections.takeLast().host; // with its entries
     QList<QAction *> added;
-    for (qsizetype k = m_sections.size(); k < pages; ++k) {
-        auto *page = new QMenu(m_menu);
+    for (qsizetype k = level.sections.size(); k < pages; ++k) {
+        auto *page = new QMenu(level.menu);
         page->setToolTipsVisible(true);
         connect(page, &QMenu::aboutToShow, this, [this, page] { fillPage(page); });
-        m_sections.append(Section{page, int(k * PageSize), {}});
+        level.sections.append(Section{page, int(k * PageSize), {}});
         added.append(page->menuAction());
     }
-    appendInOrder(m_menu, added);
+    appendInOrder(level.menu, added);
     // Only the last range can have grown or shrunk, but a hundred captions cost nothing.
-    for (const Section &section : std::as_const(m_sections)) {
-        const int last = int(qMin<qsizetype>(section.firstRow + PageSize, count)) - 1;
+    for (const Section &section : std::as_const(level.sections)) {
+        const int last = qMin(section.firstRow + PageSize, count) - 1;
         section.host->setTitle(rangeCaption(section.firstRow, last));
     }
 }
 
 void PlayContentMenu::fillPage(QMenu *page)
 {
-    if (Section *section = sectionOf(page))
-        fillSection(*section);
+    if (Level *level = levelOf(page->parent())) {
+        if (Section *section = level->sectionOf(page))
+            fillSection(*level, *section);
+    }
 }
 
-void PlayContentMenu::fillSection(Section &section)
+void PlayContentMenu::openFolder(QMenu *group)
+{
+    auto [at, added] = m_folders.try_emplace(group);
+    if (added) {
+        at->second.menu = group;
+        connect(group, &QObject::destroyed, this, [this, group] { m_folders.erase(group); });
+    }
+    bringLevelUpToDate(at->second);
+}
+
+void PlayContentMenu::fillSection(Level &level, Section &section)
 {
     const QList<PlayMenuModel::Item> &items = m_model.items();
-    const qsizetype end =
-        m_paged ? qMin<qsizetype>(section.firstRow + PageSize, items.size()) : items.size();
-    const qsizetype next = section.firstRow + section.built.size();
-    if (!section.built.isEmpty() && next <= items.size()) {
-        if (QMenu *group = section.built.constLast()->menu())
-            appendFileEntries(group, items.at(next - 1));
+    const PlayMenuModel::Item *folder = nullptr;
+    if (!isTop(level)) {
+        const int row = folderRow(level.menu);
+        if (row < 0)
+            return;
+        folder = &items.at(row);
     }
+    const int count = int(folder ? folder->files.size() : items.size());
+    const int end = level.paged ? qMin(section.firstRow + PageSize, count) : count;
+    const int next = section.firstRow + int(section.built.size());
     QList<QAction *> added;
     if (end > next)
         added.reserve(end - next);
-    for (qsizetype i = next; i < end; ++i) {
-        const PlayMenuModel::Item &item = items.at(i);
-        if (!item.isFolder) {
-            added.append(makeFileEntry(section.host, item.files.constFirst()));
-            continue;
-        }
-        auto *group = new QMenu(menuCaption(item.folder), section.host);
-        group->setToolTipsVisible(true);
-        appendFileEntries(group, item);
-        added.append(group->menuAction());
+    for (int i = next; i < end; ++i) {
+        added.append(folder ? makeFileEntry(section.host, folder->files.at(i))
+                            : makeTopEntry(section.host, items.at(i)));
     }
     appendInOrder(section.host, added);
     section.built.append(added);
@@ -195,39 +246,33 @@ void PlayContentMenu::dropActions(Section &section)
         freeEntry(*it);
 }
 
-void PlayContentMenu::dropAllSections()
+void PlayContentMenu::dropAllSections(Level &level)
 {
-    const QList<Section> sections = std::exchange(m_sections, {});
+    const QList<Section> sections = std::exchange(level.sections, {});
     for (auto it = sections.crbegin(); it != sections.crend(); ++it) {
         Section section = *it;
-        if (section.host == m_menu)
+        if (section.host == level.menu)
             dropActions(section);
         else
             delete section.host; // a range submenu, with its entries
     }
 }
 
-PlayContentMenu::Section *PlayContentMenu::sectionOf(const QObject *host)
+QAction *PlayContentMenu::makeTopEntry(QMenu *host, const PlayMenuModel::Item &item)
 {
-    for (Section &section : m_sections) {
-        if (section.host == host)
-            return &section;
-    }
-    return nullptr;
-}
-
-void PlayContentMenu::appendFileEntries(QMenu *group, const PlayMenuModel::Item &item)
-{
-    const QList<QAction *> made = group->actions();
-    QList<QAction *> added;
-    for (qsizetype f = made.size(); f < item.files.size(); ++f)
-        added.append(makeFileEntry(group, item.files.at(f)));
-    appendInOrder(group, added);
+    if (!item.isFolder)
+        return makeFileEntry(host, item.files.constFirst());
+    auto *group = new QMenu(menuCaption(item.folder), host);
+    group->setToolTipsVisible(true);
+    connect(group, &QMenu::aboutToShow, this, [this, group] { openFolder(group); });
+    return group->menuAction();
 }
 
 QAction *PlayContentMenu::makeFileEntry(QMenu *host, const PlayMenuModel::File &file)
 {
-    auto *entry = new QAction(menuCaption(file.caption), host);
+    auto *entry = new QAction(
+        menuCaption(file.caption.isEmpty() ? PlayMenuModel::fileNamePart(file.path) : file.caption),
+        host);
     entry->setToolTip(file.path);
     entry->setStatusTip(file.path);
     entry->setData(file.path);
@@ -248,23 +293,22 @@ void PlayContentMenu::keepMark(QAction *entry, bool checked)
 {
     if (m_unchecking)
         return;
-    QAction *top = entry;
-    int file = 0;
-    Section *section = sectionOf(entry->parent());
-    if (!section) {
-        // An entry in a folder submenu: the folder entry stands in its section.
-        auto *group = qobject_cast<QMenu *>(entry->parent());
-        if (!group)
-            return;
-        top = group->menuAction();
-        file = int(group->actions().indexOf(entry));
-        section = sectionOf(group->parent());
-    }
+    // An entry stands in its level's menu, or in a range submenu of it.
+    QObject *host = entry->parent();
+    Level *level = levelOf(host);
+    if (!level && host)
+        level = levelOf(host->parent());
+    Section *section = level ? level->sectionOf(host) : nullptr;
     if (!section)
         return;
-    const qsizetype at = section->built.indexOf(top);
-    if (at >= 0)
-        m_model.setChecked(section->firstRow + int(at), file, checked);
+    const qsizetype at = section->built.indexOf(entry);
+    if (at < 0)
+        return;
+    const int row = section->firstRow + int(at);
+    if (isTop(*level))
+        m_model.setChecked(row, 0, checked);
+    else
+        m_model.setChecked(folderRow(level->menu), row, checked);
 }
 
 void PlayContentMenu::refreshIfOpen()
@@ -277,11 +321,22 @@ void PlayContentMenu::refreshIfOpen()
 
 void PlayContentMenu::refreshOpenSections()
 {
-    bringUpToDate();
-    if (!m_paged)
+    m_refreshQueued = false;
+    // The top level first: regrouping it may free folder submenus, and their levels with them.
+    refreshLevel(m_top);
+    for (auto &folder : m_folders) {
+        if (folder.second.menu->isVisible())
+            refreshLevel(folder.second);
+    }
+}
+
+void PlayContentMenu::refreshLevel(Level &level)
+{
+    bringLevelUpToDate(level);
+    if (!level.paged)
         return;
-    for (Section &section : m_sections) {
+    for (Section &section : level.sections) {
         if (section.host->isVisible())
-            fillSection(section);
+            fillSection(level, section);
     }
 }

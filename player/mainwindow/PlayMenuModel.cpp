@@ -10,7 +10,7 @@ QString PlayMenuModel::fileNamePart(const QString &path)
 
 void PlayMenuModel::appendFlat(const QString &path)
 {
-    m_items.append(Item{false, QString(), {File{fileNamePart(path), path}}});
+    m_items.append(Item{false, QString(), {File{QString(), path}}});
 }
 
 void PlayMenuModel::appendGrouped(const QString &folder, const QString &fileName,

@@ -12,7 +12,10 @@ class PlayMenuModel
 public:
     struct File
     {
-        QString caption; // the file name
+        // The file name. Empty for a flat entry: its name is taken from the path when the menu
+        // shows it, so a menu mirroring a list of a hundred thousand entries holds no copy of
+        // every name.
+        QString caption;
         QString path;    // the hint: what is played
         bool checked = false;
     };

@@ -120,7 +120,7 @@ void TmainFrm::SpeedButton3Click()
         return;
     ClearPlayMenu(m_menus.playMenu);
     ClearPlayMenu(m_menus.mplayMenu);
-    for (const QString &entry : playList.entries()) {
+    for (const QString &entry : playList.store()) {
         AddPlayMenuItem(entry, m_menus.playMenu);
         AddPlayMenuItem(entry, m_menus.mplayMenu);
     }
@@ -181,7 +181,7 @@ bool TmainFrm::playMenuMirrors(const PlayList &playList) const
         return false;
     for (int i = 0; i < items.size(); ++i) {
         const PlayMenuModel::Item &item = items.at(i);
-        if (item.isFolder || item.files.constFirst().path != playList.at(i))
+        if (item.isFolder || !playList.store().equals(i, item.files.constFirst().path))
             return false;
     }
     return true;

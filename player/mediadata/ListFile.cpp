@@ -2,7 +2,6 @@
 
 #include "FileSave.h"
 #include "Gb18030.h"
-#include "TextLines.h"
 #include "mediadata/ListText.h"
 
 #include <QBuffer>
@@ -11,6 +10,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QStringDecoder>
+#include <QStringEncoder>
 #include <QUrl>
 
 #include <algorithm>
@@ -43,7 +43,7 @@ ListText::Encoding encodingFor(const QString &suffix)
     return ListText::Encoding::Gb18030;
 }
 
-bool isPlsSection(const QString &line)
+bool isPlsSection(QStringView line)
 {
     return line.trimmed().compare(QLatin1String("[playlist]"), Qt::CaseInsensitive) == 0;
 }
@@ -56,7 +56,7 @@ const QRegularExpression &plsFileKey()
 }
 
 // A comment of an M3U list: "#" first, after any blanks or tabs.
-bool isM3uComment(const QString &line)
+bool isM3uComment(QStringView line)
 {
     for (const QChar c : line) {
         if (c == QLatin1Char(' ') || c == QLatin1Char('\t'))
@@ -68,7 +68,7 @@ bool isM3uComment(const QString &line)
 
 // A path relative to the list's folder: not empty, not rooted, not a drive ("C:"), and not
 // an address with a scheme ("http://", "mms:").
-bool isRelativePath(const QString &entry)
+bool isRelativePath(QStringView entry)
 {
     static const QRegularExpression rooted(
         QStringLiteral("^(?:[/\\\\~]|[A-Za-z]:|[A-Za-z][A-Za-z0-9+.-]+:)"));
@@ -83,21 +83,26 @@ public:
 
     void reserve(qsizetype count) { m_entries.reserve(count); }
 
-    void take(const QString &line)
+    void take(QStringView line)
     {
         if (m_kind == Kind::M3u) {
             if (!isM3uComment(line))
-                m_entries.append(resolved(line));
+                appendResolved(&m_entries, line);
             return;
         }
         if (m_kind == Kind::Pls) {
             // Until it shows to be another player's list (a section or a FileN= line), a
             // ".pls" is one of ours: each line an entry.
             const QRegularExpressionMatch match = plsFileKey().match(line);
-            if (match.hasMatch())
-                m_numbered.append({match.captured(1).toULongLong(),
-                                   resolved(line.mid(match.capturedEnd()))});
-            m_sawPls = m_sawPls || match.hasMatch() || isPlsSection(line);
+            if (match.hasMatch()) {
+                m_numbers.push_back(match.capturedView(1).toULongLong());
+                appendResolved(&m_numbered, line.mid(match.capturedEnd()));
+            }
+            if (!m_sawPls && (match.hasMatch() || isPlsSection(line))) {
+                // The lines taken so far were the other player's header, not entries.
+                m_sawPls = true;
+                m_entries.clear();
+            }
             if (!m_sawPls)
                 m_entries.append(line);
             return;
@@ -105,53 +110,57 @@ public:
         m_entries.append(line);
     }
 
-    QStringList finish()
+    EntryStore finish()
     {
         if (!m_sawPls)
             return std::move(m_entries);
         // The FileN= values, ordered by N; lines with equal N keep their file order.
-        std::stable_sort(m_numbered.begin(), m_numbered.end(),
-                         [](const Numbered &a, const Numbered &b) { return a.number < b.number; });
-        QStringList entries;
-        entries.reserve(m_numbered.size());
-        for (Numbered &item : m_numbered)
-            entries.append(std::move(item.value));
-        return entries;
+        std::vector<qsizetype> order(m_numbers.size());
+        for (size_t i = 0; i < order.size(); ++i)
+            order[i] = qsizetype(i);
+        std::stable_sort(order.begin(), order.end(), [this](qsizetype a, qsizetype b) {
+            return m_numbers[size_t(a)] < m_numbers[size_t(b)];
+        });
+        m_numbered.reorder(order);
+        return std::move(m_numbered);
     }
 
 private:
-    QString resolved(const QString &entry) const
+    void appendResolved(EntryStore *store, QStringView entry) const
     {
         // Players that write file URIs percent-encode them; the list shows and the library
         // looks up the plain path.
         if (entry.startsWith(QLatin1String("file:"), Qt::CaseInsensitive)) {
-            QUrl url(entry);
+            QUrl url(entry.toString());
             // "file://localhost/..." names this machine, not a share called localhost.
             if (url.host().compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0)
                 url.setHost(QString());
-            if (url.isValid() && url.isLocalFile())
-                return url.toLocalFile();
+            if (url.isValid() && url.isLocalFile()) {
+                store->append(url.toLocalFile());
+                return;
+            }
         }
-        if (m_folder.isEmpty() || !isRelativePath(entry))
-            return entry;
-        const QString path = QDir::cleanPath(m_folder + QLatin1Char('/') + entry);
+        if (m_folder.isEmpty() || !isRelativePath(entry)) {
+            store->append(entry);
+            return;
+        }
+        const QString path = QDir::cleanPath(m_folder + QLatin1Char('/') + entry.toString());
         // Lists made on Windows separate their folders with backslashes, which name no folder
         // here; a file whose name really holds one is kept.
-        if (!entry.contains(QLatin1Char('\\')) || QFileInfo::exists(path))
-            return path;
-        return QDir::cleanPath(m_folder + QLatin1Char('/') +
-                               QString(entry).replace(QLatin1Char('\\'), QLatin1Char('/')));
+        if (!entry.contains(QLatin1Char('\\')) || QFileInfo::exists(path)) {
+            store->append(path);
+            return;
+        }
+        store->append(
+            QDir::cleanPath(m_folder + QLatin1Char('/') +
+                            entry.toString().replace(QLatin1Char('\\'), QLatin1Char('/'))));
     }
 
-    struct Numbered
-    {
-        qulonglong number;
-        QString value;
-    };
     Kind m_kind;
     QString m_folder;
-    QStringList m_entries;
-    QList<Numbered> m_numbered;
+    EntryStore m_entries;
+    EntryStore m_numbered;
+    std::vector<qulonglong> m_numbers;
     bool m_sawPls = false;
 };
 
@@ -170,15 +179,18 @@ bool readChunk(QIODevice &device, QByteArray *chunk, bool *ended)
 }
 
 // Turns decoded text, fed in pieces, into lines; a CR at the end of a piece waits for the next
-// piece, which may start with its LF.
+// piece, which may start with its LF. Lines end as TextLines says.
 class LineSplitter
 {
 public:
     explicit LineSplitter(EntryCollector &collector) : m_collector(collector) {}
 
-    void add(const QString &text)
+    void add(QString text)
     {
-        m_pending += text;
+        if (m_pending.isEmpty())
+            m_pending = std::move(text);
+        else
+            m_pending += text;
         qsizetype cut = -1;
         for (qsizetype i = m_pending.size() - 1; i >= 0; --i) {
             const QChar c = m_pending.at(i);
@@ -189,7 +201,7 @@ public:
         }
         if (cut < 0)
             return;
-        emitLines(m_pending.left(cut + 1));
+        emitLines(QStringView(m_pending).left(cut + 1));
         m_pending.remove(0, cut + 1);
     }
 
@@ -200,11 +212,22 @@ public:
     }
 
 private:
-    void emitLines(const QString &text)
+    // Hands each line over as a view into the text: no string is made for a line.
+    void emitLines(QStringView text)
     {
-        const QStringList lines = TextLines::split(text);
-        for (const QString &line : lines)
-            m_collector.take(line);
+        qsizetype start = 0;
+        const qsizetype size = text.size();
+        for (qsizetype i = 0; i < size; ++i) {
+            const QChar c = text.at(i);
+            if (c != QLatin1Char('\r') && c != QLatin1Char('\n'))
+                continue;
+            m_collector.take(text.mid(start, i - start));
+            if (c == QLatin1Char('\r') && i + 1 < size && text.at(i + 1) == QLatin1Char('\n'))
+                ++i;
+            start = i + 1;
+        }
+        if (start < size)
+            m_collector.take(text.mid(start));
     }
 
     EntryCollector &m_collector;
@@ -212,7 +235,7 @@ private:
 };
 
 bool readEntries(QIODevice &device, const QString &suffix, const QString &folder,
-                 QStringList *entries)
+                 EntryStore *entries)
 {
     // The text's encoding first: a byte-order mark, the extension, or a look at the bytes.
     const QByteArray head = device.peek(Utf8Bom.size());
@@ -267,6 +290,48 @@ bool readEntries(QIODevice &device, const QString &suffix, const QString &folder
     return true;
 }
 
+// The bytes of the entries, each followed by CR LF, as UTF-8 or GB18030. GB18030 goes through
+// ICU in pieces of whole entries: one call per entry would be slow, one for the whole list
+// would hold it once more as a single string.
+QByteArray encodeEntries(const EntryStore &entries, bool utf8)
+{
+    constexpr qsizetype PieceChars = 64 * 1024;
+    QByteArray bytes;
+    if (utf8) {
+        for (qsizetype i = 0; i < entries.size(); ++i) {
+            entries.appendUtf8(i, &bytes);
+            bytes.append("\r\n", 2);
+        }
+        return bytes;
+    }
+    QStringEncoder encoder("GB18030");
+    QString piece;
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+        piece += entries.at(i);
+        piece += QLatin1String("\r\n");
+        if (piece.size() >= PieceChars || i + 1 == entries.size()) {
+            bytes += encoder.encode(piece);
+            piece.clear();
+        }
+    }
+    return bytes;
+}
+
+QByteArray formatEntries(const EntryStore &entries, const QString &suffix)
+{
+    const ListText::Encoding encoding = encodingFor(suffix);
+    if (encoding == ListText::Encoding::Utf8)
+        return encodeEntries(entries, true);
+    QByteArray bytes = encodeEntries(entries, false);
+    if (encoding == ListText::Encoding::Detect && ListText::isUtf8(bytes)) {
+        ListText::DetectionSample sample;
+        sample.add(bytes);
+        if (ListText::detect(sample.bytes(), true) != ListText::Encoding::Gb18030)
+            bytes = Utf8Bom + encodeEntries(entries, true);
+    }
+    return bytes;
+}
+
 } // namespace
 
 QStringList parse(const QByteArray &bytes, const QString &suffix, const QString &folder)
@@ -274,28 +339,17 @@ QStringList parse(const QByteArray &bytes, const QString &suffix, const QString 
     QByteArray copy = bytes;
     QBuffer buffer(&copy);
     buffer.open(QIODevice::ReadOnly);
-    QStringList entries;
+    EntryStore entries;
     readEntries(buffer, suffix, folder, &entries);
-    return entries;
+    return entries.toStringList();
 }
 
 QByteArray format(const QStringList &entries, const QString &suffix)
 {
-    const QString text = TextLines::joinCrLf(entries);
-    const ListText::Encoding encoding = encodingFor(suffix);
-    if (encoding == ListText::Encoding::Utf8)
-        return text.toUtf8();
-    QByteArray bytes = ListText::encode(text);
-    if (encoding == ListText::Encoding::Detect && ListText::isUtf8(bytes)) {
-        ListText::DetectionSample sample;
-        sample.add(bytes);
-        if (ListText::detect(sample.bytes(), true) != ListText::Encoding::Gb18030)
-            bytes = Utf8Bom + text.toUtf8();
-    }
-    return bytes;
+    return formatEntries(EntryStore(entries), suffix);
 }
 
-bool load(const QString &path, QStringList *entries, QString *error)
+bool load(const QString &path, EntryStore *entries, QString *error)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
@@ -309,7 +363,7 @@ bool load(const QString &path, QStringList *entries, QString *error)
         return false;
     }
     const QFileInfo info(path);
-    QStringList read;
+    EntryStore read;
     if (!readEntries(file, info.suffix(), info.absolutePath(), &read) ||
         file.error() != QFile::NoError) {
         *error = file.errorString();
@@ -319,12 +373,27 @@ bool load(const QString &path, QStringList *entries, QString *error)
     return true;
 }
 
-bool save(const QString &path, const QStringList &entries, QString *error)
+bool load(const QString &path, QStringList *entries, QString *error)
 {
-    const int failure = FileSave::replaceFile(path, format(entries, QFileInfo(path).suffix()));
+    EntryStore read;
+    if (!load(path, &read, error))
+        return false;
+    *entries = read.toStringList();
+    return true;
+}
+
+bool save(const QString &path, const EntryStore &entries, QString *error)
+{
+    const int failure =
+        FileSave::replaceFile(path, formatEntries(entries, QFileInfo(path).suffix()));
     if (failure != 0)
         *error = FileSave::cause(failure);
     return failure == 0;
+}
+
+bool save(const QString &path, const QStringList &entries, QString *error)
+{
+    return save(path, EntryStore(entries), error);
 }
 
 } // namespace ListFile

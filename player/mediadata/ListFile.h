@@ -1,5 +1,7 @@
 #pragma once
 
+#include "mediadata/EntryStore.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -22,7 +24,8 @@ class QIODevice;
 // bytes the detector would take for UTF-8: that one gets UTF-8 with a byte-order mark, so a
 // save and a load give back every entry.
 //
-// Files are read as a stream: the memory a load takes is about that of the entries it gives.
+// Files are read as a stream straight into an EntryStore: the memory a load takes is about
+// that of the entries it gives, and saving encodes from the store without a copy of the list.
 namespace ListFile {
 
 // Larger lists are refused with a message: they would take gigabytes and minutes to load,
@@ -35,10 +38,12 @@ QStringList parse(const QByteArray &bytes, const QString &suffix, const QString 
 // The bytes of a list file holding entries, for a file with that extension.
 QByteArray format(const QStringList &entries, const QString &suffix = QString());
 
-// Reads a list file; on failure returns false with the reason in error.
+// Reads a list file; on failure returns false with the reason in error and entries as they were.
+bool load(const QString &path, EntryStore *entries, QString *error);
 bool load(const QString &path, QStringList *entries, QString *error);
 // Writes a list file, replacing an existing one whole: a failed write (a full disk too) leaves
 // the old file and returns the cause in error ("磁盘空间不足").
+bool save(const QString &path, const EntryStore &entries, QString *error);
 bool save(const QString &path, const QStringList &entries, QString *error);
 
 } // namespace ListFile

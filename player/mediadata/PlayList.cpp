@@ -11,10 +11,7 @@ PlayList::PlayList(QObject *parent)
 
 int PlayList::IndexOf(const QString &text) const
 {
-    for (qsizetype i = 0; i < m_entries.size(); ++i)
-        if (m_entries.at(i).compare(text, Qt::CaseInsensitive) == 0)
-            return int(i);
-    return -1;
+    return int(m_entries.indexOf(text, Qt::CaseInsensitive));
 }
 
 void PlayList::append(const QString &entry)
@@ -31,20 +28,41 @@ void PlayList::append(const QStringList &entries)
         return;
     const int first = count();
     beginInsertRows(QModelIndex(), first, first + int(entries.size()) - 1);
-    m_entries.append(entries);
+    m_entries.reserve(m_entries.size() + entries.size());
+    for (const QString &entry : entries)
+        m_entries.append(entry);
     endInsertRows();
+}
+
+void PlayList::append(EntryStore &&entries)
+{
+    if (entries.isEmpty())
+        return;
+    const int first = count();
+    beginInsertRows(QModelIndex(), first, first + int(entries.size()) - 1);
+    if (m_entries.isEmpty())
+        m_entries = std::move(entries);
+    else
+        m_entries.append(entries);
+    endInsertRows();
+    entries.clear();
 }
 
 void PlayList::replaceAll(const QStringList &entries)
 {
+    replaceAll(EntryStore(entries));
+}
+
+void PlayList::replaceAll(EntryStore &&entries)
+{
     beginResetModel();
-    m_entries = entries;
+    m_entries = std::move(entries);
     endResetModel();
 }
 
 void PlayList::clear()
 {
-    replaceAll(QStringList());
+    replaceAll(EntryStore());
 }
 
 void PlayList::removeRowsAt(QList<int> rows)
@@ -64,18 +82,11 @@ void PlayList::removeRowsAt(QList<int> rows)
         return;
     }
 
-    // One pass over the list; removing scattered rows one by one would move the tail each time.
-    QStringList kept;
-    kept.reserve(m_entries.size() - rows.size());
-    qsizetype next = 0;
-    for (qsizetype i = 0; i < m_entries.size(); ++i) {
-        if (next < rows.size() && rows.at(next) == i) {
-            ++next;
-            continue;
-        }
-        kept.append(m_entries.at(i));
-    }
-    replaceAll(kept);
+    // One pass over the list and one reset; signalling scattered rows one by one would make
+    // the selection and the view follow each of them.
+    beginResetModel();
+    m_entries.removeRows(std::vector<qsizetype>(rows.begin(), rows.end()));
+    endResetModel();
 }
 
 bool PlayList::moveRow(int row, int delta)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "mediadata/EntryStore.h"
+
 #include <QAbstractListModel>
 #include <QStringList>
 
@@ -9,7 +11,8 @@ class QItemSelectionModel;
 // regard to letter case. It owns its selection and current entry, so the whole player can ask
 // for them without a view, and a view shows it by taking both model and selection.
 // Bulk operations reset the model once instead of signalling row by row, which keeps lists
-// of a hundred thousand entries quick.
+// of a hundred thousand entries quick. The entries live in an EntryStore: a view asks only for
+// the rows it shows, and walking the list (store(), at()) makes one string at a time.
 class PlayList : public QAbstractListModel
 {
     Q_OBJECT
@@ -17,14 +20,21 @@ public:
     explicit PlayList(QObject *parent = nullptr);
 
     int count() const { return int(m_entries.size()); }
-    QString at(int index) const { return m_entries.value(index); }
-    const QStringList &entries() const { return m_entries; }
+    // The entry at index; an empty text when there is none.
+    QString at(int index) const { return m_entries.at(index); }
+    // The entries themselves, to walk or to save without a copy.
+    const EntryStore &store() const { return m_entries; }
+    // A copy of every entry as strings: for small lists (and tests); a large list is walked
+    // through store() instead.
+    QStringList entries() const { return m_entries.toStringList(); }
     // First index of an entry equal to text without regard to letter case, or -1.
     int IndexOf(const QString &text) const;
 
     void append(const QString &entry);
     void append(const QStringList &entries);
+    void append(EntryStore &&entries);
     void replaceAll(const QStringList &entries);
+    void replaceAll(EntryStore &&entries);
     void clear();
     // Removes the entries at the given rows, in any order; rows out of range are ignored.
     void removeRowsAt(QList<int> rows);
@@ -42,6 +52,6 @@ public:
     QVariant data(const QModelIndex &index, int role) const override;
 
 private:
-    QStringList m_entries;
+    EntryStore m_entries;
     QItemSelectionModel *m_selection = nullptr;
 };

@@ -59,7 +59,7 @@ void TlstFrm::rebuildPlayMenu()
         return;
     }
     clearPlayMenu();
-    for (const QString &entry : m_playList->entries())
+    for (const QString &entry : m_playList->store())
         addToPlayMenu(entry);
 }
 

@@ -147,7 +147,7 @@ void TlstFrm::N5Click()
 bool TlstFrm::SaveListFile(const QString &path)
 {
     QString error;
-    if (ListFile::save(path, m_playList->entries(), &error))
+    if (ListFile::save(path, m_playList->store(), &error))
         return true;
     showError(
         QStringLiteral("无法保存媒体列表文件“%1”：%2").arg(QDir::toNativeSeparators(path), error));
@@ -166,14 +166,14 @@ void TlstFrm::N4Click()
 
 bool TlstFrm::LoadListFile(const QString &path)
 {
-    QStringList entries;
+    EntryStore entries;
     QString error;
     if (!ListFile::load(path, &entries, &error)) {
         showError(QStringLiteral("无法载入媒体列表文件“%1”：%2")
                       .arg(QDir::toNativeSeparators(path), error));
         return false;
     }
-    m_playList->replaceAll(entries);
+    m_playList->replaceAll(std::move(entries));
     return true;
 }
 

@@ -39,27 +39,31 @@ bool IsListFileArgument(const QString &path)
            suffix == QLatin1String("pls") || suffix == QLatin1String("mls");
 }
 
-bool ReadListArgument(const QString &path, QStringList *entries, QString *error)
+bool ReadListArgument(const QString &path, EntryStore *entries, QString *error)
 {
-    QStringList read;
+    EntryStore read;
     if (!ListFile::load(path, &read, error))
         return false;
-    QStringList kept;
-    kept.reserve(read.size());
-    for (const QString &entry : std::as_const(read)) {
-        if (entry.trimmed().isEmpty())
+    // Blank lines are taken out of the list read, not copied around: the list file the
+    // desktop hands over may hold a hundred thousand entries.
+    std::vector<qsizetype> blank;
+    for (qsizetype i = 0; i < read.size(); ++i) {
+        const QString entry = read.at(i);
+        if (entry.trimmed().isEmpty()) {
+            blank.push_back(i);
             continue;
+        }
         if (isDamagedEntry(entry)) {
             *error = QStringLiteral("文件已损坏或不是媒体列表");
             return false;
         }
-        kept.append(entry);
     }
-    if (kept.isEmpty()) {
+    read.removeRows(blank);
+    if (read.isEmpty()) {
         *error = QStringLiteral("列表中没有媒体");
         return false;
     }
-    *entries = std::move(kept);
+    *entries = std::move(read);
     return true;
 }
 
@@ -93,20 +97,20 @@ void ApplyCommandLine(const QStringList &arguments, CommandLineTarget &target)
                 target.appendToPlayList({path});
                 continue;
             }
-            QStringList entries;
+            EntryStore entries;
             QString error;
             if (target.readList(path, &entries, &error))
-                target.appendToPlayList(entries);
+                target.appendListToPlayList(std::move(entries));
             else
                 target.showError(ListArgumentErrorText(path, error));
         }
     }
 
-    const QStringList entries = target.playListEntries();
+    const EntryStore &entries = target.playListEntries();
     if (!entries.isEmpty()) {
         for (const QString &entry : entries)
             target.addPlayMenuItem(entry);
-        target.playMedia(entries.first());
+        target.playMedia(entries.at(0));
     }
 
     if (n == 0)

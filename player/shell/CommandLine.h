@@ -1,5 +1,7 @@
 #pragma once
 
+#include "mediadata/EntryStore.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -12,12 +14,14 @@ public:
     virtual void hideToTray() = 0;
     virtual bool fileExists(const QString &path) const = 0;
     virtual void appendToPlayList(const QStringList &entries) = 0;
-    virtual QStringList playListEntries() const = 0;
+    // The entries of a list file: a list of many thousands goes in without a copy.
+    virtual void appendListToPlayList(EntryStore &&entries) = 0;
+    virtual const EntryStore &playListEntries() const = 0;
     virtual void addPlayMenuItem(const QString &entry) = 0;
     virtual void playMedia(const QString &path) = 0;
     virtual void showWelcomeTip() = 0;
     // Reads a list file given as an argument (ReadListArgument for the real player).
-    virtual bool readList(const QString &path, QStringList *entries, QString *error) = 0;
+    virtual bool readList(const QString &path, EntryStore *entries, QString *error) = 0;
     virtual void showError(const QString &text) = 0;
 };
 
@@ -38,7 +42,7 @@ bool IsListFileArgument(const QString &path);
 // Reads a list file named on the command line. Blank lines are left out; a list that cannot
 // be read, holds no entry, or holds text that names no file (control characters, bytes that
 // are not text in the list's encoding: a damaged or binary file) fails with the reason in error.
-bool ReadListArgument(const QString &path, QStringList *entries, QString *error);
+bool ReadListArgument(const QString &path, EntryStore *entries, QString *error);
 
 // The text of the box that reports a list file that could not be read.
 QString ListArgumentErrorText(const QString &path, const QString &reason);

@@ -39,14 +39,21 @@ public:
     {
         m_windows.lstFrm->playList().append(entries);
     }
-    QStringList playListEntries() const override { return m_windows.lstFrm->playList().entries(); }
+    void appendListToPlayList(EntryStore &&entries) override
+    {
+        m_windows.lstFrm->playList().append(std::move(entries));
+    }
+    const EntryStore &playListEntries() const override
+    {
+        return m_windows.lstFrm->playList().store();
+    }
     void addPlayMenuItem(const QString &entry) override
     {
         m_windows.mainFrm->AddPlayMenuItem(entry);
     }
     void playMedia(const QString &path) override { m_windows.mainFrm->PlayMedia(path, QString()); }
     void showWelcomeTip() override { m_windows.mainFrm->ShowWelcomeTip(); }
-    bool readList(const QString &path, QStringList *entries, QString *error) override
+    bool readList(const QString &path, EntryStore *entries, QString *error) override
     {
         return ReadListArgument(path, entries, error);
     }

@@ -14,7 +14,8 @@ class PlayContentMenusTest : public QObject
     Q_OBJECT
 
 private:
-    enum Shape { Flat, Grouped };
+    // OneFolder: every file under one folder entry, as a search of one large folder adds them.
+    enum Shape { Flat, Grouped, OneFolder };
 
     static QMenu *menuNamed(const MainWindowFixture &f, const QString &name)
     {
@@ -31,13 +32,13 @@ private:
             f.main->AddGroupedPlayMenuItem(folder, name, menu);
     }
 
-    // The file entries the menu shows once opened, folder entries opened too.
+    // The file entries the menu shows once opened, its folder and range submenus opened too.
     static QList<QAction *> openedFiles(QMenu *menu)
     {
         QList<QAction *> files;
         for (QAction *entry : MainWindowFixture::openedEntries(menu)) {
-            if (QMenu *group = entry->menu())
-                files.append(group->actions());
+            if (QMenu *submenu = entry->menu())
+                files.append(openedFiles(submenu));
             else
                 files.append(entry);
         }
@@ -52,16 +53,18 @@ private:
         return paths;
     }
 
-    // Entry i of a long menu: a flat one, or a file in a folder of its own (a folder entry).
+    // File i of a long menu: a flat entry, a file in a folder of its own (a folder entry), or
+    // a file of the one folder.
     static QString longPath(int shape, int i)
     {
-        return shape == Flat ? QStringLiteral("/media/长/missing-%1.mp3").arg(i)
-                             : QStringLiteral("/media/长%1/missing-%1.mp3").arg(i);
+        return shape == Grouped ? QStringLiteral("/media/长%1/missing-%1.mp3").arg(i)
+                                : QStringLiteral("/media/长/missing-%1.mp3").arg(i);
     }
 
-    static void fillLong(MainWindowFixture &f, QMenu *menu, int shape, int count)
+    // Adds files from..count-1 of a long menu.
+    static void fillLong(MainWindowFixture &f, QMenu *menu, int shape, int count, int from = 0)
     {
-        for (int i = 0; i < count; ++i) {
+        for (int i = from; i < count; ++i) {
             const QString path = longPath(shape, i);
             if (shape == Flat) {
                 f.main->AddPlayMenuItem(path, menu);
@@ -70,6 +73,23 @@ private:
                 f.main->AddGroupedPlayMenuItem(path.left(cut), path.mid(cut), menu);
             }
         }
+    }
+
+    static QStringList longPaths(int shape, int count)
+    {
+        QStringList paths;
+        for (int i = 0; i < count; ++i)
+            paths.append(longPath(shape, i));
+        return paths;
+    }
+
+    // The menu that lists the files of a long menu: the menu itself, or its one folder entry.
+    static QMenu *fileList(QMenu *menu, int shape)
+    {
+        if (shape != OneFolder)
+            return menu;
+        const QList<QAction *> top = MainWindowFixture::openedEntries(menu);
+        return top.size() == 1 ? top.constFirst()->menu() : nullptr;
     }
 
     static QStringList captions(const QList<QAction *> &entries)
@@ -204,8 +224,9 @@ private slots:
         QCOMPARE(MainWindowFixture::openedEntries(menu).isEmpty(), !shown);
     }
 
-    // A menu of more than a thousand entries shows them in submenus of a thousand, captioned
-    // with their range; a submenu makes its entries only when it opens.
+    // A menu of more than a thousand entries, or a folder entry of more than a thousand files,
+    // shows them in submenus of a thousand, captioned with their range; a submenu makes its
+    // entries only when it opens.
     void longMenusShowRangesOfAThousand_data()
     {
         QTest::addColumn<int>("shape");
@@ -219,6 +240,11 @@ private slots:
         QTest::newRow("2500 folder entries")
             << int(Grouped) << 2500
             << QStringList{"1–1000", "1001–2000", "2001–2500"};
+        QTest::newRow("folder of 999") << int(OneFolder) << 999 << QStringList{};
+        QTest::newRow("folder of 1000") << int(OneFolder) << 1000 << QStringList{};
+        QTest::newRow("folder of 1001") << int(OneFolder) << 1001 << QStringList{"1–1000", "1001"};
+        QTest::newRow("folder of 2500")
+            << int(OneFolder) << 2500 << QStringList{"1–1000", "1001–2000", "2001–2500"};
     }
     void longMenusShowRangesOfAThousand()
     {
@@ -228,13 +254,14 @@ private slots:
         MainWindowFixture f;
         QMenu *menu = f.main->menus().mplayMenu;
         fillLong(f, menu, shape, count);
-        QStringList expected;
-        for (int i = 0; i < count; ++i)
-            expected.append(longPath(shape, i));
+        const QStringList expected = longPaths(shape, count);
 
-        const QList<QAction *> top = MainWindowFixture::openedEntries(menu);
+        QMenu *list = fileList(menu, shape);
+        QVERIFY(list);
+        const QList<QAction *> top = MainWindowFixture::openedEntries(list);
         if (ranges.isEmpty()) {
-            QCOMPARE(hints(openedFiles(menu)), expected);
+            QCOMPARE(top.size(), count);
+            QCOMPARE(hints(openedFiles(list)), expected);
             return;
         }
         QCOMPARE(captions(top), ranges);
@@ -248,19 +275,112 @@ private slots:
         QCOMPARE(shown, expected);
     }
 
+    void entryOfTheThirdRangePlaysAndKeepsItsMark_data()
+    {
+        QTest::addColumn<int>("shape");
+        QTest::newRow("flat entries") << int(Flat);
+        QTest::newRow("files of one folder") << int(OneFolder);
+    }
     void entryOfTheThirdRangePlaysAndKeepsItsMark()
     {
+        QFETCH(int, shape);
         MainWindowFixture f;
         QMenu *menu = f.main->menus().playMenu;
-        fillLong(f, menu, Flat, 2500);
-        QMenu *third = MainWindowFixture::openedEntries(menu).at(2)->menu();
+        fillLong(f, menu, shape, 2500);
+        QMenu *third = MainWindowFixture::openedEntries(fileList(menu, shape)).at(2)->menu();
         QAction *entry = MainWindowFixture::openedEntries(third).at(42);
         QSignalSpy opening(&f.main->playback(), &PlaybackController::mediumOpening);
         entry->trigger();
         QCOMPARE(opening.count(), 1);
         QCOMPARE(opening.at(0).at(0).toString(), QStringLiteral("missing-2042.mp3"));
+        QCOMPARE(entry->data().toString(), longPath(shape, 2042)); // what was played
         QVERIFY(entry->isChecked());
-        QVERIFY(f.main->playContent(menu).model().items().at(2042).files.constFirst().checked);
+        // The mark is kept on that file alone, so it shows again where the file stands.
+        QList<int> marked;
+        const QList<PlayMenuModel::Item> &items = f.main->playContent(menu).model().items();
+        int file = 0;
+        for (const PlayMenuModel::Item &item : items)
+            for (const PlayMenuModel::File &each : item.files) {
+                if (each.checked)
+                    marked.append(file);
+                ++file;
+            }
+        QCOMPARE(marked, QList<int>{2042});
+    }
+
+    // A folder opened while short and grown past a thousand files shows ranges: marks made
+    // before and after show in the range that holds their file, and clearing the marks
+    // reaches every range opened.
+    void folderMarksLandInTheirRanges()
+    {
+        MainWindowFixture f;
+        QMenu *menu = f.main->menus().mplayMenu;
+        const PlayContentMenu &content = f.main->playContent(menu);
+        fillLong(f, menu, OneFolder, 900);
+        QMenu *folder = fileList(menu, OneFolder);
+        f.main->PlayMenuItemClick(MainWindowFixture::openedEntries(folder).at(850));
+        fillLong(f, menu, OneFolder, 2500, 900);
+
+        QList<QAction *> ranges = MainWindowFixture::openedEntries(folder);
+        QCOMPARE(captions(ranges), (QStringList{"1–1000", "1001–2000", "2001–2500"}));
+        MainWindowFixture::openedEntries(ranges.at(2)->menu()).at(42)->trigger();
+        QList<int> marks;
+        const QList<QAction *> files = openedFiles(folder);
+        for (int i = 0; i < files.size(); ++i)
+            if (files.at(i)->isChecked())
+                marks.append(i);
+        QCOMPARE(marks, (QList<int>{850, 2042}));
+        QCOMPARE(hints(files), longPaths(OneFolder, 2500));
+        const QList<PlayMenuModel::File> &model = content.model().items().constFirst().files;
+        QVERIFY(model.at(850).checked && model.at(2042).checked);
+
+        f.main->playContent(menu).uncheckAll();
+        for (QAction *file : openedFiles(folder))
+            QVERIFY2(!file->isChecked(), qPrintable(file->toolTip()));
+        QVERIFY(!model.at(850).checked && !model.at(2042).checked);
+    }
+
+    // Files added to the last folder while it is open show at once: the open folder regroups
+    // into ranges, and an open range fills up to a thousand.
+    void addingToAnOpenFolder_data()
+    {
+        QTest::addColumn<int>("before");
+        QTest::addColumn<int>("openRange"); // -1: the folder's own files are open
+        QTest::addColumn<int>("after");
+        QTest::addColumn<QStringList>("ranges");
+        QTest::newRow("grows past a thousand") << 900 << -1 << 1100 << QStringList{"1–1000", "1001–1100"};
+        QTest::newRow("open range fills up") << 1500 << 1 << 2200
+                                             << QStringList{"1–1000", "1001–2000", "2001–2200"};
+    }
+    void addingToAnOpenFolder()
+    {
+        QFETCH(int, before);
+        QFETCH(int, openRange);
+        QFETCH(int, after);
+        QFETCH(QStringList, ranges);
+        MainWindowFixture f;
+        QMenu *menu = f.main->menus().playMenu;
+        fillLong(f, menu, OneFolder, before);
+        menu->popup(QPoint(0, 0));
+        QMenu *folder = menu->actions().constFirst()->menu();
+        folder->popup(QPoint(40, 0));
+        QMenu *range = nullptr;
+        if (openRange >= 0) {
+            range = folder->actions().at(openRange)->menu();
+            range->popup(QPoint(80, 0));
+            QCOMPARE(range->actions().size(), before - openRange * PlayContentMenu::PageSize);
+        }
+        QVERIFY(menu->isVisible() && folder->isVisible());
+
+        fillLong(f, menu, OneFolder, after, before);
+        // Nothing opens again: the menus that are open follow by themselves.
+        QTRY_COMPARE_WITH_TIMEOUT(captions(folder->actions()), ranges, 5000);
+        if (range) {
+            QTRY_COMPARE_WITH_TIMEOUT(range->actions().size(), PlayContentMenu::PageSize, 5000);
+            QCOMPARE(hints(range->actions()).constLast(), longPath(OneFolder, 1999));
+        }
+        QCOMPARE(hints(openedFiles(folder)), longPaths(OneFolder, after));
+        menu->hide();
     }
 
     // Entries taken out before or around the marked one: the ranges follow the new count,

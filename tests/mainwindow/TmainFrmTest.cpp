@@ -448,6 +448,11 @@ void TmainFrmTest::menuIconsComeFromTheImageList()
     QCOMPARE(images.trayImageCount(), 5);
     for (int i = 0; i < images.trayImageCount(); ++i)
         QVERIFY(!images.trayImage(i).pixmap(16, 16).isNull());
+    // Every button shows its own picture, at the size it is drawn at.
+    for (QToolButton *button : f.main->findChildren<QToolButton *>()) {
+        const QPixmap shown = button->icon().pixmap(button->iconSize());
+        QVERIFY2(!shown.isNull(), qPrintable(button->objectName()));
+    }
 }
 
 void TmainFrmTest::volumeBarSetsBothChannels()
@@ -983,7 +988,7 @@ void TmainFrmTest::groupedEntriesOpenANewFolderWhenTheFolderChanges()
         QCOMPARE(folders[i]->text(), captions[i]);
         QVERIFY(folders[i]->menu());
         QStringList names;
-        for (QAction *entry : folders[i]->menu()->actions()) {
+        for (QAction *entry : MainWindowFixture::openedEntries(folders[i]->menu())) {
             names.append(entry->text());
             QCOMPARE(entry->toolTip(), captions[i] + entry->text());
         }

@@ -514,20 +514,25 @@ private slots:
 
     // The picture window is hidden when a medium starts and shows once its picture size is
     // known, as the player does; the medium plays on and its picture shows, also when it has
-    // no sound track to carry it and when it comes from a server that cannot seek.
+    // no sound track to carry it, when it comes from a server that cannot seek, and when its
+    // container does not declare the picture's size.
     void aVideoPlaysOnWhenItsWindowShowsLate_data()
     {
         QTest::addColumn<QString>("file");
         QTest::addColumn<bool>("overHttp");
-        QTest::newRow("no sound") << TestMedia::get().muteMp4() << false;
-        QTest::newRow("no sound, server without ranges") << TestMedia::get().muteMp4() << true;
-        QTest::newRow("with sound, server without ranges") << TestMedia::get().mp4() << true;
+        QTest::addColumn<QSize>("size");
+        const TestMedia &media = TestMedia::get();
+        QTest::newRow("no sound") << media.muteMp4() << false << QSize(320, 240);
+        QTest::newRow("no sound, server without ranges") << media.muteMp4() << true << QSize(320, 240);
+        QTest::newRow("with sound, server without ranges") << media.mp4() << true << QSize(320, 240);
+        QTest::newRow("size only in the stream") << media.part2Mp4() << false << QSize(176, 144);
     }
 
     void aVideoPlaysOnWhenItsWindowShowsLate()
     {
         QFETCH(QString, file);
         QFETCH(bool, overHttp);
+        QFETCH(QSize, size);
         // The test server answers every request with the whole file and no ranges offered,
         // so the stream cannot seek.
         TestHttpServer server;
@@ -551,6 +556,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(engine.controls().currentPosition() > 1.0, 5000);
         QCOMPARE(engine.status(), QStringLiteral("正在播放"));
         QTRY_VERIFY_WITH_TIMEOUT(litPoints(engine) > 100, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(engine.backend().pictureSize(), size, 3000);
         for (const QList<QVariant> &change : states)
             QVERIFY(change.first().toInt() != WmpEngine::psReady);
     }

@@ -21,20 +21,28 @@ public:
     void hideToTray() override { events << "hide"; }
     bool fileExists(const QString &path) const override { return files.contains(path); }
     void appendToPlayList(const QStringList &entries) override { playList << entries; }
-    QStringList playListEntries() const override { return playList; }
+    void appendListToPlayList(EntryStore &&entries) override { playList << entries.toStringList(); }
+    const EntryStore &playListEntries() const override
+    {
+        shown = EntryStore(playList);
+        return shown;
+    }
     void addPlayMenuItem(const QString &entry) override { events << "menu " + entry; }
     void playMedia(const QString &path) override { events << "play " + path; }
     void showWelcomeTip() override { events << "tip"; }
-    bool readList(const QString &path, QStringList *entries, QString *error) override
+    bool readList(const QString &path, EntryStore *entries, QString *error) override
     {
         if (!lists.contains(path)) {
             *error = "damaged";
             return false;
         }
-        *entries = lists.value(path);
+        *entries = EntryStore(lists.value(path));
         return true;
     }
     void showError(const QString &text) override { events << "error " + text; }
+
+private:
+    mutable EntryStore shown;
 };
 
 struct Case
@@ -132,16 +140,16 @@ TEST_P(ReadListArgumentTest, ReadsListsAndRefusesDamagedOnes)
     for (const QString &entry : c.expected)
         expected << (entry.startsWith("./") ? folder.file(entry.mid(2)) : entry);
 
-    QStringList entries{"left alone on failure"};
+    EntryStore entries(QStringList{"left alone on failure"});
     QString error;
     const bool read = ReadListArgument(folder.file(c.fileName), &entries, &error);
     if (*c.error) {
         EXPECT_FALSE(read);
         EXPECT_EQ(error, QString::fromUtf8(c.error));
-        EXPECT_EQ(entries, QStringList{"left alone on failure"});
+        EXPECT_EQ(entries.toStringList(), QStringList{"left alone on failure"});
     } else {
         EXPECT_TRUE(read) << error.toStdString();
-        EXPECT_EQ(entries, expected);
+        EXPECT_EQ(entries.toStringList(), expected);
     }
 }
 
@@ -169,7 +177,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(ReadListArgument, MissingFileGivesTheSystemsReason)
 {
     TempFolder folder;
-    QStringList entries;
+    EntryStore entries;
     QString error;
     EXPECT_FALSE(ReadListArgument(folder.file("gone.m3u"), &entries, &error));
     EXPECT_FALSE(error.isEmpty());

@@ -26,6 +26,7 @@ enum Observed : quint64 {
     ObsSubText,
     ObsCacheEnd,
     ObsMetadata,
+    ObsVideoParams,
 };
 
 const mpv_node *nodeValue(const mpv_node &map, const char *key)
@@ -38,28 +39,21 @@ const mpv_node *nodeValue(const mpv_node &map, const char *key)
     return nullptr;
 }
 
-// The size of the medium's first picture track, from what the demuxer read; cover art of an
-// audio file does not count.
-QSize pictureSizeOf(const mpv_node &tracks)
+// A size from two integer entries of a map; empty when either is missing or not positive.
+QSize nodeSize(const mpv_node &map, const char *widthKey, const char *heightKey)
 {
-    if (tracks.format != MPV_FORMAT_NODE_ARRAY)
-        return QSize(0, 0);
-    for (int i = 0; i < tracks.u.list->num; ++i) {
-        const mpv_node &track = tracks.u.list->values[i];
-        const mpv_node *type = nodeValue(track, "type");
-        const mpv_node *albumArt = nodeValue(track, "albumart");
-        const mpv_node *width = nodeValue(track, "demux-w");
-        const mpv_node *height = nodeValue(track, "demux-h");
-        if (!type || type->format != MPV_FORMAT_STRING || qstrcmp(type->u.string, "video") != 0)
-            continue;
-        if (albumArt && albumArt->format == MPV_FORMAT_FLAG && albumArt->u.flag)
-            continue;
-        if (width && height && width->format == MPV_FORMAT_INT64 &&
-            height->format == MPV_FORMAT_INT64 && width->u.int64 > 0 && height->u.int64 > 0)
-            return QSize(int(width->u.int64), int(height->u.int64));
-    }
-    return QSize(0, 0);
+    const mpv_node *width = nodeValue(map, widthKey);
+    const mpv_node *height = nodeValue(map, heightKey);
+    if (width && height && width->format == MPV_FORMAT_INT64 && height->format == MPV_FORMAT_INT64
+        && width->u.int64 > 0 && height->u.int64 > 0)
+        return QSize(int(width->u.int64), int(height->u.int64));
+    return QSize();
 }
+
+// The size a picture is taken to have until the decoder has read its own. Any size will do:
+// the window that shows the picture opens once a size is known, and only then is the picture
+// decoded and its true size found.
+const QSize UndeclaredPictureSize(320, 240);
 
 // Reply ids of the other requests. Property sets answer with PropertySet, so a refused value is
 // logged; the picture question of a medium uses four ids from PictureRound on, one round per
@@ -213,6 +207,7 @@ bool MpvBackend::start(QString *error)
     m_api->observe_property(m_mpv, ObsSubText, "sub-text", MPV_FORMAT_STRING);
     m_api->observe_property(m_mpv, ObsCacheEnd, "demuxer-cache-time", MPV_FORMAT_DOUBLE);
     m_api->observe_property(m_mpv, ObsMetadata, "metadata", MPV_FORMAT_NODE);
+    m_api->observe_property(m_mpv, ObsVideoParams, "video-params", MPV_FORMAT_NODE);
     if (drawn)
         m_api->hook_add(m_mpv, PreloadedHook, "on_preloaded", 0);
     m_api->set_wakeup_callback(m_mpv, &MpvBackend::wakeup, this);
@@ -428,6 +423,23 @@ void MpvBackend::unload()
     publishDerivedState();
 }
 
+MpvBackend::PictureTrack MpvBackend::pictureTrackOf(const mpv_node &tracks)
+{
+    if (tracks.format != MPV_FORMAT_NODE_ARRAY)
+        return {};
+    for (int i = 0; i < tracks.u.list->num; ++i) {
+        const mpv_node &track = tracks.u.list->values[i];
+        const mpv_node *type = nodeValue(track, "type");
+        const mpv_node *albumArt = nodeValue(track, "albumart");
+        if (!type || type->format != MPV_FORMAT_STRING || qstrcmp(type->u.string, "video") != 0)
+            continue;
+        if (albumArt && albumArt->format == MPV_FORMAT_FLAG && albumArt->u.flag)
+            continue;
+        return {true, nodeSize(track, "demux-w", "demux-h")};
+    }
+    return {};
+}
+
 void MpvBackend::clearMedium()
 {
     m_eofReached = false;
@@ -438,8 +450,22 @@ void MpvBackend::clearMedium()
     m_pendingSubtitle.clear();
     publishPosition(0);
     publishLength(0);
+    m_pictureTrack = {};
+    m_decodedPictureSize = QSize();
     publishPictureSize(QSize(0, 0));
     publishSubtitleText(QString());
+}
+
+void MpvBackend::publishKnownPictureSize()
+{
+    if (!m_pictureTrack.present)
+        publishPictureSize(QSize(0, 0));
+    else if (!m_pictureTrack.size.isEmpty())
+        publishPictureSize(m_pictureTrack.size);
+    else if (!m_decodedPictureSize.isEmpty())
+        publishPictureSize(m_decodedPictureSize);
+    else
+        publishPictureSize(UndeclaredPictureSize);
 }
 
 void MpvBackend::play()
@@ -603,9 +629,10 @@ void MpvBackend::takeAnswer(const mpv_event &event)
         event.error >= 0 && property && property->data && property->format != MPV_FORMAT_NONE;
     if (answer == AnswerTracks && has && property->format == MPV_FORMAT_NODE) {
         const mpv_node &tracks = *static_cast<mpv_node *>(property->data);
-        m_question.hasPicture = !pictureSizeOf(tracks).isEmpty();
+        m_pictureTrack = pictureTrackOf(tracks);
+        m_question.hasPicture = m_pictureTrack.present;
         m_question.hasSound = hasTrackOfType(tracks, "audio");
-        publishPictureSize(pictureSizeOf(tracks));
+        publishKnownPictureSize();
     } else if (answer == AnswerSeekable) {
         // Unknown counts as seekable: the choice then stays with the window, as for a file.
         m_question.seekable = !has || *static_cast<int *>(property->data);
@@ -737,8 +764,21 @@ void MpvBackend::handleEvent(const mpv_event &event)
             }
             break;
         case ObsTracks:
-            if (has && property->format == MPV_FORMAT_NODE && m_phase != Phase::Empty)
-                publishPictureSize(pictureSizeOf(*static_cast<mpv_node *>(property->data)));
+            if (has && property->format == MPV_FORMAT_NODE && m_phase != Phase::Empty) {
+                m_pictureTrack = pictureTrackOf(*static_cast<mpv_node *>(property->data));
+                publishKnownPictureSize();
+            }
+            break;
+        case ObsVideoParams:
+            // Unknown again while no picture is decoded (the track switched off): the size
+            // read last stays the medium's.
+            if (has && property->format == MPV_FORMAT_NODE && m_phase != Phase::Empty) {
+                const QSize decoded = nodeSize(*static_cast<mpv_node *>(property->data), "w", "h");
+                if (!decoded.isEmpty()) {
+                    m_decodedPictureSize = decoded;
+                    publishKnownPictureSize();
+                }
+            }
             break;
         case ObsSubText:
             publishSubtitleText(has ? QString::fromUtf8(*static_cast<char **>(property->data))

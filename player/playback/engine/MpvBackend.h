@@ -9,6 +9,7 @@
 
 struct mpv_handle;
 struct mpv_event;
+struct mpv_node;
 struct MpvLibrary;
 class MpvRenderSurface;
 
@@ -136,6 +137,20 @@ private:
         bool waitingForRenderer = false;
     };
     PictureQuestion m_question;
+    // The medium's first picture track (cover art of an audio file does not count) and the
+    // size it declares, empty where the container gives none, as MPEG-4 part 2 in MP4, which
+    // keeps it in the stream's own header that only the decoder reads.
+    struct PictureTrack
+    {
+        bool present = false;
+        QSize size;
+    };
+    static PictureTrack pictureTrackOf(const mpv_node &tracks);
+    PictureTrack m_pictureTrack;
+    QSize m_decodedPictureSize; // once the picture is decoded
+    // Publishes the best size known of the medium's picture: the declared, else the decoded,
+    // else a stand-in while there is a picture track.
+    void publishKnownPictureSize();
     // The picture track of the medium playing may not be switched any more.
     bool m_pictureFixed = false;
     QTimer m_rendererWait;
