@@ -192,12 +192,14 @@ private slots:
         engine.settings().setRate(2.0);
         QCOMPARE(engine.settings().rate(), 2.0);
         engine.setURL(TestMedia::get().mp3());
-        QTRY_VERIFY_WITH_TIMEOUT(engine.controls().currentPosition() > 0.2, 5000);
-        const double from = engine.controls().currentPosition();
+        // Read from the backend: the engine's own position goes back to the start once the
+        // two seconds have played out, which a slow machine may reach within the wait.
+        QTRY_VERIFY_WITH_TIMEOUT(engine.backend().position() > 0.2, 5000);
+        const double from = engine.backend().position();
         QElapsedTimer clock;
         clock.start();
         QTest::qWait(500);
-        const double moved = engine.controls().currentPosition() - from;
+        const double moved = engine.backend().position() - from;
         QVERIFY2(moved > 1.4 * clock.elapsed() / 1000.0, qPrintable(QString::number(moved)));
     }
 
