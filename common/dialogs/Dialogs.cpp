@@ -129,9 +129,42 @@ QString toQtFilter(const QString &filter)
     return qtParts.join(QLatin1String(";;"));
 }
 
+namespace {
+
+// Texts of Qt's file dialogs that its Chinese translation (Qt 6.4) lacks: the file list's type
+// column names folders and drives in English otherwise.
+class MissingQtTexts : public QTranslator
+{
+public:
+    using QTranslator::QTranslator;
+
+    bool isEmpty() const override { return false; }
+
+    QString translate(const char *context, const char *sourceText, const char *, int) const override
+    {
+        if (qstrcmp(context, "QAbstractFileIconProvider") != 0)
+            return QString();
+        static const struct
+        {
+            const char *source;
+            const char *chinese;
+        } texts[] = {{"Folder", "文件夹"}, {"Drive", "驱动器"}, {"File", "文件"},
+                     {"%1 File", "%1 文件"}, {"Shortcut", "快捷方式"}, {"Alias", "别名"},
+                     {"Unknown", "未知"}};
+        for (const auto &text : texts) {
+            if (qstrcmp(sourceText, text.source) == 0)
+                return QString::fromUtf8(text.chinese);
+        }
+        return QString();
+    }
+};
+
+} // namespace
+
 bool loadQtTranslations()
 {
     static bool loaded = [] {
+        QCoreApplication::installTranslator(new MissingQtTexts(qApp));
         auto *translator = new QTranslator(qApp);
         if (!translator->load(QStringLiteral("qtbase_zh_CN"),
                               QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {

@@ -6,6 +6,9 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QAbstractFileIconProvider>
+#include <QDir>
+#include <QFileInfo>
 #include <QtTest>
 
 #include <functional>
@@ -51,6 +54,15 @@ private Q_SLOTS:
         QCOMPARE(box.button(QMessageBox::Cancel)->text(), QStringLiteral("取消"));
         QCOMPARE(box.button(QMessageBox::Yes)->text(), QStringLiteral("是(&Y)"));
         QCOMPARE(box.button(QMessageBox::No)->text(), QStringLiteral("否(&N)"));
+    }
+
+    // The file dialogs' type column, which Qt's own translation leaves in English.
+    void fileTypesInChinese()
+    {
+        Dialogs::loadQtTranslations();
+        QAbstractFileIconProvider icons;
+        QCOMPARE(icons.type(QFileInfo(QDir::tempPath())), QStringLiteral("文件夹"));
+        QCOMPARE(icons.type(QFileInfo(QStringLiteral("/"))), QStringLiteral("驱动器"));
     }
 
     void captionFitsTheBox_data()
