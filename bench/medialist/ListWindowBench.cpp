@@ -3,19 +3,17 @@
 // without regard to letter case (every play and every next/previous does), removing 1,000
 // selected entries, saving the list. Each step should take at most 0.2 s, so
 // the window stays responsive. Run with a display (Xvfb) or QT_QPA_PLATFORM=offscreen.
-#include "AppPaths.h"
+#include "ScratchPlayer.h"
 #include "ScriptedDialogs.h"
 #include "mediadata/ListFile.h"
 #include "mediadata/PlayList.h"
 #include "medialist/TlstFrm.h"
-#include "shell/StartUp.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QItemSelection>
 #include <QItemSelectionModel>
 #include <QListView>
-#include <QTemporaryDir>
 
 #include "BenchReport.h"
 
@@ -48,20 +46,17 @@ void settle(QWidget *window)
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    QTemporaryDir folder;
-    const QString source = folder.filePath(QStringLiteral("big.mls"));
+    // The list window among the player's windows, so the play-content menu is kept as the
+    // commands keep it.
+    ScratchPlayer player;
+    const QString source = player.folder.filePath(QStringLiteral("big.mls"));
     QString error;
     if (!ListFile::save(source, makeEntries(), &error)) {
         std::fprintf(stderr, "cannot write the list: %s\n", qPrintable(error));
         return 2;
     }
 
-    // The list window among the player's windows, so the play-content menu is kept as the
-    // commands keep it.
-    AppPaths::setProgramFolderForTesting(folder.path());
-    PlayerSession session;
-    session.createWindows();
-    TlstFrm &window = *session.windows().lstFrm;
+    TlstFrm &window = *player.session.windows().lstFrm;
     window.show();
     settle(&window);
     auto *listBox = window.findChild<QListView *>(QStringLiteral("ListBox1"));
@@ -128,7 +123,7 @@ int main(int argc, char **argv)
         return 2;
 
     timer.start();
-    window.SaveListFile(folder.filePath(QStringLiteral("saved.mls")));
+    window.SaveListFile(player.folder.filePath(QStringLiteral("saved.mls")));
     allMet &= BenchReport::step("save 99,000 entries", timer.nsecsElapsed());
 
     return allMet ? 0 : 1;

@@ -4,15 +4,13 @@
 // filled menu, one of its range submenus, and emptying it once opened, each within 0.3 s;
 // the same for one folder entry of 100,000 files.
 // Run with a display (Xvfb) or QT_QPA_PLATFORM=offscreen.
-#include "AppPaths.h"
+#include "ScratchPlayer.h"
 #include "mainwindow/PlayContentMenus.h"
 #include "mainwindow/TmainFrm.h"
-#include "shell/StartUp.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QMenu>
-#include <QTemporaryDir>
 
 #include "BenchReport.h"
 
@@ -52,10 +50,8 @@ qint64 openAndClose(QMenu *menu)
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    QTemporaryDir folder;
-    AppPaths::setProgramFolderForTesting(folder.path());
-    PlayerSession session;
-    session.createWindows();
+    ScratchPlayer player;
+    PlayerSession &session = player.session;
     TmainFrm &main = *session.windows().mainFrm;
     QMenu *playMenu = main.menus().playMenu;
     QMenu *mplayMenu = main.menus().mplayMenu;

@@ -2,16 +2,14 @@
 // files, which lists its files in three range submenus, the last of them open; for the
 // README's screenshot: run under Xvfb with a window manager, take the screen after three
 // seconds; it ends after five.
-#include "AppPaths.h"
+#include "ScratchPlayer.h"
 #include "mainwindow/MainMenus.h"
 #include "mainwindow/TmainFrm.h"
-#include "shell/StartUp.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCursor>
 #include <QMenu>
-#include <QTemporaryDir>
 #include <QTimer>
 
 namespace {
@@ -26,10 +24,8 @@ void openRow(QMenu *menu, int row)
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    QTemporaryDir folder;
-    AppPaths::setProgramFolderForTesting(folder.path());
-    PlayerSession session;
-    session.createWindows();
+    ScratchPlayer player;
+    PlayerSession &session = player.session;
     TmainFrm &main = *session.windows().mainFrm;
     QMenu *playMenu = main.menus().playMenu;
     const QString small = QStringLiteral("/home/user/音乐/民乐/");

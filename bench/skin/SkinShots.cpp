@@ -1,23 +1,19 @@
 // Shows the main and the list window in the built-in look or in a skin, for the screenshots
 // of the README (bench/skin/shots.sh): skin_shots [file.SKN]; ends after four seconds.
-#include "AppPaths.h"
+#include "ScratchPlayer.h"
 #include "mainwindow/TmainFrm.h"
-#include "shell/StartUp.h"
 #include "skin/SkinEngine.h"
 #include "skin/SkinLook.h"
 
 #include <QApplication>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <QWidget>
 
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    QTemporaryDir folder;
-    AppPaths::setProgramFolderForTesting(folder.path());
-    PlayerSession session;
-    session.createWindows();
+    ScratchPlayer player;
+    PlayerSession &session = player.session;
     const QList<QWidget *> windows = session.windowsInCreationOrder();
     QWidget *mainWindow = windows.at(0);
     QWidget *listWindow = windows.at(2);

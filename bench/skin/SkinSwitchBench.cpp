@@ -2,15 +2,13 @@
 // engine re-styling every window, the four panel windows changing frames, and every shown
 // window laid out and painted again. Goal: at most 0.1 s per switch. Run under Xvfb or with
 // QT_QPA_PLATFORM=offscreen: skin_switch_bench [rounds]
-#include "AppPaths.h"
+#include "ScratchPlayer.h"
 #include "mainwindow/TmainFrm.h"
-#include "shell/StartUp.h"
 #include "skin/SkinEngine.h"
 #include "skin/SkinLook.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QTemporaryDir>
 #include <QWidget>
 
 #include <algorithm>
@@ -42,10 +40,8 @@ int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     const int rounds = argc > 1 ? std::max(1, atoi(argv[1])) : 20;
-    QTemporaryDir folder;
-    AppPaths::setProgramFolderForTesting(folder.path());
-    PlayerSession session;
-    session.createWindows();
+    ScratchPlayer player;
+    PlayerSession &session = player.session;
     const QList<QWidget *> windows = session.windowsInCreationOrder();
     // Main, video, list, URL, full screen, audio control, play settings.
     QWidget *mainWindow = windows.at(0);

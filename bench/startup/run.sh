@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Start-up benchmark: exec to first window mapped under Xvfb, and idle memory, for the player
+# Start-up benchmark: exec to first window mapped and painted under Xvfb, and idle memory, for the player
 # and for a bare Qt window, each with and without a session bus, interleaved in one run.
 # Usage: bench/startup/run.sh [build folder] [runs] [display number] [skin.SKN to start with]
+# Reports the time to the window mapped and to its first paint on the screen (X DAMAGE).
 set -euo pipefail
 build=${1:-build}
 runs=${2:-10}

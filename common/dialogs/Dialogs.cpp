@@ -3,6 +3,13 @@
 #include <QApplication>
 #include <QDialog>
 #include <QFileDialog>
+#include <QGuiApplication>
+#include <QDateTime>
+#include <QHeaderView>
+#include <QLocale>
+#include <QScreen>
+#include <QSplitter>
+#include <QTreeView>
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QLibraryInfo>
@@ -71,6 +78,7 @@ public:
 private:
     static QStringList run(QFileDialog &dialog, FileRequest &request)
     {
+        fitFileDialog(dialog);
         const QStringList filters = dialog.nameFilters();
         const int opening = request.filterIndex - 1;
         if (opening >= 0 && opening < filters.size())
@@ -81,6 +89,36 @@ private:
         if (chosen >= 0)
             request.filterIndex = int(chosen) + 1;
         return dialog.selectedFiles();
+    }
+
+    // Qt's own file dialog opens at a size where long Chinese names, sizes and dates are cut
+    // off in their columns; it opens larger, within the screen it shows on.
+    static void fitFileDialog(QFileDialog &dialog)
+    {
+        const QScreen *screen = dialog.parentWidget() ? dialog.parentWidget()->screen()
+                                                      : QGuiApplication::primaryScreen();
+        QSize size = dialog.sizeHint().expandedTo(QSize(760, 480));
+        if (screen)
+            size = size.boundedTo(screen->availableGeometry().size() * 9 / 10);
+        dialog.resize(size);
+        // The name column takes the room the others leave; they are as wide as their usual
+        // texts. Measured from the font, so they hold at every scale.
+        auto *files = dialog.findChild<QTreeView *>(QStringLiteral("treeView"));
+        if (!files)
+            return;
+        const QFontMetrics metrics(files->font());
+        QHeaderView *header = files->header();
+        header->setStretchLastSection(false);
+        header->setSectionResizeMode(0, QHeaderView::Stretch);
+        const int padding = metrics.height();
+        header->resizeSection(1, metrics.horizontalAdvance(QStringLiteral("1023.9 KiB")) + padding);
+        header->resizeSection(2, metrics.horizontalAdvance(QStringLiteral("MPEG-4 video")) + padding);
+        // The list writes its dates in the system's short form.
+        const QString latestDate = QLocale::system().toString(
+            QDateTime(QDate(2026, 12, 31), QTime(23, 59, 59)), QLocale::ShortFormat);
+        header->resizeSection(3, metrics.horizontalAdvance(latestDate) + padding);
+        if (auto *splitter = dialog.findChild<QSplitter *>(QStringLiteral("splitter")))
+            splitter->setSizes({metrics.horizontalAdvance(QLatin1Char('M')) * 12, size.width()});
     }
 
     static QMessageBox::Icon toQtIcon(BoxIcon icon)
@@ -129,9 +167,42 @@ QString toQtFilter(const QString &filter)
     return qtParts.join(QLatin1String(";;"));
 }
 
+namespace {
+
+// Texts of Qt's file dialogs that its Chinese translation (Qt 6.4) lacks: the file list's type
+// column names folders and drives in English otherwise.
+class MissingQtTexts : public QTranslator
+{
+public:
+    using QTranslator::QTranslator;
+
+    bool isEmpty() const override { return false; }
+
+    QString translate(const char *context, const char *sourceText, const char *, int) const override
+    {
+        if (qstrcmp(context, "QAbstractFileIconProvider") != 0)
+            return QString();
+        static const struct
+        {
+            const char *source;
+            const char *chinese;
+        } texts[] = {{"Folder", "文件夹"}, {"Drive", "驱动器"}, {"File", "文件"},
+                     {"%1 File", "%1 文件"}, {"Shortcut", "快捷方式"}, {"Alias", "别名"},
+                     {"Unknown", "未知"}};
+        for (const auto &text : texts) {
+            if (qstrcmp(sourceText, text.source) == 0)
+                return QString::fromUtf8(text.chinese);
+        }
+        return QString();
+    }
+};
+
+} // namespace
+
 bool loadQtTranslations()
 {
     static bool loaded = [] {
+        QCoreApplication::installTranslator(new MissingQtTexts(qApp));
         auto *translator = new QTranslator(qApp);
         if (!translator->load(QStringLiteral("qtbase_zh_CN"),
                               QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {

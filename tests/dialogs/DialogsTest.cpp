@@ -1,11 +1,18 @@
 #include "Dialogs.h"
 
 #include <QFileDialog>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QScreen>
+#include <QTreeView>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QAbstractFileIconProvider>
+#include <QDir>
+#include <QFileInfo>
 #include <QtTest>
 
 #include <functional>
@@ -51,6 +58,15 @@ private Q_SLOTS:
         QCOMPARE(box.button(QMessageBox::Cancel)->text(), QStringLiteral("取消"));
         QCOMPARE(box.button(QMessageBox::Yes)->text(), QStringLiteral("是(&Y)"));
         QCOMPARE(box.button(QMessageBox::No)->text(), QStringLiteral("否(&N)"));
+    }
+
+    // The file dialogs' type column, which Qt's own translation leaves in English.
+    void fileTypesInChinese()
+    {
+        Dialogs::loadQtTranslations();
+        QAbstractFileIconProvider icons;
+        QCOMPARE(icons.type(QFileInfo(QDir::tempPath())), QStringLiteral("文件夹"));
+        QCOMPARE(icons.type(QFileInfo(QStringLiteral("/"))), QStringLiteral("驱动器"));
     }
 
     void captionFitsTheBox_data()
@@ -151,13 +167,28 @@ private Q_SLOTS:
                                             QStringLiteral("A|*.a|B|*.b|C|*.c")};
         request.filterIndex = 3;
         QString openedOn;
+        QSize openedAt;
+        int nameWidth = 0;
+        int widestOther = 0;
         const auto answering = answerWhenShown<QFileDialog>([&](QFileDialog *dialog) {
             openedOn = dialog->selectedNameFilter();
+            openedAt = dialog->size();
+            if (auto *files = dialog->findChild<QTreeView *>(QStringLiteral("treeView"))) {
+                nameWidth = files->header()->sectionSize(0);
+                for (int column = 1; column < files->header()->count(); ++column)
+                    widestOther = qMax(widestOther, files->header()->sectionSize(column));
+            }
             dialog->reject();
         });
         QVERIFY(Dialogs::provider().openFiles(nullptr, request).isEmpty());
         QCOMPARE(openedOn, QStringLiteral("C (*.c)"));
         QCOMPARE(request.filterIndex, 3);
+        // Large enough for long names, sizes and dates side by side, the name column widest.
+        const QSize screen = QGuiApplication::primaryScreen()->availableGeometry().size();
+        QVERIFY2(openedAt.width() >= qMin(760, screen.width() * 9 / 10)
+                     && openedAt.height() >= qMin(480, screen.height() * 9 / 10),
+                 qPrintable(QStringLiteral("%1x%2").arg(openedAt.width()).arg(openedAt.height())));
+        QVERIFY2(nameWidth > widestOther, qPrintable(QStringLiteral("%1 %2").arg(nameWidth).arg(widestOther)));
     }
 };
 

@@ -57,7 +57,7 @@ done
 check_desktop_entry() {
     local entry=$1 mime_xml=$2
     desktop-file-validate "$entry" || fail "desktop-file-validate rejects $entry"
-    grep -qx 'Exec=velmaris %U' "$entry" || fail "Exec line"
+    grep -qx 'Exec=velmaris %F' "$entry" || fail "Exec line"
     grep -qx 'Categories=AudioVideo;Player;' "$entry" || fail "Categories line"
     grep -q '^Name\[zh_CN\]=.*媒体播放器' "$entry" || fail "Chinese name"
     grep -q '^GenericName\[zh_CN\]=' "$entry" || fail "Chinese generic name"
