@@ -160,9 +160,15 @@ QString toQtFilter(const QString &filter)
     const QStringList parts = filter.split(QLatin1Char('|'));
     QStringList qtParts;
     for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
-        QString patterns = parts.at(i + 1);
-        patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
-        qtParts.append(parts.at(i) + QLatin1String(" (") + patterns + QLatin1Char(')'));
+        QStringList patterns = parts.at(i + 1).split(QLatin1Char(';'), Qt::SkipEmptyParts);
+        // A bare extension (".mpeg") means the files that end in it: as a pattern it would
+        // match only a file of that very name.
+        for (QString &pattern : patterns) {
+            if (pattern.startsWith(QLatin1Char('.')))
+                pattern.prepend(QLatin1Char('*'));
+        }
+        qtParts.append(parts.at(i) + QLatin1String(" (") + patterns.join(QLatin1Char(' '))
+                       + QLatin1Char(')'));
     }
     return qtParts.join(QLatin1String(";;"));
 }

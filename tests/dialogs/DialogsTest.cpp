@@ -161,6 +161,22 @@ private Q_SLOTS:
         QCOMPARE(path, QDir(folder.path()).filePath(written));
     }
 
+    void filtersInQtForm_data()
+    {
+        QTest::addColumn<QString>("filter");
+        QTest::addColumn<QString>("qtForm");
+        QTest::newRow("two entries") << "A|*.a;*.b|All|*.*" << "A (*.a *.b);;All (*.*)";
+        QTest::newRow("bare extension means its files")
+            << "Media(*.*)|*.DAT;.mpeg;*vob" << "Media(*.*) (*.DAT *.mpeg *vob)";
+        QTest::newRow("entry without patterns is left out") << "A|*.a|B" << "A (*.a)";
+    }
+    void filtersInQtForm()
+    {
+        QFETCH(QString, filter);
+        QFETCH(QString, qtForm);
+        QCOMPARE(Dialogs::toQtFilter(filter), qtForm);
+    }
+
     void cancelledOpenDialogKeepsTheIndex()
     {
         DialogProvider::FileRequest request{QStringLiteral("打开"),
