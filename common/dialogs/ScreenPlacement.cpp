@@ -34,20 +34,29 @@ QRect availableArea(const QWidget *window)
     if (!window)
         return availableArea(QRect());
     if (window->isVisible())
-        if (QScreen *screen = QGuiApplication::screenAt(window->frameGeometry().center()))
+        if (QScreen *screen = QGuiApplication::screenAt(window->geometry().center()))
             return screen->availableGeometry();
     if (QScreen *screen = window->screen())
         return screen->availableGeometry();
-    return availableArea(window->frameGeometry());
+    return availableArea(expectedFrame(window));
 }
 
 namespace {
+
+// Qt's frame geometry, when it holds the client area. Under a window manager Qt reads the frame
+// once, just after the window is mapped, and may read it while the window manager's frame is
+// still a 1x1 stand-in; it keeps that until the frame changes again.
+bool frameKnown(const QWidget *window)
+{
+    const QRect frame = window->frameGeometry();
+    return frame != window->geometry() && frame.contains(window->geometry());
+}
 
 QMargins expectedMargins(const QWidget *window)
 {
     const QRect frame = window->frameGeometry();
     const QRect client = window->geometry();
-    if (frame != client)
+    if (frameKnown(window))
         return {client.left() - frame.left(), client.top() - frame.top(),
                 frame.right() - client.right(), frame.bottom() - client.bottom()};
     if (window->windowFlags() & Qt::FramelessWindowHint)
@@ -67,7 +76,7 @@ QRect expectedFrame(const QWidget *window)
 
 void moveFrameTo(QWidget *window, const QPoint &frameTopLeft)
 {
-    if (window->frameGeometry() != window->geometry()) {
+    if (frameKnown(window)) {
         window->move(frameTopLeft); // Qt places a framed window by its frame
         return;
     }

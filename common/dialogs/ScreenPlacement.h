@@ -17,9 +17,9 @@ namespace ScreenPlacement {
 QRect availableArea(const QWidget *window);
 QRect availableArea(const QRect &frame);
 
-// The window's frame: its frame geometry once the window manager has framed it; before that
-// (a window about to be shown for the first time), its client rectangle with room for a
-// title bar and borders, unless it has no frame.
+// The window's frame: its frame geometry once the window manager has framed it and Qt has read
+// the frame; before that (a window about to be shown for the first time, or just shown), its
+// client rectangle with room for a title bar and borders, unless it has no frame.
 QRect expectedFrame(const QWidget *window);
 // Moves a window so that its frame, as expected, has its top-left corner at frameTopLeft.
 // Before the window is framed Qt places the client area, so the client goes below that corner.

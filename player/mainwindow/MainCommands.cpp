@@ -80,9 +80,15 @@ void TmainFrm::showWithSideWindows()
     for (const HiddenPlace &place : std::as_const(m_hiddenPlaces)) {
         if (!place.window)
             continue;
-        const QRect frame(place.at, place.window->frameGeometry().size());
-        place.window->move(
-            ScreenPlacement::keepInside(frame, ScreenPlacement::availableArea(frame)).topLeft());
+        const QRect frame(place.at, ScreenPlacement::expectedFrame(place.window).size());
+        const QPoint at =
+            ScreenPlacement::keepInside(frame, ScreenPlacement::availableArea(frame)).topLeft();
+        place.window->move(at);
+        // A window that only the window manager has placed or moved (its own drag, a pager)
+        // has no place of the program's, and a move to where it already is gives none: the
+        // place goes to the native window itself.
+        if (QWindow *native = place.window->windowHandle())
+            native->setFramePosition(at);
     }
     show();
     // A side window docks as it shows; put back where it was, it keeps the place the user left

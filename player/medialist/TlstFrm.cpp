@@ -222,7 +222,7 @@ void TlstFrm::DockUnderMain()
     if (!main)
         return;
     // Right edges aligned, one pixel below; near a screen edge the window stays on the screen.
-    const QRect mainFrame = main->frameGeometry();
+    const QRect mainFrame = ScreenPlacement::expectedFrame(main);
     const QSize size = ScreenPlacement::expectedFrame(this).size();
     const QRect below(QPoint(mainFrame.left() + mainFrame.width() - size.width(),
                              mainFrame.top() + mainFrame.height() + 1),

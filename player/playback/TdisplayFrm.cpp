@@ -296,7 +296,7 @@ void TdisplayFrm::placeOnScreen()
         for (const QWidget *window : keepClearOf()) {
             if (!window || !window->isVisible())
                 continue;
-            avoid.append(window->frameGeometry());
+            avoid.append(ScreenPlacement::expectedFrame(window));
             if (!anchor)
                 anchor = window;
         }

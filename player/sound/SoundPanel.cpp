@@ -197,7 +197,7 @@ void SoundPanel::DockUnderMain()
     const QWidget *main = m_host ? m_host->mainWindow() : nullptr;
     if (!main)
         return;
-    const QRect mainFrame = main->frameGeometry();
+    const QRect mainFrame = ScreenPlacement::expectedFrame(main);
     const QRect below(SoundRules::dockPosition(mainFrame),
                       ScreenPlacement::expectedFrame(this).size());
     ScreenPlacement::moveFrameTo(

@@ -1,8 +1,10 @@
 #include "MainWindowFixture.h"
 
+#include "ScreenPlacement.h"
 #include "playback/PlaybackController.h"
 #include "ui_TmainFrm.h"
 
+#include <QProcess>
 #include <QScreen>
 #include <QSlider>
 #include <QSystemTrayIcon>
@@ -22,6 +24,10 @@ private:
         window->show();
         QVERIFY(QTest::qWaitForWindowExposed(window));
     }
+
+    // Under a window manager Qt's frame geometry of a window just shown can be a 1x1
+    // stand-in for a while; the placement rules read the frame as this does.
+    static QRect frameOf(const QWidget *window) { return ScreenPlacement::expectedFrame(window); }
 
 private Q_SLOTS:
     void dockedWindowsStayOnTheScreen_data()
@@ -50,8 +56,8 @@ private Q_SLOTS:
                         : window == "audio" ? static_cast<QWidget *>(f.audio.get())
                                             : static_cast<QWidget *>(f.video.get());
         showAndWait(side);
-        const QRect mainFrame = f.main->frameGeometry();
-        const QRect frame = side->frameGeometry();
+        const QRect mainFrame = frameOf(f.main.get());
+        const QRect frame = frameOf(side);
         QVERIFY2(area().contains(frame), qPrintable(QDebug::toString(frame)));
         if (above)
             QCOMPARE(frame.bottom(), mainFrame.top() - 2);
@@ -79,9 +85,9 @@ private Q_SLOTS:
             showAndWait(f.list.get());
         QWidget *video = f.main->playback().videoWindow();
         showAndWait(video);
-        const QRect frame = video->frameGeometry();
+        const QRect frame = frameOf(video);
         QVERIFY2(area().contains(frame), qPrintable(QDebug::toString(frame)));
-        QVERIFY(!frame.intersects(f.main->frameGeometry()));
+        QVERIFY(!frame.intersects(frameOf(f.main.get())));
     }
 
     void trayRestoreBringsTheWindowsBack_data()
@@ -122,8 +128,37 @@ private Q_SLOTS:
         if (samePlace)
             QCOMPARE(f.main->pos(), mainAt);
         else
-            QVERIFY2(area().contains(f.main->frameGeometry()),
-                     qPrintable(QDebug::toString(f.main->frameGeometry())));
+            QVERIFY2(area().contains(frameOf(f.main.get())),
+                     qPrintable(QDebug::toString(frameOf(f.main.get()))));
+    }
+
+    // A window the user moved with the window manager (or that the window manager placed)
+    // comes back from the tray where it was, not where the window manager would place a new
+    // window. Needs an X server with a window manager (tests/support/under-window-manager.sh).
+    void trayRestoreKeepsThePlaceTheWindowManagerGave()
+    {
+        if (QGuiApplication::platformName() != QLatin1String("xcb"))
+            QSKIP("needs an X server with a window manager");
+        MainWindowFixture f;
+        showAndWait(f.main.get());
+        showAndWait(f.list.get());
+        // Moved as a pager or the window manager's own drag moves it: the program is only told.
+        const QPoint movedTo(123, 234);
+        QCOMPARE(QProcess::execute(QStringLiteral("xdotool"),
+                                   {QStringLiteral("windowmove"),
+                                    QString::number(f.main->winId()),
+                                    QString::number(movedTo.x()), QString::number(movedTo.y())}),
+                 0);
+        QTRY_COMPARE(f.main->pos(), movedTo);
+        const QPoint listAt = f.list->pos();
+
+        f.main->controls().SpeedButton7->click();
+        QVERIFY(!f.main->isVisible());
+        f.main->menus().N10->trigger();
+        QVERIFY(QTest::qWaitForWindowExposed(f.main.get()));
+        QTest::qWait(300); // a window manager's placement of the shown window arrives meanwhile
+        QCOMPARE(f.main->pos(), movedTo);
+        QCOMPARE(f.list->pos(), listAt);
     }
 
     void withoutTrayTheWindowIsMinimizedAndToldOnce()
