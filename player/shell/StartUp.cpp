@@ -20,6 +20,7 @@
 #include <QEvent>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QIcon>
 #include <QSystemTrayIcon>
 #include <QTimer>
 
@@ -119,6 +120,9 @@ void PlayerSession::createMainWindow()
 
 void PlayerSession::createOtherWindows()
 {
+    // Drawn from SVG in four sizes for every window, so not before the main window's first
+    // paint; a window made earlier gets the icon when it is set.
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/shell/velmaris.svg")));
     m_owned[1].reset(m_windows.displayFrm = new TdisplayFrm);
     m_owned[2].reset(m_windows.lstFrm = new TlstFrm);
     m_owned[3].reset(m_windows.urlFrm = new TurlFrm);

@@ -31,6 +31,9 @@ private Q_SLOTS:
         QCOMPARE(classes, QStringList({"TmainFrm", "TdisplayFrm", "TlstFrm", "TurlFrm", "TScrFrm",
                                        "TaudiosetFrm", "TvideosetFrm"}));
         QCOMPARE(session.windows().mainFrm->windowTitle().trimmed(), QStringLiteral("Velmaris"));
+        // The program's icon, for task bars and window lists that read it from the window.
+        for (QWidget *window : session.windowsInCreationOrder())
+            QVERIFY(!window->windowIcon().pixmap(32).isNull());
         for (const char *button : {"playbtn", "fastbtn", "stopbtn", "stepbtn", "backbtn"})
             QVERIFY2(!session.windows().mainFrm->findChild<QWidget *>(button)->isEnabled(), button);
     }
