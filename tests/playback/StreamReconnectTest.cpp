@@ -362,12 +362,20 @@ private slots:
 
         QVERIFY(main()->PlayMedia(server.url(), QString()));
         watchBackend();
+        // The time counts on from where the dropped connection left it, never back.
+        double latest = 0;
+        double wentBack = 0;
+        connect(backend(), &MediaBackend::positionChanged, this, [&](double seconds) {
+            wentBack = qMax(wentBack, latest - seconds);
+            latest = seconds;
+        });
         QTRY_VERIFY_WITH_TIMEOUT(server.firstListenerSeconds > 0, 10000);
         // Played on well past what the first connection brought, with the time counted on.
         const double target = server.firstListenerSeconds + 2;
         QTRY_VERIFY2_WITH_TIMEOUT(backend()->position() >= target, qPrintable(reports.join(u'|')),
                                   25000);
         QTRY_VERIFY_WITH_TIMEOUT(video()->MediaPosition >= target, 5000);
+        QVERIFY2(wentBack < 0.1, qPrintable(QString::number(wentBack)));
         QCOMPARE(server.served, 2);
         QCOMPARE(server.refused, refusals);
         QVERIFY2(!reports.contains(QStringLiteral("Ended")) &&

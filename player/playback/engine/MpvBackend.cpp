@@ -755,9 +755,11 @@ void MpvBackend::handleEvent(const mpv_event &event)
             break;
         case ObsDuration:
             if (m_phase == Phase::Loaded || m_phase == Phase::Opening) {
-                const double seconds = has ? *static_cast<double *>(property->data) : 0.0;
+                const double read = has ? *static_cast<double *>(property->data) : 0.0;
                 // Without a length of its own a stream is given the length of what has been
-                // read so far, which grows as a broadcast goes on.
+                // read so far, which grows as a broadcast goes on; a stream opened again after
+                // a drop adds what its earlier connections brought, as its position does.
+                const double seconds = read > 0 ? m_positionBase + read : 0.0;
                 if (seconds > 0 && length() > 0 && seconds > length())
                     m_lengthGrew = true;
                 publishLength(seconds);
