@@ -831,6 +831,11 @@ void MpvBackend::handleEvent(const mpv_event &event)
         // Only the medium asked for last: one replaced while opening may still report.
         if (m_phase == Phase::Opening && m_currentStarted) {
             m_phase = Phase::Loaded;
+            // The dropped connection's data may play out after the reopen asked libmpv to
+            // play; reaching its end then paused libmpv (it keeps the medium open), which
+            // would leave the reopened stream sitting still.
+            if (m_reopenAttempt >= 0 && !m_wantPaused)
+                setFlag("pause", false);
             if (!m_pendingSubtitle.isEmpty()) {
                 command({"sub-add", m_pendingSubtitle.toUtf8(), "select"});
                 m_pendingSubtitle.clear();
