@@ -6,6 +6,7 @@
 #include "ScriptedDialogs.h"
 #include "TestMedia.h"
 #include "desktop/DesktopIntegration.h"
+#include "desktop/ScreenSaverInhibit.h"
 #include "desktop/MprisService.h"
 #include "mainwindow/TmainFrm.h"
 #include "mediadata/PlayList.h"
@@ -380,6 +381,10 @@ private Q_SLOTS:
         offerScreenSaver(QStringLiteral("/org/freedesktop/ScreenSaver"));
         playList({clip()}, 0);
         QTRY_COMPARE_WITH_TIMEOUT(screenSaver->held(), 1, 8000);
+        // Ended once the player has the screen saver's answer: an answer still on its way
+        // when the player ends is released by the bus, as the connection goes with the
+        // process, which this test's shared connection does not.
+        QTRY_VERIFY(desktop->screenSaver().held());
         main()->close();
         fx.reset();
         QTRY_COMPARE_WITH_TIMEOUT(screenSaver->held(), 0, 5000);
