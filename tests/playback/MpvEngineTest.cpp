@@ -527,7 +527,7 @@ private slots:
         QTest::newRow("no sound") << media.muteMp4() << false << QSize(320, 240);
         QTest::newRow("no sound, server without ranges") << media.muteMp4() << true << QSize(320, 240);
         QTest::newRow("with sound, server without ranges") << media.mp4() << true << QSize(320, 240);
-        QTest::newRow("size only in the stream") << media.part2Mp4() << false << QSize(176, 144);
+        QTest::newRow("size only in the stream") << media.visualMp4() << false << QSize(176, 144);
     }
 
     void aVideoPlaysOnWhenItsWindowShowsLate()

@@ -138,8 +138,8 @@ private:
     };
     PictureQuestion m_question;
     // The medium's first picture track (cover art of an audio file does not count) and the
-    // size it declares, empty where the container gives none, as MPEG-4 part 2 in MP4, which
-    // keeps it in the stream's own header that only the decoder reads.
+    // size it declares, empty where the container gives none, as with MPEG-4 Visual in MP4,
+    // which keeps it in the stream's own header that only the decoder reads.
     struct PictureTrack
     {
         bool present = false;

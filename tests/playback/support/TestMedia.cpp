@@ -38,7 +38,7 @@ TestMedia::TestMedia()
               "-pix_fmt", "yuv420p", "-c:a", "aac", "-movflags", "+faststart"}) &&
         make(QStringLiteral("mute.mp4"), {"-f", "lavfi", "-i", picture, "-t", "2", "-c:v", "libx264",
                                           "-pix_fmt", "yuv420p", "-movflags", "+faststart"}) &&
-        make(QStringLiteral("part2.mp4"),
+        make(QStringLiteral("mpeg4visual.mp4"),
              {"-f", "lavfi", "-i", "testsrc=size=176x144:rate=25", "-f", "lavfi", "-i", sine, "-t",
               "2", "-c:v", "mpeg4", "-c:a", "aac", "-movflags", "+faststart"}) &&
         make(QStringLiteral("AVSEQ01.DAT"),

@@ -17,8 +17,8 @@ public:
     QString shortMp3() const { return file(QStringLiteral("short.mp3")); } // 1 s
     QString mp4() const { return file(QStringLiteral("clip.mp4")); }       // 320x240 picture
     QString muteMp4() const { return file(QStringLiteral("mute.mp4")); } // picture, no sound
-    // MPEG-4 part 2 in MP4, 176x144: the size is only in the stream's own header.
-    QString part2Mp4() const { return file(QStringLiteral("part2.mp4")); }
+    // MPEG-4 Visual in MP4, 176x144: the size is only in the stream's own header.
+    QString visualMp4() const { return file(QStringLiteral("mpeg4visual.mp4")); }
     QString dat() const { return file(QStringLiteral("AVSEQ01.DAT")); }    // MPEG-1, 352x240
     QString bareDat() const { return file(QStringLiteral("AVSEQ02.DAT")); } // estimated length
     QString rm() const { return file(QStringLiteral("clip.rm")); }         // RealMedia
