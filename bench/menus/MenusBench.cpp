@@ -51,8 +51,7 @@ int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     ScratchPlayer player;
-    PlayerSession &session = player.session;
-    TmainFrm &main = *session.windows().mainFrm;
+    TmainFrm &main = player.mainWindow();
     QMenu *playMenu = main.menus().playMenu;
     QMenu *mplayMenu = main.menus().mplayMenu;
     const QStringList paths = makePaths();

@@ -25,8 +25,7 @@ int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     ScratchPlayer player;
-    PlayerSession &session = player.session;
-    TmainFrm &main = *session.windows().mainFrm;
+    TmainFrm &main = player.mainWindow();
     QMenu *playMenu = main.menus().playMenu;
     const QString small = QStringLiteral("/home/user/音乐/民乐/");
     const QString large = QStringLiteral("/home/user/音乐/全部歌曲/");

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AppPaths.h"
+#include "mainwindow/TmainFrm.h"
 #include "shell/StartUp.h"
 
 #include <QTemporaryDir>
@@ -14,6 +15,8 @@ struct ScratchPlayer
         AppPaths::setProgramFolderForTesting(folder.path());
         session.createWindows();
     }
+
+    TmainFrm &mainWindow() const { return *session.windows().mainFrm; }
 
     QTemporaryDir folder;
     PlayerSession session;

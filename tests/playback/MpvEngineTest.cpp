@@ -129,6 +129,24 @@ QByteArray contentsOf(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+bool writeFile(const QString &path, const QByteArray &contents)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(contents) == contents.size();
+}
+
+// Plays the video (with the SAMI file, when one is named) and waits for the subtitle shown.
+void showsSubtitle(const QString &video, const QString &sami, const QString &shown)
+{
+    QWidget host;
+    WmpEngine engine(silentBackend(), &host);
+    QVERIFY(engine.start(nullptr));
+    engine.setURL(video);
+    if (!sami.isEmpty())
+        engine.closedCaption().setSAMIFileName(sami);
+    QTRY_COMPARE_WITH_TIMEOUT(engine.backend().subtitleText(), shown, 5000);
+}
+
 } // namespace
 
 class MpvEngineTest : public QObject
@@ -330,16 +348,8 @@ private slots:
         QVERIFY(!contents.isEmpty());
         const QString path = TestMedia::get().file(QStringLiteral("%1.smi").arg(
             QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), '_')));
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(contents);
-        file.close();
-        QWidget host;
-        WmpEngine engine(silentBackend(), &host);
-        QVERIFY(engine.start(nullptr));
-        engine.setURL(TestMedia::get().mp4());
-        engine.closedCaption().setSAMIFileName(path);
-        QTRY_COMPARE_WITH_TIMEOUT(engine.backend().subtitleText(), shown, 5000);
+        QVERIFY(writeFile(path, contents));
+        showsSubtitle(TestMedia::get().mp4(), path, shown);
     }
 
     // Subtitle files lying beside a video under its name, which the library loads by itself,
@@ -375,15 +385,8 @@ private slots:
             QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), '_'));
         QFile::remove(stem + QStringLiteral(".mp4"));
         QVERIFY(QFile::copy(TestMedia::get().mp4(), stem + QStringLiteral(".mp4")));
-        QFile file(stem + QStringLiteral(".srt"));
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(contents);
-        file.close();
-        QWidget host;
-        WmpEngine engine(silentBackend(), &host);
-        QVERIFY(engine.start(nullptr));
-        engine.setURL(stem + QStringLiteral(".mp4"));
-        QTRY_COMPARE_WITH_TIMEOUT(engine.backend().subtitleText(), shown, 5000);
+        QVERIFY(writeFile(stem + QStringLiteral(".srt"), contents));
+        showsSubtitle(stem + QStringLiteral(".mp4"), QString(), shown);
     }
 
     void realPlaysARealMediaClipInMilliseconds()
