@@ -29,6 +29,20 @@ void PlaybackController::attachWindows(TdisplayFrm *display, TScrFrm *screen)
     screen->wire(this);
 }
 
+void PlaybackController::attachLists(PlaybackLists *lists)
+{
+    m_lists = lists;
+    if (!lists || !m_display)
+        return;
+    // Failures counted against an earlier list say nothing about a changed one.
+    PlayList *playList = &lists->playList();
+    TdisplayFrm *display = m_display;
+    const auto listChanged = [display] { display->forgetFailures(); };
+    connect(playList, &QAbstractItemModel::modelReset, display, listChanged);
+    connect(playList, &QAbstractItemModel::rowsInserted, display, listChanged);
+    connect(playList, &QAbstractItemModel::rowsRemoved, display, listChanged);
+}
+
 QString PlaybackController::currentFile() const
 {
     return m_display ? m_display->CurrentFile : QString();

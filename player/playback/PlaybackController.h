@@ -27,7 +27,7 @@ public:
 
     // Start-up wiring: the video and full-screen windows of this folder, and the lists.
     void attachWindows(TdisplayFrm *display, TScrFrm *screen);
-    void attachLists(PlaybackLists *lists) { m_lists = lists; }
+    void attachLists(PlaybackLists *lists);
 
     PlaybackState &state() const { return m_state; }
     TdisplayFrm *display() const { return m_display; }

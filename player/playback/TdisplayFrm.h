@@ -30,6 +30,8 @@ public:
     // The controller whose engines this window hosts; wired by PlaybackController::attachWindows.
     void wire(PlaybackController *controller) { m_controller = controller; }
     void setBackendFactory(BackendFactory factory) { m_backendFactory = std::move(factory); }
+    // The play list changed: its entries start a new round of attempts.
+    void forgetFailures() { m_failedInARow = 0; }
 
     // Per-medium fields of the playback controller. MediaLength and MediaPosition are in the
     // current engine's own unit (seconds or milliseconds), as last polled.

@@ -414,6 +414,19 @@ private slots:
         QCOMPARE(video()->CurrentFile, QStringLiteral("/v/broken.mp3"));
     }
 
+    // Failures of an earlier list do not count against a new one: its good entry is reached.
+    void aNewListStartsANewRoundOfAttempts()
+    {
+        main()->LoopPlay = true;
+        useList({"/v/broken.mp3", "/v/broken2.mp3"});
+        QVERIFY(main()->PlayMedia(QStringLiteral("/v/broken.mp3"), QString()));
+        QTRY_VERIFY_WITH_TIMEOUT(!video()->Timer1->isActive(), 1000);
+        QTest::qWait(300);
+        useList({"/v/broken3.mp3", "/v/b.mp3"});
+        QVERIFY(main()->PlayMedia(QStringLiteral("/v/broken3.mp3"), QString()));
+        QTRY_COMPARE_WITH_TIMEOUT(video()->CurrentFile, QStringLiteral("/v/b.mp3"), 1000);
+    }
+
     void theLibraryAdvancesOnlyInSongViews_data()
     {
         QTest::addColumn<int>("listMode");
