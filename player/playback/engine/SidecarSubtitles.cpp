@@ -10,9 +10,9 @@ namespace {
 // The text subtitle kinds libmpv picks up beside a medium.
 const char *const Extensions[] = {"srt", "ass", "ssa", "sub", "smi", "txt", "vtt"};
 
-// Caption files are small and read whole; a large file named like the medium (a book, a log)
-// is judged by its head, which may cut a character and so read as not UTF-8.
-constexpr qint64 SampleBytes = 4 * 1024 * 1024;
+// Read when a medium opens, on the window's thread: caption files are judged by their head,
+// which holds thousands of lines, cut after its last whole line so as not to split a character.
+constexpr qint64 SampleBytes = 256 * 1024;
 
 } // namespace
 
@@ -30,8 +30,16 @@ QByteArray encodingFor(const QString &mediumPath)
             QFile file(stem + QLatin1Char('.') + suffix);
             if (!file.open(QIODevice::ReadOnly))
                 continue;
+            // A ".sub" with an ".idx" beside it holds DVD subtitle pictures, not text.
+            if (suffix.compare(QLatin1String("sub"), Qt::CaseInsensitive) == 0 &&
+                (QFileInfo::exists(stem + QStringLiteral(".idx")) ||
+                 QFileInfo::exists(stem + QStringLiteral(".IDX"))))
+                continue;
+            QByteArray sample = file.read(SampleBytes);
+            if (!file.atEnd() && sample.contains('\n'))
+                sample.truncate(sample.lastIndexOf('\n') + 1);
             QByteArray encoding;
-            SamiCaptions::decode(file.read(SampleBytes), &encoding);
+            SamiCaptions::decode(sample, &encoding);
             return encoding;
         }
     }
