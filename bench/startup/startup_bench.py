@@ -180,6 +180,11 @@ def one_run(program, display):
             if mapped is None and event.type == MAP_NOTIFY and \
                     window_name(display, event.xmap.window).startswith(program.title):
                 mapped = time.perf_counter() - start
+                # Damage before the mapping (the last run's window going) is not this paint;
+                # left unsubtracted, it would hold back the report of the next damage.
+                xdamage.XDamageSubtract(display, damage, 0, 0)
+            elif mapped is None and event.type == damage_event:
+                xdamage.XDamageSubtract(display, damage, 0, 0)
             elif mapped is not None and event.type == damage_event:
                 painted = time.perf_counter() - start
                 break
