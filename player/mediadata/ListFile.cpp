@@ -1,7 +1,7 @@
 #include "mediadata/ListFile.h"
 
 #include "FileSave.h"
-#include "Gb18030.h"
+#include "TextLines.h"
 #include "mediadata/ListText.h"
 
 #include <QBuffer>
@@ -179,7 +179,7 @@ bool readChunk(QIODevice &device, QByteArray *chunk, bool *ended)
 }
 
 // Turns decoded text, fed in pieces, into lines; a CR at the end of a piece waits for the next
-// piece, which may start with its LF. Lines end as TextLines says.
+// piece, which may start with its LF.
 class LineSplitter
 {
 public:
@@ -212,22 +212,9 @@ public:
     }
 
 private:
-    // Hands each line over as a view into the text: no string is made for a line.
     void emitLines(QStringView text)
     {
-        qsizetype start = 0;
-        const qsizetype size = text.size();
-        for (qsizetype i = 0; i < size; ++i) {
-            const QChar c = text.at(i);
-            if (c != QLatin1Char('\r') && c != QLatin1Char('\n'))
-                continue;
-            m_collector.take(text.mid(start, i - start));
-            if (c == QLatin1Char('\r') && i + 1 < size && text.at(i + 1) == QLatin1Char('\n'))
-                ++i;
-            start = i + 1;
-        }
-        if (start < size)
-            m_collector.take(text.mid(start));
+        TextLines::forEachLine(text, [this](QStringView line) { m_collector.take(line); });
     }
 
     EntryCollector &m_collector;
