@@ -375,8 +375,8 @@ private slots:
         for (int cue = 2; longFile.size() < 200 * 1024; ++cue)
             longFile += QStringLiteral("%1\r\n00:10:00,000 --> 00:10:09,000\r\n").arg(cue) +
                         taiwanese + QStringLiteral("\r\n\r\n");
-        QTest::newRow("Big5, longer than its head") << iconvFromUtf8(longFile, QStringLiteral("BIG5"))
-                                                    << taiwanese;
+        QTest::newRow("Big5, longer than its head")
+            << iconvFromUtf8(longFile, QStringLiteral("BIG5")) << taiwanese;
         QTest::newRow("UTF-8, longer than its head") << longFile.toUtf8() << taiwanese;
         QStringEncoder utf16(QStringConverter::Utf16LE, QStringConverter::Flag::WriteBom);
         QTest::newRow("UTF-16 with its mark")
