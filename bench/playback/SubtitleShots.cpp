@@ -1,7 +1,9 @@
 // Pictures for people: a generated video with two subtitle files beside it in different
 // encodings (Big5 "film.srt", CP949 "film.ko.srt"), each track shown in turn by the real
-// backend and drawn side by side with the file it came from. Run under Xvfb:
-//   xvfb-run -s "-screen 0 1400x500x24" build/bin/subtitle_shots docs/playback/two-subtitle-encodings.png
+// backend and drawn side by side with the file it came from. Offscreen the picture comes through
+// the software renderer, which a grab of the window can read (an OpenGL window under Xvfb
+// grabs black):
+//   QT_QPA_PLATFORM=offscreen build/bin/subtitle_shots docs/playback/two-subtitle-encodings.png
 #include "MpvBackend.h"
 #include "MpvLibrary.h"
 #include "WmpEngine.h"
