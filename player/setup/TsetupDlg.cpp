@@ -5,6 +5,7 @@
 #include "Dialogs.h"
 #include "IniFile.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QImageReader>
 
@@ -22,6 +23,11 @@ TsetupDlg::TsetupDlg(IniFile *settings, QWidget *parent)
     setFixedSize(size());
     ui->Image1->setAutoFillBackground(true);
 
+    // A scroll bar takes no focus by default, which would leave the depth to the mouse alone;
+    // and its keys run the way of a scrolled view's, Right going left: here Right and Up
+    // deepen the search, as the bar shows it.
+    ui->ScrollBar1->setFocusPolicy(Qt::StrongFocus);
+    ui->ScrollBar1->setInvertedControls(false);
     connect(ui->ScrollBar1, &QScrollBar::valueChanged, this, &TsetupDlg::ScrollBar1Change);
     connect(ui->RadioButton1, &QRadioButton::clicked, this,
             [this] { RadioButton2Click(ui->RadioButton1); });
@@ -137,6 +143,8 @@ void TsetupDlg::SpeedButton1Click()
     if (loadPreview(picked.first())) {
         m_browsedBgFile = picked.first();
         ui->CheckBox2->setChecked(false);
+        // The picture is chosen: Enter now confirms it instead of browsing once more.
+        ui->BitBtn1->setFocus();
     }
     FormShow();
 }
@@ -181,8 +189,17 @@ void TsetupDlg::CheckBox3Click()
     if (!ui->CheckBox3->isChecked())
         return;
     computeChosenBgFile();
-    if (m_settings && !m_settings->writeString(Section, DefaultKey, m_chosenBgFile))
-        Dialogs::error(this, QStringLiteral("Velmaris"), m_settings->errorString());
+    if (!m_settings)
+        return;
+    // Written on the settings writer's thread: another program holding the file's lock must
+    // not freeze the player. The failure is told by whatever outlives this dialog (its owner,
+    // else the application), as the dialog may be closed by then.
+    QObject *reporter = parent() ? parent() : static_cast<QObject *>(QCoreApplication::instance());
+    m_settings->writeInBackground({{Section, DefaultKey, m_chosenBgFile}}, reporter,
+                                  [](bool written, const QString &error) {
+                                      if (!written)
+                                          Dialogs::error(nullptr, QStringLiteral("Velmaris"), error);
+                                  });
 }
 
 void TsetupDlg::BitBtn1Click()

@@ -45,6 +45,8 @@ bool SongTextDisplay::ShowSongText(const QString &name, int source, bool slideIn
     window->setText(SongText::bodyText(record.content));
     window->setWindowTitle(SongText::caption(source, name));
     window->setAutoHide(autoHide);
+    // A text that rises by itself while the user works elsewhere leaves the focus where it is.
+    window->setAttribute(Qt::WA_ShowWithoutActivating, autoHide);
     if (slideIn)
         SlideWindow(window, true);
     else if (window->isHidden())

@@ -13,8 +13,8 @@ class SongTextDisplay : public QObject, public SongTextInterface
 {
     Q_OBJECT
 public:
-    // owner: the window the song-text windows belong to (they stay above it and go with it);
-    // may be null.
+    // owner: the window the song-text windows stay above; may be null. They are windows of
+    // their own (see TsongtxtFrm), freed here.
     SongTextDisplay(QWidget *owner, SongTextLookup lookup, QObject *parent = nullptr);
     ~SongTextDisplay() override;
 

@@ -125,6 +125,22 @@ private slots:
         QCOMPARE(window.controls().Label5->text(), content);
     }
 
+    // Tab in the lyrics or introduction box moves on to the next control; it types no tab
+    // character into the record.
+    void tabLeavesTheContentBox()
+    {
+        TNetMFrm window;
+        QVERIFY(window.setCategory(22));
+        Ui::TNetMFrm &ui = window.controls();
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        ui.DBMemo1->setFocus();
+        QTest::keyClicks(ui.DBMemo1, QStringLiteral("la la"));
+        QTest::keyClick(ui.DBMemo1, Qt::Key_Tab);
+        QCOMPARE(ui.DBMemo1->toPlainText(), QStringLiteral("la la"));
+        QVERIFY(!ui.DBMemo1->hasFocus());
+    }
+
     void filmsChooseTheGenreInALargerWindow()
     {
         TNetMFrm window;

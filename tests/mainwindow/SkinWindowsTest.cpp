@@ -1,8 +1,12 @@
 #include "MainWindowFixture.h"
 
+#include "Contrast.h"
+
 #include "IniFile.h"
 #include "playback/PlaybackController.h"
 #include "skin/SkinEngine.h"
+#include "songtext/SlideWindow.h"
+#include "songtext/TsongtxtFrm.h"
 #include "ui_TmainFrm.h"
 
 #include <QCheckBox>
@@ -13,6 +17,8 @@
 #include <QSystemTrayIcon>
 #include <QWindow>
 #include <QtTest>
+
+#include <functional>
 
 namespace {
 
@@ -178,6 +184,73 @@ private slots:
         QVERIFY(!f.main->TrayIcon1->isVisible());
         QVERIFY(f.main->isVisible());
         QCOMPARE(f.main->AutoPlay, !autoPlay);
+    }
+
+    // Back in the built-in look after a skin, the display's status text and time stand out
+    // from its black as they did before the skin (a skin's colours, taken off again, must not
+    // leave the labels in the desktop's default text colour).
+    void builtInLookAfterASkinShowsTheDisplay_data()
+    {
+        QTest::addColumn<QString>("skin");
+        for (const char *name : {"jade", "night", "ink"})
+            QTest::newRow(name) << sampleSkin(name);
+    }
+    void builtInLookAfterASkinShowsTheDisplay()
+    {
+        QFETCH(QString, skin);
+        MainWindowFixture f;
+        f.main->show();
+        QVERIFY(QTest::qWaitForWindowExposed(f.main.get()));
+        Ui::TmainFrm &ui = f.main->controls();
+        ui.Label1->setText(QStringLiteral("正在播放"));
+        ui.Label2->setText(QStringLiteral("00:01:02"));
+        auto contrasts = [&] {
+            QList<double> found;
+            for (QLabel *label : {ui.Label1, ui.Label2}) {
+                const QRect place(label->mapTo(f.main.get(), QPoint(0, 0)), label->size());
+                const QImage with = f.main->grab(place).toImage();
+                const QString text = label->text();
+                label->setText(QString());
+                found << Contrast::pictureContrast(with, f.main->grab(place).toImage());
+                label->setText(text);
+            }
+            return found;
+        };
+        const QList<double> before = contrasts();
+        for (double contrast : before)
+            QVERIFY2(contrast >= 3.0, qPrintable(QString::number(contrast)));
+
+        f.dialogs.openAnswers.enqueue({skin});
+        f.main->menus().N23->trigger();
+        QVERIFY(f.main->SkinData1->isActive());
+        f.main->menus().N21->trigger();
+        QCOMPARE(f.main->SkinMode, 0);
+        QCOMPARE(contrasts(), before);
+    }
+
+    // The song-text window keeps the system's look while every other window wears a skin:
+    // its text, scroll bars and colours are drawn as without the skin.
+    void songTextWindowIsNeverSkinned()
+    {
+        MainWindowFixture f;
+        f.main->show();
+        f.list->show();
+        f.songText->ShowTip(QStringLiteral("欢迎使用\n").repeated(40), QStringLiteral("友情提示"));
+        TsongtxtFrm *window = f.songText->current();
+        QVERIFY(window);
+        QTRY_VERIFY_WITH_TIMEOUT(!Slide::isSliding(window), 3000);
+        const QImage plain = window->grab().toImage();
+
+        f.dialogs.openAnswers.enqueue({sampleSkin("jade")});
+        f.main->menus().N23->trigger();
+        QVERIFY(f.main->SkinData1->isActive());
+        QVERIFY(f.list->styleSheet().contains(f.main->SkinData1->styleSheet()));
+        QCOMPARE(window->grab().toImage(), plain);
+
+        f.songText->ShowTip(QStringLiteral("欢迎使用\n").repeated(40), QStringLiteral("友情提示"));
+        window = f.songText->current();
+        QTRY_VERIFY_WITH_TIMEOUT(!Slide::isSliding(window), 3000);
+        QCOMPARE(window->grab().toImage(), plain);
     }
 
     // Minimizing a panel window hides the player to the tray; maximizing the video window

@@ -1,5 +1,6 @@
 // The song-text window as its callers use it, with the library look-up replaced by a table of
 // records, so every path (found, empty, missing, unreachable) is driven on purpose.
+#include "ScreenPlacement.h"
 #include "ScriptedDialogs.h"
 #include "songtext/SlideWindow.h"
 #include "songtext/SongTextDisplay.h"
@@ -149,30 +150,130 @@ private slots:
         QVERIFY(!display.current()->AutoHide());
     }
 
+    void longTextsAreBoundedBeforeLayout_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("shown");
+        const QString line(TsongtxtFrm::MaxLineChars, QLatin1Char('x'));
+        QTest::newRow("lyrics as they are") << QStringLiteral("第一行\n第二行\r\n")
+                                            << QStringLiteral("第一行\n第二行\r\n");
+        QTest::newRow("a line at the limit") << line << line;
+        QTest::newRow("a longer line goes on")
+            << line + QStringLiteral("yz") << line + QStringLiteral("\nyz");
+        const QString pair = QString::fromUtf16(u"\U0001F600");
+        QTest::newRow("a pair stays whole")
+            << line.left(line.size() - 1) + pair
+            << line.left(line.size() - 1) + pair;
+    }
+
+    void longTextsAreBoundedBeforeLayout()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, shown);
+        QCOMPARE(TsongtxtFrm::shownText(text), shown);
+    }
+
+    void tenMegabytesInOneLineShowsItsStart()
+    {
+        const QString text(10 * 1024 * 1024, QLatin1Char('a'));
+        TsongtxtFrm window;
+        window.setText(text);
+        const QString shown = window.text();
+        QVERIFY(shown.size() <= TsongtxtFrm::MaxShownChars +
+                                    TsongtxtFrm::MaxShownChars / TsongtxtFrm::MaxLineChars + 4);
+        QVERIFY(shown.startsWith(QString(TsongtxtFrm::MaxLineChars, QLatin1Char('a')) +
+                                 QLatin1Char('\n')));
+        QVERIFY(shown.endsWith(QStringLiteral("……")));
+        for (const QString &line : shown.split(QLatin1Char('\n')))
+            QVERIFY(line.size() <= TsongtxtFrm::MaxLineChars);
+    }
+
+    // The window rests in the bottom-right corner of the available area, its frame (the one
+    // it is expected to get, before the window manager has drawn it) on the area's bottom edge.
     void slidesAlongItsPath()
     {
         TsongtxtFrm window;
         const QRect desktop = Slide::desktopArea();
         SlideWindow(&window, true);
         QVERIFY(window.isVisible());
-        const QPoint rest = Slide::restingPosition(desktop, window.frameGeometry().size());
-        QCOMPARE(rest.x(), desktop.right() + 1 - window.frameGeometry().width() - 2);
-        QCOMPARE(rest.y(), desktop.bottom() + 1 - 32 - window.frameGeometry().height());
-        QVERIFY(window.y() > rest.y());
+        QVERIFY(ScreenPlacement::expectedFrame(&window).height() > window.height());
+        QVERIFY(ScreenPlacement::expectedFrame(&window).bottom() > desktop.bottom());
         QTRY_VERIFY_WITH_TIMEOUT(!Slide::isSliding(&window), 3000);
-        QCOMPARE(window.pos(), rest);
+        // At rest by the frame the window has by now.
+        const auto frame = [&] { return ScreenPlacement::expectedFrame(&window); };
+        QTRY_COMPARE_WITH_TIMEOUT(frame().bottom(), desktop.bottom(), 2000);
+        QCOMPARE(frame().right(), desktop.right() - 2);
+        const QPoint rest = Slide::restingPosition(desktop, frame().size());
+        QCOMPARE(frame().topLeft(), rest);
 
         // Out, then in again half way: the window turns back and ends up at rest, shown.
         SlideWindow(&window, false);
-        QTRY_VERIFY_WITH_TIMEOUT(window.y() > rest.y() + 20, 3000);
+        QTRY_VERIFY_WITH_TIMEOUT(frame().y() > rest.y() + 20, 3000);
         SlideWindow(&window, true);
         QTRY_VERIFY_WITH_TIMEOUT(!Slide::isSliding(&window), 3000);
         QVERIFY(window.isVisible());
-        QCOMPARE(window.pos(), rest);
+        QCOMPARE(frame().topLeft(), rest);
 
         SlideWindow(&window, false);
         QTRY_VERIFY_WITH_TIMEOUT(window.isHidden(), 3000);
-        QCOMPARE(window.y(), Slide::hiddenTop(desktop));
+        QCOMPARE(frame().y(), Slide::hiddenTop(desktop));
+    }
+
+    // A window that rises by itself as a library medium starts is not given the focus: it
+    // sinks back 8 seconds after rising all the same, unless the user goes into it.
+    void autoHideWithoutEverHavingTheFocus()
+    {
+        FakeLibrary library;
+        library.records.insert(QStringLiteral("歌"), QStringLiteral("词"));
+        QWidget other;
+        other.show();
+        other.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&other));
+        SongTextDisplay display(nullptr, library.lookup());
+        QVERIFY(display.ShowSongText(QStringLiteral("歌"), 22, true, true));
+        TsongtxtFrm *window = display.current();
+        QTRY_VERIFY_WITH_TIMEOUT(!Slide::isSliding(window), 3000);
+        if (window->isActiveWindow())
+            QSKIP("this platform gives every window the focus as it shows (the test runs again "
+                  "under a window manager)");
+        QVERIFY(window->Timer1->isActive());
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        QVERIFY(!window->Timer1->isActive());
+
+        // Without AutoHide (asked for by the user, the welcome tip) it stays.
+        QVERIFY(display.ShowSongText(QStringLiteral("歌"), 22, true, false));
+        other.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&other));
+        QVERIFY(!display.current()->Timer1->isActive());
+    }
+
+    // Esc puts the song text and the welcome tip away as the close button does: they slide
+    // out and hide, and stay for the next display.
+    void escapeSlidesTheWindowOut_data()
+    {
+        QTest::addColumn<bool>("tip");
+        QTest::newRow("song text") << false;
+        QTest::newRow("welcome tip") << true;
+    }
+    void escapeSlidesTheWindowOut()
+    {
+        QFETCH(bool, tip);
+        FakeLibrary library;
+        library.records.insert(QStringLiteral("歌"), QStringLiteral("词"));
+        SongTextDisplay display(nullptr, library.lookup());
+        if (tip)
+            display.ShowTip(QStringLiteral("欢迎"), QStringLiteral("友情提示"));
+        else
+            QVERIFY(display.ShowSongText(QStringLiteral("歌"), 22, true, false));
+        QPointer<TsongtxtFrm> window = display.current();
+        QTRY_VERIFY_WITH_TIMEOUT(!Slide::isSliding(window), 3000);
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        QTest::keyClick(window->RichEdit1, Qt::Key_Escape);
+        QVERIFY(Slide::isSliding(window));
+        QTRY_VERIFY_WITH_TIMEOUT(window->isHidden(), 3000);
+        QVERIFY(window);
     }
 
     // With AutoHide the window goes 8 seconds after it loses the focus; coming back to it
