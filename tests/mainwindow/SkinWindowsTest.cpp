@@ -253,6 +253,64 @@ private slots:
         QCOMPARE(window->grab().toImage(), plain);
     }
 
+    // Under a window manager the round trip built-in look, skin, built-in look leaves the main
+    // window where it was (its outer corner), and the docked list window touching it.
+    void roundTripKeepsThePlace()
+    {
+        if (QGuiApplication::platformName() != QLatin1String("xcb"))
+            QSKIP("frames come from a window manager (the test runs again under openbox)");
+        MainWindowFixture f;
+        f.main->move(505, 348);
+        f.main->show();
+        QVERIFY(QTest::qWaitForWindowExposed(f.main.get()));
+        QTRY_COMPARE_WITH_TIMEOUT(f.main->frameGeometry().topLeft(), QPoint(505, 348), 2000);
+        f.dialogs.openAnswers.enqueue({sampleSkin("jade")});
+        f.main->menus().N23->trigger();
+        QVERIFY(QTest::qWaitForWindowExposed(f.main.get()));
+        QTRY_COMPARE_WITH_TIMEOUT(f.main->windowHandle()->framePosition(), QPoint(505, 348), 2000);
+        QTest::qWait(300); // the window manager's frame settles
+        f.main->menus().N21->trigger();
+        QVERIFY(QTest::qWaitForWindowExposed(f.main.get()));
+        QTRY_COMPARE_WITH_TIMEOUT(f.main->geometry().topLeft(), QPoint(505, 348), 2000);
+        QTest::qWait(300);
+        QCOMPARE(f.main->geometry().topLeft(), QPoint(505, 348));
+    }
+
+    // With no window manager a skinned window gets no frame: it keeps its own title strip,
+    // by which it can still be dragged.
+    void withoutAWindowManagerTheStripStays()
+    {
+        if (QGuiApplication::platformName() != QLatin1String("xcb"))
+            QSKIP("needs an X server (the test runs again without a window manager)");
+        const bool windowManager = [] {
+            QWidget probe;
+            probe.show();
+            if (!QTest::qWaitForWindowExposed(&probe))
+                return true;
+            QTest::qWait(800);
+            return !probe.windowHandle()->frameMargins().isNull();
+        }();
+        MainWindowFixture f;
+        f.dialogs.openAnswers.enqueue({sampleSkin("night")});
+        f.main->menus().N23->trigger();
+        f.main->move(100, 100);
+        f.main->show();
+        QVERIFY(QTest::qWaitForWindowExposed(f.main.get()));
+        QWidget *strip = f.main->controls().Panel2;
+        if (windowManager) {
+            QTest::qWait(1200);
+            QVERIFY(strip->isHidden());
+            return;
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(strip->isVisible(), 3000);
+        QCOMPARE(f.main->height(), 103);
+        const QPoint grip = strip->mapToGlobal(QPoint(strip->width() / 2, strip->height() / 2));
+        QTest::mousePress(strip, Qt::LeftButton, {}, strip->mapFromGlobal(grip));
+        QTest::mouseMove(strip, strip->mapFromGlobal(grip + QPoint(40, 30)));
+        QTest::mouseRelease(strip, Qt::LeftButton, {}, strip->mapFromGlobal(grip + QPoint(40, 30)));
+        QTRY_COMPARE_WITH_TIMEOUT(f.main->pos(), QPoint(140, 130), 2000);
+    }
+
     // Minimizing a panel window hides the player to the tray; maximizing the video window
     // is the full-screen command. Neither window keeps that state.
     void minimizeGoesToTheTray()
