@@ -2,6 +2,7 @@
 
 #include "FileSave.h"
 #include "Gb18030.h"
+#include "IniFilePending.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -539,6 +540,29 @@ QByteArray serialise(const Content &content, const Changes &changes, Content &wr
     return out;
 }
 
+// Why a file could not be read, in the user's words: the causes shared with writing would
+// blame a missing write permission for a missing read permission.
+QString readCause(int errnoValue)
+{
+    if (errnoValue == EACCES || errnoValue == EPERM)
+        return QStringLiteral("没有读取权限");
+    return FileSave::cause(errnoValue);
+}
+
+// A file whose mode forbids writing it to us, though a rename in a folder of ours would still
+// replace it. For our own file its owner's write bit decides (access(2) lets root write any
+// file); for anyone else's, access(2).
+bool isReadOnlyFile(const QString &path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    struct stat info = {};
+    if (::stat(name.constData(), &info) != 0 || !S_ISREG(info.st_mode))
+        return false;
+    if (info.st_uid == ::geteuid())
+        return (info.st_mode & S_IWUSR) == 0;
+    return ::access(name.constData(), W_OK) != 0;
+}
+
 // A refusal is said once per file and process; every refused write still returns false.
 void warnOnce(const QString &path, const QString &message)
 {
@@ -563,6 +587,9 @@ void IniFile::setLockWaitForTesting(int milliseconds)
 QString IniFile::readString(const QString &section, const QString &key,
                             const QString &defaultValue) const
 {
+    QString pending;
+    if (IniFilePending::find(m_path, section, key, &pending))
+        return pending;
     const std::shared_ptr<const Content> content = cache().get(m_path);
     // Every section of that name counts, in file order, as it always has for reading.
     for (const Span &span : sectionsNamed(*content, section)) {
@@ -611,6 +638,11 @@ bool IniFile::writeBool(const QString &section, const QString &key, bool value)
 bool IniFile::write(const QList<Entry> &entries)
 {
     const QString shownPath = QDir::toNativeSeparators(m_path);
+    if (isReadOnlyFile(m_path)) {
+        m_error = QStringLiteral("设置文件“%1”是只读文件，保持原样，本次设置未保存").arg(shownPath);
+        warnOnce(m_path, m_error);
+        return false;
+    }
     const WriteLock lock(m_path);
     if (lock.timedOut()) {
         m_error = QStringLiteral("设置文件“%1”正被另一个程序写入，等待超时，本次设置未保存")
@@ -621,7 +653,7 @@ bool IniFile::write(const QList<Entry> &entries)
     const std::shared_ptr<const Content> current = cache().get(m_path);
     if (current->readError != 0) {
         m_error = QStringLiteral("设置文件“%1”无法读取（%2），为免丢失其中的设置，不写入任何设置")
-                      .arg(shownPath, FileSave::cause(current->readError));
+                      .arg(shownPath, readCause(current->readError));
         warnOnce(m_path, m_error);
         return false;
     }

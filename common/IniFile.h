@@ -3,6 +3,10 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
+
+class QObject;
+
 // The shared settings file, in the common initialization-file format: "[section]" lines open
 // sections, "key=value" lines inside them are entries; names match without regard to letter
 // case. The text is GB18030, or UTF-8 when the file starts with a UTF-8 byte-order mark.
@@ -17,7 +21,8 @@
 // So the player and the update tool never lose each other's keys when they write at the same
 // moment, and a crash or a full disk leaves the old file whole. Every line the write does not
 // touch keeps its bytes. A file that exists but cannot be read is never written: a write would
-// replace everything in it with the few keys being written.
+// replace everything in it with the few keys being written. Nor is a file its mode makes
+// read-only: someone made it so to keep it as it is, and a rename would replace it all the same.
 class IniFile
 {
 public:
@@ -45,7 +50,21 @@ public:
     bool writeInteger(const QString &section, const QString &key, int value);
     bool writeBool(const QString &section, const QString &key, bool value);
     // Writes the entries in their order in one locked pass and one rename: all or none.
+    // Waits for another writer's lock (up to 5 s) and for the disk: while the program runs, its
+    // windows use writeInBackground instead.
     bool write(const QList<Entry> &entries);
+
+    // The same write on the settings writer's thread, for callers on the window thread. The
+    // writes run one at a time in the order asked, and the application's end waits for them;
+    // until one has run, reads in this process already see its values. done gets the outcome
+    // on context's thread, and is dropped when context is gone by then. A write() called
+    // meanwhile does not wait for the queued ones.
+    using WriteDone = std::function<void(bool written, const QString &error)>;
+    void writeInBackground(const QList<Entry> &entries, QObject *context = nullptr,
+                           WriteDone done = {}) const;
+    // Waits until every background write asked so far has run: for a caller that is about to
+    // remove or replace the file by other means.
+    static void finishBackgroundWrites();
 
     QString errorString() const { return m_error; }
 

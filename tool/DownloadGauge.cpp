@@ -11,5 +11,8 @@ void DownloadGauge::advance(qint64 received, qint64 total)
 
 int DownloadGauge::percent() const
 {
-    return int(position * 100 / maximum);
+    // A server may announce any length up to the largest qint64: position * 100 needs more
+    // than 64 bits then. maximum > 0 and 0 <= position <= maximum always hold.
+    using Wide = unsigned __int128;
+    return int(Wide(position) * 100 / Wide(maximum));
 }

@@ -1,5 +1,6 @@
 #include "MprisService.h"
 
+#include "AddressText.h"
 #include "DesktopPlayer.h"
 
 #include <QCoreApplication>
@@ -9,6 +10,7 @@
 #include <QDBusPendingReply>
 #include <QLoggingCategory>
 #include <QTimer>
+#include <QUrl>
 
 Q_LOGGING_CATEGORY(lcMpris, "velmaris.desktop.mpris", QtInfoMsg)
 
@@ -18,6 +20,13 @@ const QString MprisService::ObjectPath = QStringLiteral("/org/mpris/MediaPlayer2
 namespace {
 
 const QString PlayerInterface = QStringLiteral("org.mpris.MediaPlayer2.Player");
+
+// What OpenUri takes besides local paths, as SupportedUriSchemes tells the desktop.
+QStringList offeredUriSchemes()
+{
+    return {QStringLiteral("file"), QStringLiteral("http"), QStringLiteral("https"),
+            QStringLiteral("mms"), QStringLiteral("rtsp")};
+}
 
 // The bus's answers to RequestName.
 constexpr uint PrimaryOwner = 1;
@@ -130,8 +139,7 @@ MprisRootAdaptor::MprisRootAdaptor(MprisService *service)
 
 QStringList MprisRootAdaptor::supportedUriSchemes() const
 {
-    return {QStringLiteral("file"), QStringLiteral("http"), QStringLiteral("https"),
-            QStringLiteral("mms"), QStringLiteral("rtsp")};
+    return offeredUriSchemes();
 }
 
 QStringList MprisRootAdaptor::supportedMimeTypes() const
@@ -250,7 +258,24 @@ void MprisPlayerAdaptor::SetPosition(const QDBusObjectPath &TrackId, qlonglong P
           [this, track = TrackId.path(), Position] { m_player.setPosition(track, Position); });
 }
 
+bool MprisPlayerAdaptor::acceptsUri(const QString &uri)
+{
+    if (AddressText::isLocalPath(uri))
+        return true;
+    const QUrl url(uri, QUrl::StrictMode);
+    return url.isValid() &&
+           offeredUriSchemes().contains(url.scheme(), Qt::CaseInsensitive);
+}
+
 void MprisPlayerAdaptor::OpenUri(const QString &Uri)
 {
-    later(this, [this, Uri] { m_player.openUri(Uri); });
+    // Any program on the session bus may call this. libmpv opens far more than media
+    // addresses ("av://lavfi:...", "fd://", "memory://"), so only the schemes the player
+    // offers and local paths get through; anything else is ignored, as MPRIS allows.
+    const QString uri = AddressText::cleaned(Uri);
+    if (!acceptsUri(uri)) {
+        qCInfo(lcMpris) << "OpenUri ignored, scheme not offered:" << uri.left(200);
+        return;
+    }
+    later(this, [this, uri] { m_player.openUri(uri); });
 }

@@ -96,6 +96,10 @@ class MprisPlayerAdaptor : public QDBusAbstractAdaptor
 public:
     explicit MprisPlayerAdaptor(MprisService *service);
 
+    // Whether OpenUri takes uri: a local path, or an address of a scheme SupportedUriSchemes
+    // lists.
+    static bool acceptsUri(const QString &uri);
+
     QString playbackStatus() const;
     // The speed is the play settings window's; over the bus it reads as normal speed only.
     double rate() const { return 1.0; }

@@ -3,6 +3,8 @@
 // that the framed windows take over.
 #include "TmainFrm.h"
 
+#include "AppPaths.h"
+
 #include "interfaces/ListWindowInterface.h"
 #include "interfaces/AudioWindowInterface.h"
 #include "playback/PlaybackController.h"
@@ -10,6 +12,8 @@
 #include "skin/SkinEngine.h"
 #include "skin/SysCommandFilter.h"
 #include "ui_TmainFrm.h"
+
+#include <QTimer>
 
 namespace {
 
@@ -35,7 +39,11 @@ void TmainFrm::setUpLooks()
         *SkinData1, SkinFields{SkinMode, SkinFile, BgFile, StretchImage});
     m_skinLook->setDialogParent(this);
     m_skinLook->setPanels(this, nullptr, nullptr, nullptr);
+    m_skinLook->setStartGuardFile(
+        AppPaths::joinPath(AppPaths::writableFolder(), QStringLiteral("skin-start.lock")));
     m_skinLook->applyAtStart();
+    // Seconds after the message loop starts, every window has been shown in the skin.
+    QTimer::singleShot(5000, this, [this] { m_skinLook->startShown(); });
 
     m_sysCommands = new SysCommandFilter(this);
     m_sysCommands->hideToTray = [this] { SpeedButton7Click(); };

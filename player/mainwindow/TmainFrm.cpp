@@ -69,10 +69,10 @@ TmainFrm::TmainFrm(QWidget *parent) : TmainFrm(TrayLater{}, nullptr, parent)
     // (the pulse plugin's load waits for it): it is opened on a thread of its own, a quarter
     // second on, off the path from start to the window's first paint.
     QTimer::singleShot(250, this, [this] {
-        TMixer::OpenInBackground(std::make_unique<AlsaMixerDevice>(), this,
-                                 [this](std::unique_ptr<TMixer> mixer) {
-                                     adoptMixer(std::move(mixer));
-                                 });
+        // The speakers' line is read as part of the open: the volume bar shows it at once.
+        TMixer::OpenInBackground(
+            std::make_unique<AlsaMixerDevice>(), this,
+            [this](std::unique_ptr<TMixer> mixer) { adoptMixer(std::move(mixer)); }, cdSpeaker);
     });
 }
 

@@ -1,5 +1,6 @@
 #include "mediadata/ListFile.h"
 
+#include "AddressText.h"
 #include "FileSave.h"
 #include "TextLines.h"
 #include "mediadata/ListText.h"
@@ -14,6 +15,7 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <cstring>
 
 namespace ListFile {
 namespace {
@@ -104,10 +106,10 @@ public:
                 m_entries.clear();
             }
             if (!m_sawPls)
-                m_entries.append(line);
+                appendCleaned(&m_entries, line);
             return;
         }
-        m_entries.append(line);
+        appendCleaned(&m_entries, line);
     }
 
     EntryStore finish()
@@ -126,6 +128,14 @@ public:
     }
 
 private:
+    static void appendCleaned(EntryStore *store, QStringView entry)
+    {
+        if (AddressText::isClean(entry))
+            store->append(entry);
+        else
+            store->append(AddressText::cleaned(entry.toString()));
+    }
+
     void appendResolved(EntryStore *store, QStringView entry) const
     {
         // Players that write file URIs percent-encode them; the list shows and the library
@@ -136,24 +146,24 @@ private:
             if (url.host().compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0)
                 url.setHost(QString());
             if (url.isValid() && url.isLocalFile()) {
-                store->append(url.toLocalFile());
+                appendCleaned(store, url.toLocalFile());
                 return;
             }
         }
         if (m_folder.isEmpty() || !isRelativePath(entry)) {
-            store->append(entry);
+            appendCleaned(store, entry);
             return;
         }
         const QString path = QDir::cleanPath(m_folder + QLatin1Char('/') + entry.toString());
         // Lists made on Windows separate their folders with backslashes, which name no folder
         // here; a file whose name really holds one is kept.
         if (!entry.contains(QLatin1Char('\\')) || QFileInfo::exists(path)) {
-            store->append(path);
+            appendCleaned(store, path);
             return;
         }
-        store->append(
-            QDir::cleanPath(m_folder + QLatin1Char('/') +
-                            entry.toString().replace(QLatin1Char('\\'), QLatin1Char('/'))));
+        appendCleaned(store, QDir::cleanPath(m_folder + QLatin1Char('/') +
+                                             entry.toString().replace(QLatin1Char('\\'),
+                                                                      QLatin1Char('/'))));
     }
 
     Kind m_kind;
@@ -226,9 +236,10 @@ bool readEntries(QIODevice &device, const QString &suffix, const QString &folder
 {
     // The text's encoding first: a byte-order mark, the extension, or a look at the bytes.
     const QByteArray head = device.peek(Utf8Bom.size());
-    ListText::Encoding encoding = encodingFor(suffix);
+    const ListText::Encoding encoding = encodingFor(suffix);
+    QByteArray codec = encoding == ListText::Encoding::Utf8 ? "UTF-8" : "GB18030";
     if (head == Utf8Bom) {
-        encoding = ListText::Encoding::Utf8;
+        codec = "UTF-8";
         device.read(Utf8Bom.size());
     } else if (encoding == ListText::Encoding::Detect) {
         ListText::Utf8Scanner scanner;
@@ -242,7 +253,7 @@ bool readEntries(QIODevice &device, const QString &suffix, const QString &folder
         }
         if (device.isSequential() || !device.seek(start))
             return false;
-        encoding = ListText::detect(sample.bytes(), scanner.finish());
+        codec = ListText::detectName(sample.bytes(), scanner.finish());
     }
 
     EntryCollector collector(kindOf(suffix), folder);
@@ -263,9 +274,9 @@ bool readEntries(QIODevice &device, const QString &suffix, const QString &folder
         collector.reserve((feeds > 0 ? feeds : returns) + 1);
     }
 
-    QStringDecoder decoder = encoding == ListText::Encoding::Utf8
-                                 ? QStringDecoder(QStringDecoder::Utf8)
-                                 : QStringDecoder("GB18030");
+    QStringDecoder decoder(codec.constData());
+    if (!decoder.isValid())
+        decoder = QStringDecoder("GB18030");
     LineSplitter splitter(collector);
     QByteArray chunk;
     bool ended = false;
@@ -277,16 +288,61 @@ bool readEntries(QIODevice &device, const QString &suffix, const QString &folder
     return true;
 }
 
+bool holdsLineBreak(QStringView entry)
+{
+    return entry.contains(QLatin1Char('\n')) || entry.contains(QLatin1Char('\r'));
+}
+
+// A line break in an entry would end its line early. M3U lists name such a file by its file
+// URI, percent-encoded as every player reads it; our own lists have no escape, so such an
+// entry is left out of them and named in left.
+class LineBreaks
+{
+public:
+    LineBreaks(Kind kind, QStringList *left) : m_kind(kind), m_left(left) {}
+
+    // The line to write for an entry holding a line break; false when there is none.
+    bool lineFor(const QString &entry, QString *line) const
+    {
+        if (m_kind != Kind::M3u) {
+            if (m_left)
+                m_left->append(entry);
+            return false;
+        }
+        if (!AddressText::isLocalPath(entry)) {
+            *line = AddressText::cleaned(entry); // an address holds no line break
+            return true;
+        }
+        *line = QLatin1String("file://") +
+                QString::fromLatin1(QFile::encodeName(entry).toPercentEncoding("/"));
+        return true;
+    }
+
+private:
+    Kind m_kind;
+    QStringList *m_left;
+};
+
 // The bytes of the entries, each followed by CR LF, as UTF-8 or GB18030. GB18030 goes through
 // ICU in pieces of whole entries: one call per entry would be slow, one for the whole list
 // would hold it once more as a single string.
-QByteArray encodeEntries(const EntryStore &entries, bool utf8)
+QByteArray encodeEntries(const EntryStore &entries, bool utf8, const LineBreaks &breaks)
 {
     constexpr qsizetype PieceChars = 64 * 1024;
     QByteArray bytes;
+    QString line;
     if (utf8) {
         for (qsizetype i = 0; i < entries.size(); ++i) {
+            const qsizetype start = bytes.size();
             entries.appendUtf8(i, &bytes);
+            const char *added = bytes.constData() + start;
+            const size_t length = size_t(bytes.size() - start);
+            if (std::memchr(added, '\n', length) || std::memchr(added, '\r', length)) {
+                bytes.truncate(start);
+                if (!breaks.lineFor(entries.at(i), &line))
+                    continue;
+                bytes += line.toUtf8();
+            }
             bytes.append("\r\n", 2);
         }
         return bytes;
@@ -294,8 +350,11 @@ QByteArray encodeEntries(const EntryStore &entries, bool utf8)
     QStringEncoder encoder("GB18030");
     QString piece;
     for (qsizetype i = 0; i < entries.size(); ++i) {
-        piece += entries.at(i);
-        piece += QLatin1String("\r\n");
+        QString entry = entries.at(i);
+        if (!holdsLineBreak(entry) || breaks.lineFor(entry, &entry)) {
+            piece += entry;
+            piece += QLatin1String("\r\n");
+        }
         if (piece.size() >= PieceChars || i + 1 == entries.size()) {
             bytes += encoder.encode(piece);
             piece.clear();
@@ -304,17 +363,18 @@ QByteArray encodeEntries(const EntryStore &entries, bool utf8)
     return bytes;
 }
 
-QByteArray formatEntries(const EntryStore &entries, const QString &suffix)
+QByteArray formatEntries(const EntryStore &entries, const QString &suffix, QStringList *left)
 {
+    const LineBreaks breaks(kindOf(suffix), left);
     const ListText::Encoding encoding = encodingFor(suffix);
     if (encoding == ListText::Encoding::Utf8)
-        return encodeEntries(entries, true);
-    QByteArray bytes = encodeEntries(entries, false);
-    if (encoding == ListText::Encoding::Detect && ListText::isUtf8(bytes)) {
+        return encodeEntries(entries, true, breaks);
+    QByteArray bytes = encodeEntries(entries, false, breaks);
+    if (encoding == ListText::Encoding::Detect) {
         ListText::DetectionSample sample;
         sample.add(bytes);
-        if (ListText::detect(sample.bytes(), true) != ListText::Encoding::Gb18030)
-            bytes = Utf8Bom + encodeEntries(entries, true);
+        if (ListText::detectName(sample.bytes(), ListText::isUtf8(bytes)) != "GB18030")
+            bytes = Utf8Bom + encodeEntries(entries, true, LineBreaks(kindOf(suffix), nullptr));
     }
     return bytes;
 }
@@ -331,9 +391,9 @@ QStringList parse(const QByteArray &bytes, const QString &suffix, const QString 
     return entries.toStringList();
 }
 
-QByteArray format(const QStringList &entries, const QString &suffix)
+QByteArray format(const QStringList &entries, const QString &suffix, QStringList *left)
 {
-    return formatEntries(EntryStore(entries), suffix);
+    return formatEntries(EntryStore(entries), suffix, left);
 }
 
 bool load(const QString &path, EntryStore *entries, QString *error)
@@ -369,18 +429,18 @@ bool load(const QString &path, QStringList *entries, QString *error)
     return true;
 }
 
-bool save(const QString &path, const EntryStore &entries, QString *error)
+bool save(const QString &path, const EntryStore &entries, QString *error, QStringList *left)
 {
     const int failure =
-        FileSave::replaceFile(path, formatEntries(entries, QFileInfo(path).suffix()));
+        FileSave::replaceFile(path, formatEntries(entries, QFileInfo(path).suffix(), left));
     if (failure != 0)
         *error = FileSave::cause(failure);
     return failure == 0;
 }
 
-bool save(const QString &path, const QStringList &entries, QString *error)
+bool save(const QString &path, const QStringList &entries, QString *error, QStringList *left)
 {
-    return save(path, EntryStore(entries), error);
+    return save(path, EntryStore(entries), error, left);
 }
 
 } // namespace ListFile

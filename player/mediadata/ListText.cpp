@@ -2,8 +2,11 @@
 
 #include "Gb18030.h"
 
+#include <QStringDecoder>
+
 #include <unicode/ucsdet.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 
@@ -19,6 +22,44 @@ bool hasHighByte(const char *begin, const char *end)
     return false;
 }
 
+// Whether bytes read as GB18030 without a fault, mostly as the characters Chinese text is
+// made of: GB2312's symbols and its first level, the 3755 common characters. Text in a
+// single-byte code page of another language rarely does: a letter before a blank or a
+// full stop leaves a lead byte without its trail, and the pairs its letters make fall mostly
+// among the rare characters.
+bool looksLikeChinese(const QByteArray &bytes)
+{
+    const auto *p = reinterpret_cast<const unsigned char *>(bytes.constData());
+    const qsizetype size = bytes.size();
+    qsizetype common = 0;
+    qsizetype other = 0;
+    for (qsizetype i = 0; i < size;) {
+        const unsigned char lead = p[i];
+        if (lead < 0x80) {
+            ++i;
+            continue;
+        }
+        if (lead == 0x80 || lead == 0xFF || i + 1 >= size)
+            return false;
+        const unsigned char trail = p[i + 1];
+        if (trail >= 0x30 && trail <= 0x39) { // four bytes: characters outside GBK
+            if (i + 3 >= size || p[i + 2] < 0x81 || p[i + 2] == 0xFF || p[i + 3] < 0x30 ||
+                p[i + 3] > 0x39)
+                return false;
+            ++other;
+            i += 4;
+            continue;
+        }
+        if (trail < 0x40 || trail == 0x7F || trail == 0xFF)
+            return false;
+        const bool gb2312 = trail >= 0xA1 && ((lead >= 0xA1 && lead <= 0xA9) ||
+                                              (lead >= 0xB0 && lead <= 0xD7));
+        ++(gb2312 ? common : other);
+        i += 2;
+    }
+    return common > 0 && common >= 2 * other;
+}
+
 struct DetectorClose
 {
     void operator()(UCharsetDetector *detector) const { ucsdet_close(detector); }
@@ -31,11 +72,9 @@ QString decode(const QByteArray &bytes, Encoding encoding)
     if (bytes.startsWith(Utf8Bom))
         return QString::fromUtf8(bytes.mid(Utf8Bom.size()));
     if (encoding == Encoding::Detect) {
-        const bool valid = isUtf8(bytes);
         DetectionSample sample;
-        if (valid)
-            sample.add(bytes);
-        encoding = detect(sample.bytes(), valid);
+        sample.add(bytes);
+        return decodeAs(bytes, detectName(sample.bytes(), isUtf8(bytes)));
     }
     return encoding == Encoding::Utf8 ? QString::fromUtf8(bytes) : Gb18030::decode(bytes);
 }
@@ -67,6 +106,55 @@ Encoding detect(const QByteArray &sample, bool utf8Valid)
             return Encoding::Gb18030;
     }
     return Encoding::Utf8;
+}
+
+QByteArray detectName(const QByteArray &sample, bool utf8Valid)
+{
+    if (utf8Valid)
+        return detect(sample, true) == Encoding::Utf8 ? QByteArray("UTF-8")
+                                                       : QByteArray("GB18030");
+    // Short Chinese text gets low marks from every detector, lower than a Latin code page
+    // gets for it; text that reads as common Chinese characters is taken for Chinese.
+    if (looksLikeChinese(sample))
+        return "GB18030";
+    UErrorCode status = U_ZERO_ERROR;
+    const std::unique_ptr<UCharsetDetector, DetectorClose> detector(ucsdet_open(&status));
+    if (U_FAILURE(status))
+        return "GB18030";
+    ucsdet_setText(detector.get(), sample.constData(), int32_t(sample.size()), &status);
+    int32_t count = 0;
+    const UCharsetMatch **matches = ucsdet_detectAll(detector.get(), &count, &status);
+    if (U_FAILURE(status))
+        return "GB18030";
+    // The best match that can be a list's text: not UTF-16 or UTF-32 (a list holds no NUL
+    // byte before its end), not EBCDIC.
+    QByteArray best;
+    int32_t bestConfidence = 0;
+    for (int32_t i = 0; i < count; ++i) {
+        UErrorCode matchStatus = U_ZERO_ERROR;
+        const char *name = ucsdet_getName(matches[i], &matchStatus);
+        const int32_t confidence = ucsdet_getConfidence(matches[i], &matchStatus);
+        if (U_FAILURE(matchStatus) || !name)
+            continue;
+        const QByteArray candidate(name);
+        if (candidate.startsWith("UTF-") || candidate.startsWith("IBM4"))
+            continue;
+        if (confidence > bestConfidence && QStringDecoder(name).isValid()) {
+            best = candidate;
+            bestConfidence = confidence;
+        }
+    }
+    if (best.isEmpty() || bestConfidence < MinimumConfidence)
+        return "GB18030";
+    return best;
+}
+
+QString decodeAs(const QByteArray &bytes, const QByteArray &encoding)
+{
+    if (encoding == "UTF-8")
+        return QString::fromUtf8(bytes);
+    QStringDecoder decoder(encoding.constData());
+    return decoder.isValid() ? decoder.decode(bytes) : Gb18030::decode(bytes);
 }
 
 void DetectionSample::add(const QByteArray &bytes)

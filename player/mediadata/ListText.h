@@ -29,8 +29,21 @@ bool isUtf8(const QByteArray &bytes);
 
 // What Detect decides for these bytes (never Detect). sample holds the non-ASCII lines of the
 // text when it is larger than worth handing to the detector whole; utf8Valid says whether the
-// whole text is valid UTF-8 (GB18030 otherwise, without asking).
+// whole text is valid UTF-8 (GB18030 otherwise, without asking; see detectName for more).
 Encoding detect(const QByteArray &sample, bool utf8Valid);
+
+// The encoding Detect finds for these bytes, as a name QStringDecoder takes: "UTF-8" or
+// "GB18030" as detect() decides for valid UTF-8; for other bytes GB18030 when they read as
+// common Chinese text, else the encoding ICU's detector judges best of all it knows
+// (windows-1251, KOI8-R, ISO-8859-1, Big5, ...), unless it is unsure: GB18030 then, as
+// Chinese lists are the common case here.
+QByteArray detectName(const QByteArray &sample, bool utf8Valid);
+// bytes in the named encoding (GB18030 when the name is not one Qt knows).
+QString decodeAs(const QByteArray &bytes, const QByteArray &encoding);
+
+// The detector's mark (0..100) below which its judgement of a single-byte encoding is not
+// taken: a few accented letters in a short list score about 10 in every Latin code page.
+constexpr int MinimumConfidence = 15;
 
 // Collects the lines that hold non-ASCII bytes, up to a limit, for detect().
 class DetectionSample

@@ -147,8 +147,22 @@ void TlstFrm::N5Click()
 bool TlstFrm::SaveListFile(const QString &path)
 {
     QString error;
-    if (ListFile::save(path, m_playList->store(), &error))
+    QStringList left;
+    if (ListFile::save(path, m_playList->store(), &error, &left)) {
+        if (!left.isEmpty()) {
+            QStringList shown;
+            for (const QString &entry : left.mid(0, 10))
+                shown.append(QDir::toNativeSeparators(entry)
+                                 .replace(QLatin1Char('\n'), QStringLiteral("↵"))
+                                 .replace(QLatin1Char('\r'), QStringLiteral("↵")));
+            if (left.size() > shown.size())
+                shown.append(QStringLiteral("……共 %1 个").arg(left.size()));
+            showMessage(QStringLiteral("媒体列表文件“%1”已保存，但以下条目的名称含有换行符，"
+                                       "这种列表格式无法保存，已略去（可改存为 .m3u8）：\n%2")
+                            .arg(QDir::toNativeSeparators(path), shown.join(QLatin1Char('\n'))));
+        }
         return true;
+    }
     showError(
         QStringLiteral("无法保存媒体列表文件“%1”：%2").arg(QDir::toNativeSeparators(path), error));
     return false;

@@ -1,5 +1,6 @@
 #include "TurlFrm.h"
 
+#include "AddressText.h"
 #include "Dialogs.h"
 #include "ui_TurlFrm.h"
 
@@ -72,7 +73,8 @@ bool TurlFrm::runModal()
 
 QString TurlFrm::address() const
 {
-    return ui->Edit1->text();
+    // Pasted text can carry a NUL or other control characters no address holds.
+    return AddressText::cleaned(ui->Edit1->text());
 }
 
 void TurlFrm::setAddress(const QString &text)

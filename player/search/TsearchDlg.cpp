@@ -63,10 +63,17 @@ void TsearchDlg::SpeedButton1Click()
 
 void TsearchDlg::FormClose()
 {
-    IniFile settings(AppPaths::settingsFile());
-    if (!settings.writeString(Section, PathKey, m_ui->Edit1->text()) ||
-        !settings.writeInteger(Section, TypeKey, typeIndex()))
-        Dialogs::error(this, QCoreApplication::applicationName(), settings.errorString());
+    // On the settings writer's thread: the dialog closes at once even while another program
+    // holds the file's lock. A failure is told once the write has given up, by the dialog's
+    // owner, which outlives it.
+    QObject *reporter = parent() ? parent() : static_cast<QObject *>(QCoreApplication::instance());
+    IniFile(AppPaths::settingsFile())
+        .writeInBackground({{Section, PathKey, m_ui->Edit1->text()},
+                            {Section, TypeKey, QString::number(typeIndex())}},
+                           reporter, [](bool written, const QString &error) {
+                               if (!written)
+                                   Dialogs::error(nullptr, QCoreApplication::applicationName(), error);
+                           });
 }
 
 void TsearchDlg::done(int result)

@@ -5,6 +5,7 @@
 #include "Dialogs.h"
 #include "IniFile.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QImageReader>
 
@@ -188,8 +189,17 @@ void TsetupDlg::CheckBox3Click()
     if (!ui->CheckBox3->isChecked())
         return;
     computeChosenBgFile();
-    if (m_settings && !m_settings->writeString(Section, DefaultKey, m_chosenBgFile))
-        Dialogs::error(this, QStringLiteral("Velmaris"), m_settings->errorString());
+    if (!m_settings)
+        return;
+    // Written on the settings writer's thread: another program holding the file's lock must
+    // not freeze the player. The failure is told by whatever outlives this dialog (its owner,
+    // else the application), as the dialog may be closed by then.
+    QObject *reporter = parent() ? parent() : static_cast<QObject *>(QCoreApplication::instance());
+    m_settings->writeInBackground({{Section, DefaultKey, m_chosenBgFile}}, reporter,
+                                  [](bool written, const QString &error) {
+                                      if (!written)
+                                          Dialogs::error(nullptr, QStringLiteral("Velmaris"), error);
+                                  });
 }
 
 void TsetupDlg::BitBtn1Click()

@@ -1,6 +1,7 @@
 #include "SkinEngine.h"
 
 #include "Dialogs.h"
+#include "SkinBundle.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -43,42 +44,57 @@ SkinEngine::SkinEngine(QObject *parent) : QObject(parent) {}
 SkinEngine::~SkinEngine()
 {
     setActive(false);
-    if (!m_file.isEmpty())
-        QResource::unregisterResource(m_file, QLatin1String(ResourceRoot));
+    if (!m_bundle.isEmpty())
+        QResource::unregisterResource(bundleData(m_bundle), QLatin1String(ResourceRoot));
+}
+
+const uchar *SkinEngine::bundleData(const QByteArray &bundle)
+{
+    return reinterpret_cast<const uchar *>(bundle.constData());
 }
 
 bool SkinEngine::loadSkinFile(const QString &path, QString *error)
 {
     const QString shown = QFileInfo(path).fileName();
-    if (!QFileInfo(path).isFile()) {
+    QFile file(path);
+    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly)) {
         *error = QStringLiteral("找不到皮肤文件 %1。").arg(path);
         return false;
     }
-    if (!QResource::registerResource(path, CheckRoot)) {
-        *error = QStringLiteral("%1 不是有效的皮肤文件(文件已损坏或格式不对),界面保持不变。")
-                     .arg(shown);
+    // The player keeps its own copy: a mapped file that another program empties or shortens
+    // while it is in use would end the player at the next read of a picture.
+    const QByteArray bundle = file.read(SkinBundle::MaxFileBytes + 1);
+    if (file.error() != QFileDevice::NoError) {
+        *error = QStringLiteral("无法读取皮肤文件 %1:%2").arg(shown, file.errorString());
+        return false;
+    }
+    QString problem = SkinBundle::checkStructure(bundle);
+    if (!problem.isEmpty()) {
+        *error = SkinBundle::refusal(shown, problem);
+        return false;
+    }
+    if (!QResource::registerResource(bundleData(bundle), CheckRoot)) {
+        *error = SkinBundle::refusal(shown, QStringLiteral("不是有效的皮肤包"));
         return false;
     }
     const QString sheet = readText(QLatin1Char(':') + CheckRoot + QStringLiteral("/skin.qss"));
     const QString about = readText(QLatin1Char(':') + CheckRoot + QStringLiteral("/skin.txt"));
-    QResource::unregisterResource(path, CheckRoot);
+    QResource::unregisterResource(bundleData(bundle), CheckRoot);
     if (sheet.trimmed().isEmpty()) {
         *error = QStringLiteral("皮肤文件 %1 中没有样式表(skin.qss),界面保持不变。").arg(shown);
         return false;
     }
-
-    const QString root = QLatin1String(ResourceRoot);
-    if (!m_file.isEmpty())
-        QResource::unregisterResource(m_file, root);
-    if (!QResource::registerResource(path, root)) {
-        // The file changed between the check and now; the old skin is gone, so say so.
-        m_file.clear();
-        m_sheet.clear();
-        *error = QStringLiteral("皮肤文件 %1 无法载入。").arg(shown);
-        if (m_active)
-            removeFromAll();
+    problem = SkinBundle::checkStyleSheet(sheet);
+    if (!problem.isEmpty()) {
+        *error = SkinBundle::refusal(shown, problem);
         return false;
     }
+
+    const QString root = QLatin1String(ResourceRoot);
+    if (!m_bundle.isEmpty())
+        QResource::unregisterResource(bundleData(m_bundle), root);
+    m_bundle = bundle;
+    QResource::registerResource(bundleData(m_bundle), root); // accepted under CheckRoot above
     m_file = path;
     m_sheet = sheet;
     m_name.clear();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -11,8 +12,8 @@ class QWidget;
 //   skin.qss   the style sheet (UTF-8; required, not empty)
 //   skin.txt   optional "name=..." and "author=..." lines (UTF-8)
 //   pictures   any other files, which the sheet names as url(:/skin/<file>)
-// The bundle is registered under the fixed root ":/skin" while it is the loaded skin, and
-// unregistered when another skin replaces it.
+// The bundle is read into memory, checked (SkinBundle) and registered from that copy under the
+// fixed root ":/skin" while it is the loaded skin, and unregistered when another replaces it.
 //
 // The sheet goes onto each window that has no parent widget, joined after the window's own
 // sheet (restored when the engine is switched off); dialogs and menus with a parent inherit it
@@ -31,8 +32,9 @@ public:
     ~SkinEngine() override;
 
     // Loads a skin file; the look changes at once when the engine is active. A file that is
-    // missing, not a resource bundle or without a style sheet is refused: false, *error says
-    // why in the user's words, and the skin in force stays.
+    // missing, damaged, too large, without a style sheet or whose sheet names files outside
+    // the bundle is refused: false, *error says why in the user's words, and the skin in
+    // force stays.
     bool loadSkinFile(const QString &path, QString *error);
     // loadSkinFile, reporting a refusal in an error box through the dialog seam.
     bool loadSkinFileOrReport(QWidget *parent, const QString &path);
@@ -53,12 +55,14 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    static const uchar *bundleData(const QByteArray &bundle);
     void applyToAll();
     void applyTo(QWidget *window);
     void removeFromAll();
     void removeFrom(QWidget *window);
 
     bool m_active = false;
+    QByteArray m_bundle; // registered with Qt while loaded: must not change or go
     QString m_file;
     QString m_sheet;
     QString m_name;

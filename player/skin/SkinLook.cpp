@@ -2,6 +2,7 @@
 
 #include "Dialogs.h"
 #include "SkinEngine.h"
+#include "SkinStartGuard.h"
 
 #include <QFileInfo>
 #include <QImageReader>
@@ -107,6 +108,33 @@ void SkinLook::N23Load(const QString &file)
     N110Click(3);
 }
 
+void SkinLook::applyAtStart()
+{
+    if (m_startGuardFile.isEmpty() || m_fields.SkinMode == 0) {
+        ApplySkinMode(m_fields.SkinMode);
+        return;
+    }
+    SkinStartGuard guard(m_startGuardFile);
+    const QString interrupted = guard.interruptedSkin();
+    if (!interrupted.isEmpty()) {
+        guard.end();
+        ApplySkinMode(0);
+        Dialogs::information(m_dialogParent, QStringLiteral("Velmaris"),
+                             QStringLiteral("上次启动时未能载入皮肤 %1，本次以原始界面启动。")
+                                 .arg(interrupted));
+        return;
+    }
+    guard.begin(m_fields.SkinMode == 1 || m_loadedSkinFile.isEmpty() ? m_fields.SkinFile
+                                                                      : m_loadedSkinFile);
+    ApplySkinMode(m_fields.SkinMode);
+}
+
+void SkinLook::startShown()
+{
+    if (!m_startGuardFile.isEmpty())
+        SkinStartGuard(m_startGuardFile).end();
+}
+
 void SkinLook::applyFramesAtStart()
 {
     if (m_fields.SkinMode != 0)
@@ -115,6 +143,7 @@ void SkinLook::applyFramesAtStart()
 
 bool SkinLook::recordAtExit()
 {
+    startShown(); // an orderly end: the skin was lived through
     if (!m_engine.skinFile().isEmpty())
         m_fields.SkinFile = m_engine.skinFile();
     return m_main ? m_main->backgroundStretched() : m_fields.StretchImage;

@@ -58,8 +58,14 @@ public:
     // A chosen skin file: refuses names without ".SKN", else applies it as look 3.
     void N23Load(const QString &file);
 
+    // Where start-up notes the skin it is putting on (see SkinStartGuard); none by default.
+    void setStartGuardFile(const QString &markerFile) { m_startGuardFile = markerFile; }
     // Start-up: the look recorded in the settings; frames follow once every window exists.
-    void applyAtStart() { ApplySkinMode(m_fields.SkinMode); }
+    // A skin that a start before this one did not live through is not loaded again: the
+    // built-in look is used and the user told why.
+    void applyAtStart();
+    // Start-up has shown the skin: the next start may load it again.
+    void startShown();
     void applyFramesAtStart();
     // Exit: the skin loaded last becomes the recorded one, whatever the look. Returns whether
     // the main window's background is stretched now (the "Stretch" to store).
@@ -80,4 +86,5 @@ private:
     SkinPanel *m_audio = nullptr;
     SkinPanel *m_play = nullptr;
     QWidget *m_dialogParent = nullptr;
+    QString m_startGuardFile;
 };

@@ -8,6 +8,8 @@
 #include <QWindow>
 #include <QTimer>
 
+#include <algorithm>
+
 TsongtxtFrm::TsongtxtFrm(QWidget *owner)
     // Only a close button on its frame: the window is narrow, and the window manager's other
     // buttons would leave too little room for a caption such as "电台简介：本地测试电台".
@@ -32,10 +34,31 @@ TsongtxtFrm::TsongtxtFrm(QWidget *owner)
 
 TsongtxtFrm::~TsongtxtFrm() = default;
 
+QString TsongtxtFrm::shownText(const QString &text)
+{
+    const qsizetype end = std::min(text.size(), MaxShownChars);
+    QString shown;
+    shown.reserve(end + end / MaxLineChars + 4);
+    qsizetype lineLength = 0;
+    for (qsizetype i = 0; i < end; ++i) {
+        const QChar c = text.at(i);
+        if (c == QLatin1Char('\n')) {
+            lineLength = 0;
+        } else if (++lineLength > MaxLineChars && !c.isLowSurrogate()) {
+            shown += QLatin1Char('\n');
+            lineLength = 1;
+        }
+        shown += c;
+    }
+    if (text.size() > end)
+        shown += QStringLiteral("\n……");
+    return shown;
+}
+
 void TsongtxtFrm::setText(const QString &text)
 {
     RichEdit1->clear();
-    RichEdit1->setPlainText(text);
+    RichEdit1->setPlainText(shownText(text));
 }
 
 QString TsongtxtFrm::text() const

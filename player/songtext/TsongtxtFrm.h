@@ -30,7 +30,16 @@ public:
     explicit TsongtxtFrm(QWidget *owner = nullptr);
     ~TsongtxtFrm() override;
 
-    // Empties the text area and puts the text in.
+    // Lyrics and introductions are a few kilobytes, but a library record can hold anything,
+    // and laying out megabytes (most of all in one long line) holds the window thread for
+    // seconds. The window shows at most MaxShownChars characters, in lines of at most
+    // MaxLineChars: a longer line goes on over the next ones.
+    static constexpr qsizetype MaxShownChars = 32 * 1024;
+    static constexpr qsizetype MaxLineChars = 1024;
+    // What the window shows of a text.
+    static QString shownText(const QString &text);
+
+    // Empties the text area and puts the text in, bounded as shownText says.
     void setText(const QString &text);
     QString text() const;
 

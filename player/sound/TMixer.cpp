@@ -5,9 +5,6 @@
 #include <QSocketNotifier>
 #include <QTimer>
 
-#include <mutex>
-#include <thread>
-
 using Control = MixerDevice::Control;
 using Line = MixerDevice::Line;
 
@@ -17,33 +14,149 @@ namespace {
 // often as the main window refreshes its buttons, so a change shows within a second.
 constexpr int FollowIntervalMs = 1000;
 
-// Carries a device opened on a worker thread back to the thread of the object that asked
-// for it. The guard lives on that thread; the worker posts to it only while it exists.
-struct OpenMailbox
+// The line and control look-ups and the value reads and writes, on a device that is open.
+// Free of any TMixer, so that they can run on the mixer's thread after the TMixer is gone.
+namespace Lines {
+
+bool find(MixerDevice &device, Line *line, quint32 destinationType, quint32 componentType)
 {
-    std::mutex mutex;
-    QObject *guard = nullptr;
-    std::unique_ptr<MixerDevice> device;
-    TMixer::ReadyFunction ready;
+    const int destinations = device.destinationCount();
+    Line destination;
+    bool found = false;
+    for (int d = 0; d < destinations && !found; ++d)
+        found = device.destination(d, &destination) && destination.componentType == destinationType;
+    if (!found)
+        return false;
+    if (componentType == destinationType) {
+        *line = destination;
+        return true;
+    }
+    for (int s = 0; s < destination.connections; ++s) {
+        Line source;
+        if (device.source(destination.destination, s, &source) &&
+            source.componentType == componentType) {
+            *line = source;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool writeVolume(MixerDevice &device, quint32 destinationType, quint32 componentType,
+                 quint32 left, quint32 right, bool mono)
+{
+    Line line;
+    if (!find(device, &line, destinationType, componentType) ||
+        !device.hasControl(line, Control::Volume))
+        return false;
+    QVector<quint32> values;
+    if (mono) {
+        values = {left};
+    } else {
+        // Channels past the second follow the right one: on a surround line the rear pair
+        // then keeps the level of the front pair rather than falling silent.
+        values.fill(right, qMax(line.channels, 1));
+        values[0] = left;
+    }
+    return device.writeControl(line, Control::Volume, values);
+}
+
+bool readVolume(MixerDevice &device, quint32 destinationType, quint32 componentType,
+                quint32 *left, quint32 *right, bool mono)
+{
+    Line line;
+    if (!find(device, &line, destinationType, componentType) ||
+        !device.hasControl(line, Control::Volume))
+        return false;
+    QVector<quint32> values(qMax(line.channels, 1), 0);
+    if (!device.readControl(line, Control::Volume, &values) || values.isEmpty())
+        return false;
+    *left = values[0];
+    if (!mono)
+        *right = values.size() > 1 ? values[1] : values[0];
+    return true;
+}
+
+bool writeMute(MixerDevice &device, quint32 componentType, quint32 value)
+{
+    Line line;
+    if (!find(device, &line, MixerDevice::DstSpeakers, componentType) ||
+        !device.hasControl(line, Control::Mute))
+        return false;
+    return device.writeControl(line, Control::Mute, {value});
+}
+
+bool readMute(MixerDevice &device, quint32 componentType, quint32 *value)
+{
+    Line line;
+    if (!find(device, &line, MixerDevice::DstSpeakers, componentType) ||
+        !device.hasControl(line, Control::Mute))
+        return false;
+    QVector<quint32> values(1, 0);
+    if (!device.readControl(line, Control::Mute, &values) || values.isEmpty())
+        return false;
+    *value = values[0] ? 1 : 0;
+    return true;
+}
+
+// The volume and mute of one line as the property level keeps them; a value the device
+// cannot give keeps what the cache had (passed in), as a failed read always has.
+TMixer::LineState read(MixerDevice &device, quint32 componentType, bool mono,
+                       TMixer::LineState state)
+{
+    state.hasVolume = readVolume(device, MixerDevice::DstSpeakers, componentType, &state.left,
+                                 &state.right, mono);
+    state.hasMute = readMute(device, componentType, &state.mute);
+    return state;
+}
+
+} // namespace Lines
+
+// The component type and channel layout a control device stands for.
+struct LineKind
+{
+    quint32 componentType;
+    bool mono;
 };
 
+LineKind kindOf(TControlDevices device)
+{
+    switch (device) {
+    case cdCD:
+        return {MixerDevice::SrcCompactDisc, false};
+    case cdSpeaker:
+        return {MixerDevice::DstSpeakers, false};
+    case cdMicrophone:
+        return {MixerDevice::SrcMicrophone, true};
+    case cdMIDI:
+        return {MixerDevice::SrcSynthesizer, false};
+    case cdWave:
+        return {MixerDevice::SrcWaveOut, false};
+    case cdLineIn:
+        return {MixerDevice::SrcLine, false};
+    case cdPhone:
+        return {MixerDevice::SrcTelephone, true};
+    }
+    return {MixerDevice::SrcWaveOut, false};
+}
+
+// Takes the open's answer on the asker's thread until the mixer itself takes over; it goes
+// with the asker, and no answer reaches it after that.
 class OpenGuard : public QObject
 {
 public:
-    OpenGuard(std::shared_ptr<OpenMailbox> mailbox, QObject *context)
-        : QObject(context), m_mailbox(std::move(mailbox))
+    OpenGuard(std::weak_ptr<MixerThread> thread, QObject *context)
+        : QObject(context), m_thread(std::move(thread))
     {
     }
     ~OpenGuard() override
     {
-        // Blocks while the worker is posting, so it never posts to a dead object; an event
-        // already posted is dropped with this object.
-        std::lock_guard<std::mutex> lock(m_mailbox->mutex);
-        m_mailbox->guard = nullptr;
+        if (const std::shared_ptr<MixerThread> thread = m_thread.lock())
+            thread->dropReceiver(this);
     }
 
 private:
-    std::shared_ptr<OpenMailbox> m_mailbox;
+    std::weak_ptr<MixerThread> m_thread;
 };
 
 } // namespace
@@ -61,67 +174,109 @@ TMixer::TMixer(std::unique_ptr<MixerDevice> device, bool tryOpen, QObject *paren
         Open();
     GetDeviceVolume();
     GetDeviceMute();
-    watchDevice();
+    watchDevice(m_open ? m_device->changeDescriptors() : QVector<int>());
+}
+
+TMixer::TMixer(std::shared_ptr<MixerThread> thread, TControlDevices line, const Opened &opened)
+    : QObject(nullptr), FControlDevice(line), m_thread(std::move(thread)), m_open(opened.open)
+{
+    FMixerId = opened.id;
+    DoComponentType(FControlDevice);
+    take(opened.line);
+    m_thread->setReceiver(this);
+    watchDevice(opened.changeDescriptors);
 }
 
 TMixer::~TMixer()
 {
     Close();
+    if (m_thread) {
+        m_thread->dropReceiver(this);
+        // The writes still queued reach the device; the thread then closes it and ends, and
+        // is joined when the application ends.
+        m_thread->stop();
+    }
 }
 
 void TMixer::OpenInBackground(std::unique_ptr<MixerDevice> device, QObject *context,
-                              ReadyFunction ready)
+                              ReadyFunction ready, TControlDevices line)
 {
-    auto mailbox = std::make_shared<OpenMailbox>();
-    mailbox->device = std::move(device);
-    mailbox->ready = std::move(ready);
-    mailbox->guard = new OpenGuard(mailbox, context);
-    // Detached: a sound server that never answers must not hold up the program's end.
-    std::thread([mailbox] {
-        if (mailbox->device)
-            mailbox->device->open();
-        std::lock_guard<std::mutex> lock(mailbox->mutex);
-        if (!mailbox->guard)
-            return;
+    if (!device) {
         QMetaObject::invokeMethod(
-            mailbox->guard,
-            [mailbox] {
-                QObject *guard = nullptr;
-                {
-                    std::lock_guard<std::mutex> lock(mailbox->mutex);
-                    guard = mailbox->guard;
-                }
-                if (guard)
-                    guard->deleteLater();
-                // The open was tried already: a device that failed it is not tried again
-                // here, on the window thread.
-                std::unique_ptr<TMixer> mixer(new TMixer(std::move(mailbox->device), false,
-                                                         nullptr));
-                if (mailbox->ready)
-                    mailbox->ready(std::move(mixer));
+            context,
+            [ready = std::move(ready)] {
+                if (ready)
+                    ready(std::make_unique<TMixer>(nullptr));
             },
             Qt::QueuedConnection);
-    }).detach();
+        return;
+    }
+    std::shared_ptr<MixerThread> thread = MixerThread::start(std::move(device));
+    // context may be gone by the time the device has opened.
+    auto *guard = new OpenGuard(thread, context);
+    thread->setReceiver(guard);
+    const LineKind kind = kindOf(line);
+    thread->post([thread = std::weak_ptr<MixerThread>(thread), guard, ready = std::move(ready), line,
+                  kind](MixerDevice &device) {
+        Opened opened;
+        opened.open = device.open();
+        if (opened.open) {
+            opened.id = device.id();
+            opened.changeDescriptors = device.changeDescriptors();
+            opened.line = Lines::read(device, kind.componentType, kind.mono, {});
+        }
+        const std::shared_ptr<MixerThread> owner = thread.lock();
+        if (!owner)
+            return;
+        owner->deliver([owner, guard, ready, line, opened] {
+            delete guard;
+            // The open was tried already: a device that failed it is not tried again here.
+            std::unique_ptr<TMixer> mixer(new TMixer(owner, line, opened));
+            if (ready)
+                ready(std::move(mixer));
+        });
+    });
+}
+
+template <typename Result, typename Function> Result TMixer::answer(Result failed, Function function)
+{
+    if (!m_open)
+        return failed;
+    if (!m_thread)
+        return function(*m_device);
+    Result result = failed;
+    m_thread->call([&](MixerDevice &device) { result = function(device); });
+    return result;
 }
 
 int TMixer::GetNumDevs() const
 {
-    return m_device ? m_device->deviceCount() : 0;
+    if (m_device)
+        return m_device->deviceCount();
+    int count = 0;
+    if (m_thread)
+        m_thread->call([&count](MixerDevice &device) { count = device.deviceCount(); });
+    return count;
 }
 
 bool TMixer::GetDevCaps(MixerDevice::Caps *caps) const
 {
-    return m_open && FMixerId != UnknownId && m_device->capabilities(caps);
+    if (FMixerId == UnknownId)
+        return false;
+    return const_cast<TMixer *>(this)->answer(
+        false, [caps](MixerDevice &device) { return device.capabilities(caps); });
 }
 
 quint32 TMixer::GetID()
 {
-    FMixerId = m_open ? m_device->id() : UnknownId;
+    FMixerId = answer(UnknownId, [](MixerDevice &device) { return device.id(); });
     return FMixerId;
 }
 
 bool TMixer::Open()
 {
+    if (m_thread) // opened on its own thread already
+        return m_open && GetID() != UnknownId;
     m_open = m_device && (m_device->isOpen() || m_device->open());
     return m_open && GetID() != UnknownId;
 }
@@ -132,16 +287,15 @@ void TMixer::Close()
     m_notifiers.clear();
     delete m_followTimer;
     m_followTimer = nullptr;
-    if (m_open)
+    if (m_open && m_device)
         m_device->close();
     m_open = false;
 }
 
-void TMixer::watchDevice()
+void TMixer::watchDevice(const QVector<int> &descriptors)
 {
     if (!m_open)
         return;
-    const QVector<int> descriptors = m_device->changeDescriptors();
     for (const int fd : descriptors) {
         auto *notifier = new QSocketNotifier(fd, QSocketNotifier::Read, this);
         connect(notifier, &QSocketNotifier::activated, this, &TMixer::DeviceChanged);
@@ -155,16 +309,69 @@ void TMixer::watchDevice()
     m_followTimer->start();
 }
 
+void TMixer::setWatching(bool on)
+{
+    // The descriptors stay readable until the device's thread has taken the changes in: they
+    // are not watched meanwhile, or each pass of the event loop would ask again.
+    for (QSocketNotifier *notifier : std::as_const(m_notifiers))
+        notifier->setEnabled(on);
+}
+
 void TMixer::DeviceChanged()
 {
     if (!m_open)
         return;
+    if (m_thread) {
+        refresh();
+        return;
+    }
     // Taken in whether or not it reports anything: a read in between may have taken the
     // events already, so the cache is compared instead.
     m_device->takeChanges();
+    refresh();
+}
+
+void TMixer::refresh()
+{
+    DoComponentType(FControlDevice);
+    const LineState known{true, FLeftValue, FRightValue, true, FMute};
+    if (!m_thread) {
+        take(Lines::read(*m_device, FComponentType, FMono, known));
+        return;
+    }
+    if (m_refreshing)
+        return;
+    m_refreshing = true;
+    setWatching(false);
+    const quint64 serial = m_serial;
+    const quint32 componentType = FComponentType;
+    const bool mono = FMono;
+    MixerThread *thread = m_thread.get();
+    m_thread->post(
+        [thread, componentType, mono, known, serial, this](MixerDevice &device) {
+            device.takeChanges();
+            const LineState state = Lines::read(device, componentType, mono, known);
+            // `this` is only touched on the window thread, and only while it is the receiver.
+            thread->deliver([this, state, serial] {
+                m_refreshing = false;
+                setWatching(true);
+                if (serial == m_serial)
+                    take(state);
+            });
+        },
+        MixerThread::Slot::Refresh);
+}
+
+void TMixer::take(const LineState &state)
+{
     const quint32 left = FLeftValue, right = FRightValue, mute = FMute;
-    GetDeviceVolume();
-    GetDeviceMute();
+    if (state.hasVolume) {
+        FLeftValue = state.left;
+        if (!FMono)
+            FRightValue = state.right;
+    }
+    if (state.hasMute)
+        FMute = state.mute;
     if (left == FLeftValue && right == FRightValue && mute == FMute)
         return;
     Update();
@@ -252,7 +459,7 @@ void TMixer::Changed(QAbstractSlider *sender)
     } else {
         return;
     }
-    SetDeviceVolume();
+    sendVolume();
 }
 
 void TMixer::SetXDevice(TControlDevices value)
@@ -260,6 +467,12 @@ void TMixer::SetXDevice(TControlDevices value)
     if (value == FControlDevice)
         return;
     FControlDevice = value;
+    if (m_thread) {
+        ++m_serial; // a read of the line before is no answer for this one
+        m_refreshing = false;
+        refresh();
+        return;
+    }
     GetDeviceVolume();
     GetDeviceMute();
 }
@@ -272,7 +485,7 @@ void TMixer::SetXMute(bool value)
     if (mute == FMute)
         return;
     FMute = mute;
-    SetDeviceMute();
+    sendMute();
 }
 
 void TMixer::SetLeftValue(int value)
@@ -280,7 +493,7 @@ void TMixer::SetLeftValue(int value)
     if (quint32(value) == FLeftValue)
         return;
     FLeftValue = quint32(value);
-    SetDeviceVolume();
+    sendVolume();
 }
 
 void TMixer::SetRightValue(int value)
@@ -288,74 +501,71 @@ void TMixer::SetRightValue(int value)
     if (quint32(value) == FRightValue)
         return;
     FRightValue = quint32(value);
-    SetDeviceVolume();
+    sendVolume();
+}
+
+void TMixer::sendVolume()
+{
+    if (!m_thread) {
+        SetDeviceVolume();
+        return;
+    }
+    if (!m_open)
+        return;
+    ++m_serial;
+    DoComponentType(FControlDevice);
+    m_thread->post(
+        [componentType = FComponentType, left = FLeftValue, right = FRightValue,
+         mono = FMono](MixerDevice &device) {
+            Lines::writeVolume(device, MixerDevice::DstSpeakers, componentType, left, right, mono);
+        },
+        MixerThread::Slot::Volume);
+}
+
+void TMixer::sendMute()
+{
+    if (!m_thread) {
+        SetDeviceMute();
+        return;
+    }
+    if (!m_open)
+        return;
+    ++m_serial;
+    DoComponentType(FControlDevice);
+    m_thread->post(
+        [componentType = FComponentType, mute = FMute](MixerDevice &device) {
+            Lines::writeMute(device, componentType, mute);
+        },
+        MixerThread::Slot::Mute);
 }
 
 bool TMixer::GetLineInfo(Line *line, quint32 destinationType, quint32 componentType) const
 {
-    if (!m_open)
-        return false;
-    const int destinations = m_device->destinationCount();
-    Line destination;
-    bool found = false;
-    for (int d = 0; d < destinations && !found; ++d)
-        found =
-            m_device->destination(d, &destination) && destination.componentType == destinationType;
-    if (!found)
-        return false;
-    if (componentType == destinationType) {
-        *line = destination;
-        return true;
-    }
-    for (int s = 0; s < destination.connections; ++s) {
-        Line source;
-        if (m_device->source(destination.destination, s, &source) &&
-            source.componentType == componentType) {
-            *line = source;
-            return true;
-        }
-    }
-    return false;
+    return const_cast<TMixer *>(this)->answer(false, [=](MixerDevice &device) {
+        return Lines::find(device, line, destinationType, componentType);
+    });
 }
 
 bool TMixer::GetLineControl(const Line &line, Control control) const
 {
-    return m_open && m_device->hasControl(line, control);
+    return const_cast<TMixer *>(this)->answer(
+        false, [&line, control](MixerDevice &device) { return device.hasControl(line, control); });
 }
 
 bool TMixer::writeVolume(quint32 destinationType, quint32 componentType, quint32 left,
                          quint32 right, bool mono)
 {
-    Line line;
-    if (!GetLineInfo(&line, destinationType, componentType) ||
-        !GetLineControl(line, Control::Volume))
-        return false;
-    QVector<quint32> values;
-    if (mono) {
-        values = {left};
-    } else {
-        // Channels past the second follow the right one: on a surround line the rear pair
-        // then keeps the level of the front pair rather than falling silent.
-        values.fill(right, qMax(line.channels, 1));
-        values[0] = left;
-    }
-    return m_device->writeControl(line, Control::Volume, values);
+    return answer(false, [=](MixerDevice &device) {
+        return Lines::writeVolume(device, destinationType, componentType, left, right, mono);
+    });
 }
 
 bool TMixer::readVolume(quint32 destinationType, quint32 componentType, quint32 *left,
                         quint32 *right, bool mono)
 {
-    Line line;
-    if (!GetLineInfo(&line, destinationType, componentType) ||
-        !GetLineControl(line, Control::Volume))
-        return false;
-    QVector<quint32> values(qMax(line.channels, 1), 0);
-    if (!m_device->readControl(line, Control::Volume, &values) || values.isEmpty())
-        return false;
-    *left = values[0];
-    if (!mono)
-        *right = values.size() > 1 ? values[1] : values[0];
-    return true;
+    return answer(false, [=](MixerDevice &device) {
+        return Lines::readVolume(device, destinationType, componentType, left, right, mono);
+    });
 }
 
 bool TMixer::SetVolume(quint32 componentType, quint32 left, quint32 right, bool mono)
@@ -380,56 +590,25 @@ bool TMixer::GetRecordVolume(quint32 componentType, quint32 *left, quint32 *righ
 
 bool TMixer::SetMute(quint32 componentType, quint32 value)
 {
-    Line line;
-    if (!GetLineInfo(&line, MixerDevice::DstSpeakers, componentType) ||
-        !GetLineControl(line, Control::Mute))
-        return false;
-    return m_device->writeControl(line, Control::Mute, {value});
+    return answer(false, [=](MixerDevice &device) {
+        return Lines::writeMute(device, componentType, value);
+    });
 }
 
 bool TMixer::GetMute(quint32 componentType, quint32 *value)
 {
-    Line line;
-    if (!GetLineInfo(&line, MixerDevice::DstSpeakers, componentType) ||
-        !GetLineControl(line, Control::Mute))
-        return false;
-    QVector<quint32> values(1, 0);
-    if (!m_device->readControl(line, Control::Mute, &values) || values.isEmpty())
-        return false;
-    *value = values[0] ? 1 : 0;
-    return true;
+    return answer(false, [=](MixerDevice &device) {
+        return Lines::readMute(device, componentType, value);
+    });
 }
 
 void TMixer::DoComponentType(TControlDevices device)
 {
-    FMono = false;
-    switch (device) {
-    case cdCD:
-        FComponentType = MixerDevice::SrcCompactDisc;
-        break;
-    case cdSpeaker:
-        FComponentType = MixerDevice::DstSpeakers;
-        break;
-    case cdMicrophone:
-        FComponentType = MixerDevice::SrcMicrophone;
-        FMono = true;
+    const LineKind kind = kindOf(device);
+    FComponentType = kind.componentType;
+    FMono = kind.mono;
+    if (FMono)
         FRightValue = 0;
-        break;
-    case cdMIDI:
-        FComponentType = MixerDevice::SrcSynthesizer;
-        break;
-    case cdWave:
-        FComponentType = MixerDevice::SrcWaveOut;
-        break;
-    case cdLineIn:
-        FComponentType = MixerDevice::SrcLine;
-        break;
-    case cdPhone:
-        FComponentType = MixerDevice::SrcTelephone;
-        FMono = true;
-        FRightValue = 0;
-        break;
-    }
 }
 
 bool TMixer::SetDeviceVolume()

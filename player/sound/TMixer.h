@@ -1,6 +1,7 @@
 #pragma once
 
 #include "MixerDevice.h"
+#include "MixerThread.h"
 
 #include <QObject>
 #include <QPointer>
@@ -24,6 +25,14 @@ enum TControlDevices { cdCD, cdSpeaker, cdMicrophone, cdMIDI, cdWave, cdLineIn, 
 // Unlike a mixer that is only read when asked, it follows the device: when another program
 // moves the line's volume or mute, the cache, the bound bars and changedOutside() follow at
 // once where the device signals changes, else within a second.
+//
+// A mixer opened by OpenInBackground keeps the device on the thread that opened it
+// (MixerThread): the properties, the bars and the following of the device then never wait
+// for it. Their writes are sent in order, the last level of a dragged bar replacing the ones
+// not sent yet, and reads come back later (changedOutside() when they change the cache); a
+// read overtaken by a newer write or line switch is dropped. The device- and value-level calls
+// answer with the device's reply, so on such a mixer they wait for its thread: they are for
+// tests and tools, never for a window.
 class TMixer : public QObject
 {
     Q_OBJECT
@@ -36,11 +45,12 @@ public:
     ~TMixer() override;
 
     // Opening a mixer can block for seconds (the sound server's plugin waits for a slow
-    // server), so it runs on a thread of its own; ready then gets the mixer on context's
-    // thread. Nothing is delivered when context is gone by then.
+    // server), so it runs on a thread of its own, which stays the device's thread; ready then
+    // gets the mixer on context's thread, its cache loaded from the line of `line`. Nothing is
+    // delivered when context is gone by then.
     using ReadyFunction = std::function<void(std::unique_ptr<TMixer>)>;
     static void OpenInBackground(std::unique_ptr<MixerDevice> device, QObject *context,
-                                 ReadyFunction ready);
+                                 ReadyFunction ready, TControlDevices line = cdWave);
 
     // Published properties.
     TControlDevices ControlDevice() const { return FControlDevice; }
@@ -108,15 +118,45 @@ signals:
     // Volume or mute of the current line was changed by another program.
     void changedOutside();
 
+public:
+    // What the device said of a line, read in one go.
+    struct LineState
+    {
+        bool hasVolume = false;
+        quint32 left = 0, right = 0;
+        bool hasMute = false;
+        quint32 mute = 0;
+    };
+    // What the mixer's thread found when it opened the device.
+    struct Opened
+    {
+        bool open = false;
+        quint32 id = UnknownId;
+        QVector<int> changeDescriptors;
+        LineState line;
+    };
+
 private:
     TMixer(std::unique_ptr<MixerDevice> device, bool tryOpen, QObject *parent);
-    void watchDevice();
+    TMixer(std::shared_ptr<MixerThread> thread, TControlDevices line, const Opened &opened);
+    void watchDevice(const QVector<int> &descriptors);
+    void setWatching(bool on);
+    // The device calls of this mixer: at once without a mixer thread, else on it, waiting.
+    template <typename Result, typename Function> Result answer(Result failed, Function function);
+    // The property level's device work: at once without a mixer thread, else sent to it.
+    void sendVolume();
+    void sendMute();
+    void refresh();
+    void take(const LineState &state);
     bool writeVolume(quint32 destinationType, quint32 componentType, quint32 left, quint32 right,
                      bool mono);
     bool readVolume(quint32 destinationType, quint32 componentType, quint32 *left, quint32 *right,
                     bool mono);
 
-    std::unique_ptr<MixerDevice> m_device;
+    std::unique_ptr<MixerDevice> m_device;       // without a mixer thread
+    std::shared_ptr<MixerThread> m_thread;       // or the thread that owns the device
+    quint64 m_serial = 0; // counts writes and line switches: a read older than one is stale
+    bool m_refreshing = false;
     bool m_open = false;
     std::array<QPointer<QAbstractSlider>, 2> FTrackBars;
     QVector<QSocketNotifier *> m_notifiers;

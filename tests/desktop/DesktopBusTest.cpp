@@ -339,6 +339,42 @@ private Q_SLOTS:
         QCOMPARE(main()->controls().Panel2->toolTip(), QStringLiteral("Velmaris<tone2.wav>"));
     }
 
+    void openUriTakesOfferedSchemesAndLocalPaths_data()
+    {
+        QTest::addColumn<QString>("uri");
+        QTest::addColumn<bool>("taken");
+        QTest::newRow("local path") << QStringLiteral("/music/a b.mp3") << true;
+        QTest::newRow("file") << QStringLiteral("file:///music/a%20b.mp3") << true;
+        QTest::newRow("http") << QStringLiteral("http://radio.example/live") << true;
+        QTest::newRow("HTTPS upper case") << QStringLiteral("HTTPS://a.example/x") << true;
+        QTest::newRow("mms") << QStringLiteral("mms://a.example/tv") << true;
+        QTest::newRow("rtsp") << QStringLiteral("rtsp://a.example/cam") << true;
+        QTest::newRow("lavfi") << QStringLiteral("av://lavfi:sine=frequency=1000") << false;
+        QTest::newRow("fd") << QStringLiteral("fd://0") << false;
+        QTest::newRow("memory") << QStringLiteral("memory://secret") << false;
+        QTest::newRow("edl") << QStringLiteral("edl://%20;/etc/passwd") << false;
+        QTest::newRow("relative") << QStringLiteral("music/a.mp3") << false;
+        QTest::newRow("empty") << QString() << false;
+    }
+
+    void openUriTakesOfferedSchemesAndLocalPaths()
+    {
+        QFETCH(QString, uri);
+        QFETCH(bool, taken);
+        QCOMPARE(MprisPlayerAdaptor::acceptsUri(uri), taken);
+    }
+
+    void openUriIgnoresAnUnofferedScheme()
+    {
+        // Commands run in the order they came: once the file plays, the refused one is past.
+        command(QStringLiteral("OpenUri"), {QStringLiteral("av://lavfi:sine=frequency=1000")});
+        command(QStringLiteral("OpenUri"), {fileUrl(tone(1))});
+        QTRY_COMPARE_WITH_TIMEOUT(video()->CurrentFile, tone(1), 5000);
+        const PlayList &list = fx->windows.lstFrm->playList();
+        for (int i = 0; i < list.count(); ++i)
+            QVERIFY2(!list.at(i).startsWith(QLatin1String("av:")), qPrintable(list.at(i)));
+    }
+
     void screenSaverKeptAwayWhileAPicturePlays_data()
     {
         QTest::addColumn<QString>("path");

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QStringEncoder>
+
 namespace {
 
 struct ParseCase
@@ -173,6 +175,128 @@ TEST(ListFileStorage, SaveThenLoadGivesBackAnyText)
             ASSERT_TRUE(ListFile::load(folder.file(name), &loaded, &error)) << qPrintable(error);
             EXPECT_EQ(loaded, list) << name << " " << list.size();
         }
+    }
+}
+
+// File names may hold a line feed or carriage return. M3U lists carry them as file URIs; our
+// own lists cannot, so saving leaves such an entry out, names it, and keeps the rest.
+TEST(ListFileStorage, LineBreaksInNamesRoundTripOrAreNamed)
+{
+    const QStringList entries{QStringLiteral("/music/line\nfeed.mp3"),
+                              QStringLiteral("/music/carriage\rreturn 周.mp3"),
+                              QStringLiteral("/music/both\r\n#not a comment.mp3"),
+                              QStringLiteral("/music/plain 稻香.mp3"),
+                              QStringLiteral("http://radio.example/live")};
+    TempFolder folder;
+    for (const char *name : {"a.m3u", "a.m3u8", "A.M3U8"}) {
+        QString error;
+        QStringList left;
+        ASSERT_TRUE(ListFile::save(folder.file(name), entries, &error, &left)) << qPrintable(error);
+        EXPECT_TRUE(left.isEmpty()) << name;
+        QStringList loaded;
+        ASSERT_TRUE(ListFile::load(folder.file(name), &loaded, &error)) << qPrintable(error);
+        EXPECT_EQ(loaded, entries) << name;
+    }
+    for (const char *name : {"a.mls", "a.pls", "a.txt"}) {
+        QString error;
+        QStringList left;
+        ASSERT_TRUE(ListFile::save(folder.file(name), entries, &error, &left)) << qPrintable(error);
+        EXPECT_EQ(left, entries.mid(0, 3)) << name;
+        QStringList loaded;
+        ASSERT_TRUE(ListFile::load(folder.file(name), &loaded, &error)) << qPrintable(error);
+        EXPECT_EQ(loaded, entries.mid(3)) << name;
+    }
+}
+
+struct CleanCase
+{
+    const char *name;
+    QByteArray bytes;
+    QString suffix;
+    QStringList expected;
+};
+
+class ListFileCleaning : public ::testing::TestWithParam<CleanCase>
+{
+};
+
+TEST_P(ListFileCleaning, AddressesKeepNoControlCharacters)
+{
+    EXPECT_EQ(ListFile::parse(GetParam().bytes, GetParam().suffix), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ListFileCleaning,
+    ::testing::Values(
+        CleanCase{"EscapeInAddress", "http://a.example/x\x1b[0m.mp3\r\n", "mls",
+                  {"http://a.example/x[0m.mp3"}},
+        CleanCase{"TabAndBellInM3uAddress", "#EXTM3U\nmms://a.example/\ttv\x07\n", "m3u",
+                  {"mms://a.example/tv"}},
+        CleanCase{"PlsValue", "[playlist]\nFile1=rtsp://a.example/\x01" "cam\n", "pls",
+                  {"rtsp://a.example/cam"}},
+        CleanCase{"LocalNameKeepsItsTab", "/music/a\tb.mp3\r\n", "mls", {"/music/a\tb.mp3"}},
+        CleanCase{"EncodedNulInFileUri", "file:///music/a%00b.mp3\n", "m3u8",
+                  {"/music/ab.mp3"}}),
+    [](const ::testing::TestParamInfo<CleanCase> &info) { return std::string(info.param.name); });
+
+// Lists of other players in the single-byte code pages of other languages, and in Big5,
+// are read in theirs; short Chinese text stays GB18030.
+TEST(ListFileParse, OtherPlayersCodePages)
+{
+    const QStringList russian{QStringLiteral("Кино - Группа крови"),
+                              QStringLiteral("Кино - Звезда по имени Солнце"),
+                              QStringLiteral("ДДТ - Что такое осень"),
+                              QStringLiteral("Сплин - Выхода нет"),
+                              QStringLiteral("Земфира - Хочешь"),
+                              QStringLiteral("Ария - Беспечный ангел")};
+    const QStringList chinese{QStringLiteral("周杰伦 - 稻香"), QStringLiteral("王菲 - 红豆"),
+                              QStringLiteral("邓丽君 - 月亮代表我的心"),
+                              QStringLiteral("陈奕迅 - 十年")};
+    const QStringList german{QStringLiteral("Die Ärzte - Schrei nach Liebe"),
+                             QStringLiteral("Größe und Übermaß"),
+                             QStringLiteral("Mädchen für alles")};
+    const QStringList traditional{QStringLiteral("周杰倫 - 稻香"), QStringLiteral("王菲 - 紅豆"),
+                                  QStringLiteral("鄧麗君 - 月亮代表我的心"),
+                                  QStringLiteral("陳奕迅 - 十年")};
+    const struct
+    {
+        const char *codec;
+        QStringList titles;
+    } cases[] = {{"windows-1251", russian}, {"KOI8-R", russian},
+                 {"ISO-8859-1", german},    {"Big5", traditional},
+                 {"GB18030", chinese},      {"GB18030", {QStringLiteral("稻香")}},
+                 {"GB18030", {QStringLiteral("/媒体/一")}}};
+    for (const auto &c : cases) {
+        QStringList paths;
+        QString m3u = QStringLiteral("#EXTM3U\n");
+        QString pls = QStringLiteral("[playlist]\n");
+        const QString folder =
+            c.titles == russian ? QStringLiteral("/музыка/") : QStringLiteral("/media/");
+        for (const QString &title : c.titles) {
+            paths.append(folder + title + QStringLiteral(".mp3"));
+            m3u += QStringLiteral("#EXTINF:240,%1\n%2\n").arg(title, paths.last());
+            pls += QStringLiteral("File%1=%2\nTitle%1=%3\n").arg(paths.size()).arg(paths.last(), title);
+        }
+        QStringEncoder encoder(c.codec);
+        ASSERT_TRUE(encoder.isValid()) << c.codec;
+        EXPECT_EQ(ListFile::parse(encoder.encode(m3u), QStringLiteral("m3u")), paths) << c.codec;
+        EXPECT_EQ(ListFile::parse(encoder.encode(pls), QStringLiteral("pls")), paths) << c.codec;
+    }
+}
+
+TEST(ListFileParse, PlsDeclaringNoEntriesGivesNone)
+{
+    for (const QByteArray &bytes :
+         {QByteArray("[playlist]\nNumberOfEntries=0\nVersion=2\n"),
+          QByteArray("[playlist]\r\nNumberOfEntries=0\r\n"), QByteArray("[playlist]\n\n"),
+          QByteArray("[Playlist]\n\nNumberOfEntries=0\n\nVersion=2\n\n")}) {
+        EXPECT_EQ(ListFile::parse(bytes, QStringLiteral("pls")), QStringList()) << bytes.constData();
+        TempFolder folder;
+        folder.write(QStringLiteral("empty.pls"), bytes);
+        QStringList loaded{QStringLiteral("before")};
+        QString error;
+        ASSERT_TRUE(ListFile::load(folder.file(QStringLiteral("empty.pls")), &loaded, &error));
+        EXPECT_EQ(loaded, QStringList());
     }
 }
 

@@ -247,6 +247,8 @@ private slots:
     void dialogReadsAndWritesItsSettings()
     {
         const QString file = AppPaths::settingsFile();
+        // The dialogs of the tests before saved on the settings writer's thread.
+        IniFile::finishBackgroundWrites();
         QFile::remove(file);
         ScriptedDialogs dialogs;
         {

@@ -5,6 +5,8 @@
 #include "TempFolder.h"
 
 #include <QCheckBox>
+#include <QElapsedTimer>
+#include <QProcess>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPainter>
@@ -33,6 +35,32 @@ public:
     void setMainVisible(bool v) override { calls << QStringLiteral("main %1").arg(v); }
     void setAutoRun(bool on) override { calls << QStringLiteral("autorun %1").arg(on); }
     void setSearchLevel(int level) override { calls << QStringLiteral("level %1").arg(level); }
+};
+
+// Another program writing the settings file: it holds the file's write lock for about three
+// seconds and, as the update tool does, adds its own key under it before letting go.
+class LockHolder
+{
+public:
+    explicit LockHolder(const QString &settingsPath)
+    {
+        const QFileInfo info(settingsPath);
+        const QString lock = info.absolutePath() + QStringLiteral("/.") + info.fileName() +
+                             QStringLiteral(".lock");
+        m_process.start(QStringLiteral("flock"),
+                        {QStringLiteral("-x"), lock, QStringLiteral("-c"),
+                         QStringLiteral("echo locked; sleep 3; printf '[OnlineTip]\\r\\nContent=tip\\r\\n' >> '%1'")
+                             .arg(settingsPath)});
+    }
+    ~LockHolder() { m_process.waitForFinished(10000); }
+    bool waitUntilHeld()
+    {
+        return m_process.waitForReadyRead(5000) && m_process.readAll().startsWith("locked");
+    }
+    bool waitUntilReleased() { return m_process.waitForFinished(10000) && m_process.exitCode() == 0; }
+
+private:
+    QProcess m_process;
 };
 
 QImage picture(const QColor &colour)
@@ -320,7 +348,65 @@ private slots:
         QCOMPARE(settings.readString(QStringLiteral("bgImage"), QStringLiteral("defaultFile"),
                                      QString()),
                  m_blue);
+        QTRY_VERIFY_WITH_TIMEOUT(folder.read(QStringLiteral("plyset.ini")).contains(m_blue.toUtf8()), 5000);
         QVERIFY(dialogs.messages().isEmpty());
+    }
+
+    // "设置为默认背景" while another program holds the settings file's lock: the click and OK
+    // return at once, the value reads back at once, and once the lock is let go both
+    // programs' keys are in the file. A lock held past the wait is reported, after the
+    // dialog has closed, and the old value stays.
+    void defaultStoredWhileAnotherProgramHoldsTheLock_data()
+    {
+        QTest::addColumn<int>("lockWait");
+        QTest::addColumn<bool>("stored");
+        QTest::newRow("lock let go within the wait") << 5000 << true;
+        QTest::newRow("lock held past the wait") << 300 << false;
+    }
+    void defaultStoredWhileAnotherProgramHoldsTheLock()
+    {
+        QFETCH(int, lockWait);
+        QFETCH(bool, stored);
+        TempFolder folder;
+        const QString path = folder.file(QStringLiteral("plyset.ini"));
+        folder.write(QStringLiteral("plyset.ini"), "[bgImage]\r\ndefaultFile=old\r\n");
+        IniFile::setLockWaitForTesting(lockWait);
+        IniFile settings(path);
+        ScriptedDialogs dialogs;
+        dialogs.openAnswers.enqueue({m_blue});
+        QWidget owner;
+        auto *dialog = new TsetupDlg(&settings, &owner);
+        dialog->fill(SetupState());
+        click(*dialog, "RadioButton2");
+        click(*dialog, "SpeedButton1");
+
+        LockHolder other(path);
+        QVERIFY(other.waitUntilHeld());
+        QElapsedTimer clock;
+        clock.start();
+        click(*dialog, "CheckBox3");
+        click(*dialog, "BitBtn1");
+        QVERIFY2(clock.elapsed() < 500, qPrintable(QString::number(clock.elapsed())));
+        QCOMPARE(dialog->result(), int(QDialog::Accepted));
+        delete dialog;
+        QCOMPARE(settings.readString(QStringLiteral("bgImage"), QStringLiteral("defaultFile"),
+                                     QString()),
+                 m_blue);
+
+        QVERIFY(other.waitUntilReleased());
+        if (stored) {
+            QTRY_VERIFY_WITH_TIMEOUT(folder.read(QStringLiteral("plyset.ini")).contains(m_blue.toUtf8()), 10000);
+            QVERIFY(folder.read(QStringLiteral("plyset.ini")).contains("Content=tip"));
+            QVERIFY2(dialogs.messages().isEmpty(), qPrintable(dialogs.messages().join(QLatin1Char('\n'))));
+        } else {
+            QTRY_COMPARE_WITH_TIMEOUT(dialogs.messages().size(), 1, 10000);
+            QVERIFY2(dialogs.messages().first().contains(QStringLiteral("等待超时")),
+                     qPrintable(dialogs.messages().first()));
+            QCOMPARE(settings.readString(QStringLiteral("bgImage"), QStringLiteral("defaultFile"),
+                                         QString()),
+                     QStringLiteral("old"));
+        }
+        IniFile::setLockWaitForTesting(5000);
     }
 
     // Without a stored default, the picture shipped beside the program is the default; a

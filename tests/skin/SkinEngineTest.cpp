@@ -1,6 +1,9 @@
 #include "skin/SkinEngine.h"
 #include "ScriptedDialogs.h"
+#include "SkinFixtures.h"
 #include "TempFolder.h"
+
+#include <QBuffer>
 
 #include <QDialog>
 #include <QFile>
@@ -84,22 +87,86 @@ private slots:
     // A refused file leaves the loaded skin registered, named and drawn, and says why.
     void refusedFilesChangeNothing_data()
     {
+        using namespace SkinFixtures;
         QTest::addColumn<QString>("damage");
+        QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("missing") << "missing" << QStringLiteral("找不到皮肤文件");
-        QTest::newRow("text file") << "text" << QStringLiteral("不是有效的皮肤文件");
-        QTest::newRow("cut short") << "truncated" << QStringLiteral("不是有效的皮肤文件");
-        QTest::newRow("no style sheet") << "nosheet" << QStringLiteral("没有样式表");
-        QTest::newRow("folder") << "folder" << QStringLiteral("找不到皮肤文件");
+        const QString damaged = QStringLiteral("皮肤文件已损坏或不受支持");
+        const QString outside = QStringLiteral("皮肤包以外");
+        QTest::newRow("missing") << "missing" << QByteArray() << QStringLiteral("找不到皮肤文件");
+        QTest::newRow("text file") << "bytes" << QByteArray("QWidget { color: red; }\n")
+                                   << damaged;
+        QTest::newRow("cut short") << "truncated" << QByteArray() << damaged;
+        QTest::newRow("no style sheet") << "nosheet" << QByteArray() << QStringLiteral("没有样式表");
+        QTest::newRow("folder") << "folder" << QByteArray() << QStringLiteral("找不到皮肤文件");
+
+        // Offsets and sizes that point outside the file, or make the tree loop.
+        const QByteArray sheet = sheetNaming(":/skin/dot.png");
+        Layout at;
+        const QByteArray sound = bundle({{QStringLiteral("skin.qss"), sheet}}, &at);
+        const auto patched = [&](quint32 offset, quint32 value) {
+            QByteArray bytes = sound;
+            qToBigEndian(value, bytes.data() + offset);
+            return bytes;
+        };
+        const quint32 file = at.tree + 22; // the sheet's node, after the root's
+        QTest::newRow("tree past the end") << "bytes" << patched(8, 0xFFFFFF00) << damaged;
+        QTest::newRow("names past the end") << "bytes" << patched(16, 0x7FFFFFFF) << damaged;
+        QTest::newRow("name past the end") << "bytes" << patched(file, 0x80000000) << damaged;
+        QTest::newRow("entry past the end") << "bytes" << patched(file + 10, 0xFFFFFFF0) << damaged;
+        QTest::newRow("entry longer than the file")
+            << "bytes" << patched(at.data, quint32(sound.size())) << damaged;
+        QTest::newRow("children past the end") << "bytes" << patched(at.tree + 6, 1000) << damaged;
+        QTest::newRow("folder holding itself") << "bytes" << patched(at.tree + 10, 0) << damaged;
+        QTest::newRow("negative child") << "bytes" << patched(at.tree + 10, 0xFFFFFFFF) << damaged;
+
+        // Entries that unpack to far more than a skin is: the announced size, or the real one
+        // when the announcement lies.
+        const QByteArray big(32 * 1024 * 1024, ' ');
+        const QByteArray packed = qCompress(sheet + "/*" + big + "*/", 9);
+        QTest::newRow("zlib bomb") << "bytes"
+                                   << bundle({{QStringLiteral("skin.qss"), packed, Zlib}})
+                                   << damaged;
+        QByteArray lying = packed;
+        qToBigEndian(quint32(sheet.size()), lying.data());
+        QTest::newRow("zlib bomb announcing little")
+            << "bytes" << bundle({{QStringLiteral("skin.qss"), lying, Zlib}}) << damaged;
+        QTest::newRow("zstd bomb")
+            << "bytes"
+            << bundle({{QStringLiteral("skin.qss"), sheet},
+                       {QStringLiteral("big.png"), zstdAnnouncing(512u * 1024 * 1024), Zstd}})
+            << damaged;
+        QList<Entry> many{{QStringLiteral("skin.qss"), sheet}};
+        const QByteArray four = qCompress(QByteArray(4 * 1024 * 1024 - 16, 'x'), 9);
+        for (int i = 0; i < 9; ++i)
+            many.append({QStringLiteral("part%1.png").arg(i), four, Zlib});
+        QTest::newRow("many parts over the total") << "bytes" << bundle(many) << damaged;
+
+        // Style sheets that name files outside the bundle.
+        for (const char *target : {"/dev/zero", "/root/.bashrc", ":/skin/../../etc/passwd",
+                                   "\"file:///etc/passwd\"", "relative.png", ":/other/x.png"}) {
+            QTest::newRow(target) << "bytes"
+                                  << bundle({{QStringLiteral("skin.qss"), sheetNaming(target)}})
+                                  << outside;
+        }
+        QTest::newRow("sheet inside a string")
+            << "bytes"
+            << bundle({{QStringLiteral("skin.qss"),
+                        "QLabel { qproperty-styleSheet: \"QWidget{background:URL(/dev/zero)}\"; }"}})
+            << outside;
+        QTest::newRow("escaped url")
+            << "bytes" << bundle({{QStringLiteral("skin.qss"), "QWidget { image: u\\72l(/x); }"}})
+            << damaged;
     }
     void refusedFilesChangeNothing()
     {
         QFETCH(QString, damage);
+        QFETCH(QByteArray, bytes);
         QFETCH(QString, expected);
         TempFolder folder;
         QString bad = folder.file(QStringLiteral("bad.SKN"));
-        if (damage == QLatin1String("text")) {
-            folder.write(QStringLiteral("bad.SKN"), "QWidget { color: red; }\n");
+        if (damage == QLatin1String("bytes")) {
+            folder.write(QStringLiteral("bad.SKN"), bytes);
         } else if (damage == QLatin1String("truncated")) {
             QFile whole(sampleSkin("night"));
             QVERIFY(whole.open(QIODevice::ReadOnly));
@@ -132,21 +199,78 @@ private slots:
         QVERIFY(engine.isActive());
     }
 
-    void replacedSkinIsUnregistered()
+    // Bundles packed with zlib load as well as rcc's default ones (zstd, the sample skins).
+    void zlibBundleLoads()
     {
+        using namespace SkinFixtures;
+        TempFolder folder;
+        const QByteArray sheet = sheetNaming(":/skin/dot.png");
+        folder.write(QStringLiteral("z.SKN"),
+                     bundle({{QStringLiteral("skin.qss"), qCompress(sheet, 9), Zlib},
+                             {QStringLiteral("skin.txt"), qCompress("name=z\n"), Zlib}}));
         SkinEngine engine;
         QString error;
-        QVERIFY(engine.loadSkinFile(sampleSkin("jade"), &error));
-        QVERIFY(engine.loadSkinFile(sampleSkin("night"), &error));
-        QCOMPARE(engine.skinFile(), sampleSkin("night"));
-        QVERIFY(skinText(QStringLiteral("skin.txt")).startsWith(QStringLiteral("name=夜航")));
-        // Only night's bundle is left under the root: jade's cannot be unregistered twice.
-        QVERIFY(!QResource::unregisterResource(sampleSkin("jade"), QStringLiteral("/skin")));
-        // Loading the same file again keeps exactly one registration of it.
-        QVERIFY(engine.loadSkinFile(sampleSkin("night"), &error));
-        QVERIFY(QResource::unregisterResource(sampleSkin("night"), QStringLiteral("/skin")));
-        QVERIFY(!QResource::unregisterResource(sampleSkin("night"), QStringLiteral("/skin")));
-        QVERIFY(QResource::registerResource(sampleSkin("night"), QStringLiteral("/skin")));
+        QVERIFY2(engine.loadSkinFile(folder.file(QStringLiteral("z.SKN")), &error),
+                 qPrintable(error));
+        QCOMPARE(engine.styleSheet(), QString::fromUtf8(sheet));
+        QCOMPARE(engine.skinName(), QStringLiteral("z"));
+    }
+
+    // The player reads the skin from its own copy: emptying or rewriting the file while the
+    // skin is worn changes nothing (a mapped file would end the player with SIGBUS).
+    void fileChangedWhileInUse()
+    {
+        using namespace SkinFixtures;
+        QImage dot(6, 4, QImage::Format_RGB32);
+        dot.fill(QColor(10, 200, 30));
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        QVERIFY(dot.save(&buffer, "PNG"));
+        const QByteArray sheet = sheetNaming(":/skin/dot.png");
+        TempFolder folder;
+        const QString path = folder.file(QStringLiteral("plain.SKN"));
+        folder.write(QStringLiteral("plain.SKN"),
+                     bundle({{QStringLiteral("skin.qss"), sheet},
+                             {QStringLiteral("dot.png"), png}}));
+        SkinEngine engine;
+        QString error;
+        QVERIFY2(engine.loadSkinFile(path, &error), qPrintable(error));
+        engine.setActive(true);
+
+        for (const QByteArray &now : {QByteArray(), QByteArray(64, '\xff')}) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write(now);
+            file.close();
+            QCOMPARE(skinText(QStringLiteral("skin.qss")), QString::fromUtf8(sheet));
+            const QImage read(QStringLiteral(":/skin/dot.png"));
+            QCOMPARE(read.size(), dot.size());
+            QCOMPARE(read.pixelColor(3, 2), QColor(10, 200, 30));
+            QWidget window;
+            QFrame display(&window);
+            display.setGeometry(0, 0, 40, 30);
+            window.resize(40, 30);
+            QCOMPARE(drawnColour(&display), QColor(0x33, 0x66, 0x99));
+        }
+    }
+
+    void replacedSkinIsUnregistered()
+    {
+        {
+            SkinEngine engine;
+            QString error;
+            QVERIFY(engine.loadSkinFile(sampleSkin("jade"), &error));
+            QVERIFY(engine.loadSkinFile(sampleSkin("night"), &error));
+            QCOMPARE(engine.skinFile(), sampleSkin("night"));
+            // Only night's bundle is left under the root.
+            QVERIFY(skinText(QStringLiteral("skin.txt")).startsWith(QStringLiteral("name=夜航")));
+            QVERIFY(engine.loadSkinFile(sampleSkin("night"), &error));
+            QVERIFY(skinText(QStringLiteral("skin.txt")).startsWith(QStringLiteral("name=夜航")));
+        }
+        // Gone with the engine: nothing of either is left registered.
+        QVERIFY(!QFile::exists(QStringLiteral(":/skin/skin.txt")));
+        QVERIFY(!QFile::exists(QStringLiteral(":/skin/skin.qss")));
     }
 
     // Every window is skinned but the song-text window, and switching off gives each window

@@ -58,10 +58,12 @@ struct Run
         audio{QStringLiteral("audio")}, play{QStringLiteral("play")};
     QWidget window;
 
-    Run(int mode, const QString &skinFile, const QString &bgFile = QString())
+    Run(int mode, const QString &skinFile, const QString &bgFile = QString(),
+        const QString &startGuardFile = QString())
         : SkinMode(mode), SkinFile(skinFile), BgFile(bgFile)
     {
         look.setPanels(&main, &list, &audio, &play);
+        look.setStartGuardFile(startGuardFile);
         look.applyAtStart();
         look.applyFramesAtStart();
     }
@@ -191,7 +193,7 @@ private slots:
         QTest::newRow("not .SKN") << "jade.qss" << QByteArray("QWidget {}")
                                   << QStringLiteral("非合法皮肤文件,请使用专用皮肤软件!");
         QTest::newRow("damaged .SKN") << "broken.SKN" << QByteArray("qres\0\0\0\3garbage", 15)
-                                      << QStringLiteral("不是有效的皮肤文件");
+                                      << QStringLiteral("皮肤文件已损坏或不受支持");
     }
     void refusedSkinFiles()
     {
@@ -211,6 +213,44 @@ private slots:
         QCOMPARE(run.SkinMode, 3);
         QCOMPARE(run.engine.skinFile(), sampleSkin("ink"));
         QVERIFY(run.skinned());
+    }
+
+    // A start that ends while it puts its skin on (a crash in the skin) leaves its marker; the
+    // next start shows the built-in look and says why, and the one after that tries again.
+    void skinThatFailedAtTheLastStartIsNotLoaded()
+    {
+        TempFolder folder;
+        const QString marker = folder.file(QStringLiteral("skin-start.lock"));
+        {
+            Run orderly(3, sampleSkin("jade"), QString(), marker);
+            QVERIFY(orderly.skinned());
+            QVERIFY(QFile::exists(marker)); // until the skin has been shown
+            orderly.look.startShown();
+            QVERIFY(!QFile::exists(marker));
+        }
+
+        folder.write(QStringLiteral("skin-start.lock"), sampleSkin("jade").toUtf8());
+        ScriptedDialogs dialogs;
+        {
+            Run guarded(3, sampleSkin("jade"), QString(), marker);
+            QCOMPARE(guarded.SkinMode, 0);
+            QVERIFY(!guarded.engine.isActive());
+            QVERIFY(!guarded.skinned());
+            QVERIFY(g_calls.contains(QStringLiteral("main background none 1")));
+            QCOMPARE(dialogs.messages().size(), 1);
+            QVERIFY2(dialogs.messages().first().contains(QStringLiteral("上次启动时未能载入皮肤")),
+                     qPrintable(dialogs.messages().first()));
+            QVERIFY(dialogs.messages().first().contains(sampleSkin("jade")));
+            QVERIFY(!QFile::exists(marker));
+            guarded.look.recordAtExit();
+            QCOMPARE(guarded.SkinFile, sampleSkin("jade")); // "前次界面" still offers it
+        }
+
+        Run again(3, sampleSkin("jade"), QString(), marker);
+        QVERIFY(again.skinned());
+        QCOMPARE(dialogs.messages().size(), 1);
+        again.look.recordAtExit(); // an orderly end clears the marker too
+        QVERIFY(!QFile::exists(marker));
     }
 
     // A recorded skin deleted since: the engine is left alone, the look still becomes framed.

@@ -150,6 +150,44 @@ private slots:
         QVERIFY(!display.current()->AutoHide());
     }
 
+    void longTextsAreBoundedBeforeLayout_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("shown");
+        const QString line(TsongtxtFrm::MaxLineChars, QLatin1Char('x'));
+        QTest::newRow("lyrics as they are") << QStringLiteral("第一行\n第二行\r\n")
+                                            << QStringLiteral("第一行\n第二行\r\n");
+        QTest::newRow("a line at the limit") << line << line;
+        QTest::newRow("a longer line goes on")
+            << line + QStringLiteral("yz") << line + QStringLiteral("\nyz");
+        const QString pair = QString::fromUtf16(u"\U0001F600");
+        QTest::newRow("a pair stays whole")
+            << line.left(line.size() - 1) + pair
+            << line.left(line.size() - 1) + pair;
+    }
+
+    void longTextsAreBoundedBeforeLayout()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, shown);
+        QCOMPARE(TsongtxtFrm::shownText(text), shown);
+    }
+
+    void tenMegabytesInOneLineShowsItsStart()
+    {
+        const QString text(10 * 1024 * 1024, QLatin1Char('a'));
+        TsongtxtFrm window;
+        window.setText(text);
+        const QString shown = window.text();
+        QVERIFY(shown.size() <= TsongtxtFrm::MaxShownChars +
+                                    TsongtxtFrm::MaxShownChars / TsongtxtFrm::MaxLineChars + 4);
+        QVERIFY(shown.startsWith(QString(TsongtxtFrm::MaxLineChars, QLatin1Char('a')) +
+                                 QLatin1Char('\n')));
+        QVERIFY(shown.endsWith(QStringLiteral("……")));
+        for (const QString &line : shown.split(QLatin1Char('\n')))
+            QVERIFY(line.size() <= TsongtxtFrm::MaxLineChars);
+    }
+
     // The window rests in the bottom-right corner of the available area, its frame (the one
     // it is expected to get, before the window manager has drawn it) on the area's bottom edge.
     void slidesAlongItsPath()

@@ -56,8 +56,17 @@ public:
     QVector<Write> writes;
     int reads = 0;
     int opens = 0;
-    // Runs inside open(), on whatever thread opens the device.
+    // Run inside open() and writeControl(), on whatever thread makes the call, and by the
+    // destructor: the hooks of tests that watch the device from another thread.
     std::function<void()> onOpen;
+    std::function<void(const Write &)> onWrite;
+    std::function<void()> onDestroyed;
+
+    ~FakeMixerDevice() override
+    {
+        if (onDestroyed)
+            onDestroyed();
+    }
 
     FakeLine *lineOf(const Line &line)
     {
@@ -131,6 +140,8 @@ public:
         if (!l)
             return false;
         writes.append({l->componentType, control, values});
+        if (onWrite)
+            onWrite(writes.last());
         if (refuseWrites)
             return false;
         if (control == Control::Mute)

@@ -6,11 +6,43 @@
 #include <QSignalSpy>
 #include <QSlider>
 #include <QTest>
+#include <QElapsedTimer>
+#include <QMutex>
 #include <QSemaphore>
 #include <QThread>
 
 #include <atomic>
 #include <memory>
+#include <thread>
+
+namespace {
+
+// The writes a device took, recorded from the mixer's thread and read from the test's.
+class WriteLog
+{
+public:
+    void add(const FakeMixerDevice::Write &write)
+    {
+        const QMutexLocker locker(&m_mutex);
+        m_writes.append(write);
+    }
+    int count()
+    {
+        const QMutexLocker locker(&m_mutex);
+        return int(m_writes.size());
+    }
+    QList<FakeMixerDevice::Write> all()
+    {
+        const QMutexLocker locker(&m_mutex);
+        return m_writes;
+    }
+
+private:
+    QMutex m_mutex;
+    QList<FakeMixerDevice::Write> m_writes;
+};
+
+} // namespace
 
 class TMixerBarsTest : public QObject
 {
@@ -200,8 +232,126 @@ private slots:
         QVERIFY(!onWindowThread);
         QCOMPARE(card->opens, 1);
         mixer->SetXDevice(cdSpeaker);
-        QCOMPARE(mixer->GetLeftValue(), 40000);
+        // Read on the mixer's thread: the cache follows when the answer is back.
+        QTRY_COMPARE_WITH_TIMEOUT(mixer->GetLeftValue(), 40000, 5000);
         QCOMPARE(mixer->thread(), windowThread);
+    }
+
+    // A sound server that takes seconds to answer each write: mute, volume and a dragged bar
+    // return at once, the last level reaches the device after the one it was busy with (the
+    // levels between are dropped), and a line switch meanwhile reads the new line.
+    void aSlowDeviceNeverHoldsUpTheWindowThread()
+    {
+        auto *card = FakeMixerDevice::typicalCard();
+        auto gate = std::make_shared<QSemaphore>(0);
+        auto log = std::make_shared<WriteLog>();
+        card->onWrite = [gate, log](const FakeMixerDevice::Write &write) {
+            log->add(write);
+            gate->acquire();
+        };
+        QObject context;
+        std::unique_ptr<TMixer> mixer;
+        TMixer::OpenInBackground(
+            std::unique_ptr<MixerDevice>(card), &context,
+            [&](std::unique_ptr<TMixer> ready) { mixer = std::move(ready); }, cdSpeaker);
+        QTRY_VERIFY_WITH_TIMEOUT(mixer != nullptr, 5000);
+        QCOMPARE(mixer->GetLeftValue(), 40000); // read with the open
+        QSlider bar(Qt::Horizontal);
+        bar.setRange(0, 100);
+        mixer->SetTrackBar(0, &bar);
+
+        QElapsedTimer clock;
+        clock.start();
+        mixer->SetXMute(true);
+        for (int level = 1; level <= 50; ++level)
+            bar.setValue(level);
+        mixer->SetLeftValue(30000);
+        mixer->SetRightValue(30000);
+        QVERIFY2(clock.elapsed() < 100, qPrintable(QString::number(clock.elapsed())));
+        QCOMPARE(mixer->GetLeftValue(), 30000);
+        QVERIFY(mixer->GetXMute());
+
+        // Each write the device takes is let through in turn.
+        QTRY_VERIFY_WITH_TIMEOUT(log->count() == 1, 5000);
+        gate->release(10);
+        QTRY_VERIFY_WITH_TIMEOUT(log->count() == 2, 5000);
+        QTest::qWait(100);
+        const QList<FakeMixerDevice::Write> writes = log->all();
+        QCOMPARE(writes.size(), 2);
+        QCOMPARE(writes[0].control, MixerDevice::Control::Mute);
+        QCOMPARE(writes[1].control, MixerDevice::Control::Volume);
+        QCOMPARE(writes[1].values, (QVector<quint32>{30000, 30000}));
+        // The device's own follow-up reads keep what was written.
+        QTest::qWait(1200);
+        QCOMPARE(mixer->GetLeftValue(), 30000);
+        mixer.reset();
+        MixerThread::finishAll();
+    }
+
+    // The mixer's thread outlives its TMixer only to finish the writes sent to it: a TMixer
+    // that goes returns at once, and the application's end waits for the thread, which
+    // closes and destroys the device before it ends, so the program never ends inside it.
+    void theMixerThreadEndsBeforeTheProgram()
+    {
+        auto *card = FakeMixerDevice::typicalCard();
+        auto gate = std::make_shared<QSemaphore>(0);
+        auto log = std::make_shared<WriteLog>();
+        std::atomic<bool> destroyed{false};
+        std::atomic<bool> closedFirst{false};
+        card->onWrite = [gate, log](const FakeMixerDevice::Write &write) {
+            log->add(write);
+            gate->acquire();
+        };
+        card->onDestroyed = [&destroyed, &closedFirst, card] {
+            closedFirst = !card->opened;
+            destroyed = true;
+        };
+        QObject context;
+        std::unique_ptr<TMixer> mixer;
+        TMixer::OpenInBackground(std::unique_ptr<MixerDevice>(card), &context,
+                                 [&](std::unique_ptr<TMixer> ready) { mixer = std::move(ready); });
+        QTRY_VERIFY_WITH_TIMEOUT(mixer != nullptr, 5000);
+        mixer->SetXMute(false);
+        mixer->SetLeftValue(12345);
+        QTRY_VERIFY_WITH_TIMEOUT(log->count() == 1, 5000);
+
+        QElapsedTimer clock;
+        clock.start();
+        mixer.reset();
+        QVERIFY2(clock.elapsed() < 100, qPrintable(QString::number(clock.elapsed())));
+        QVERIFY(!destroyed);
+
+        std::thread server([gate] {
+            QThread::msleep(300);
+            gate->release(10);
+        });
+        MixerThread::finishAll();
+        server.join();
+        QVERIFY(destroyed);
+        QVERIFY(closedFirst);
+        QCOMPARE(log->count(), 2); // the volume sent before the end still reached the device
+        QCOMPARE(log->all().last().values.first(), 12345u);
+    }
+
+    // An asker that goes while the device is still opening: nothing is delivered, and the
+    // thread still ends with the application.
+    void anOpenOutlivingItsAskerEndsWithTheApplication()
+    {
+        auto *card = FakeMixerDevice::typicalCard();
+        auto gate = std::make_shared<QSemaphore>(0);
+        std::atomic<bool> destroyed{false};
+        card->onOpen = [gate] { gate->acquire(); };
+        card->onDestroyed = [&destroyed] { destroyed = true; };
+        bool delivered = false;
+        auto context = std::make_unique<QObject>();
+        TMixer::OpenInBackground(std::unique_ptr<MixerDevice>(card), context.get(),
+                                 [&](std::unique_ptr<TMixer>) { delivered = true; });
+        context.reset();
+        gate->release();
+        MixerThread::finishAll();
+        QVERIFY(destroyed);
+        QTest::qWait(50);
+        QVERIFY(!delivered);
     }
 
     void aFailedOpenIsNotRetriedOnTheWindowThread()

@@ -1,0 +1,21 @@
+// A subtitle file lying beside a medium: the encoding judged for it.
+#include "FuzzTarget.h"
+#include "SidecarSubtitles.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    static QTemporaryDir folder;
+    {
+        QFile file(folder.filePath(QStringLiteral("film.srt")));
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            return 0;
+        file.write(reinterpret_cast<const char *>(data), qint64(size));
+    }
+    const QString medium = folder.filePath(QStringLiteral("film.mp4"));
+    SidecarSubtitles::encodingFor(medium);
+    SidecarSubtitles::codepageFor(medium);
+    return 0;
+}
