@@ -74,11 +74,15 @@ class FrameArrival : public QObject
 {
 public:
     static constexpr int WaitMs = 700;
+    static inline const QString Name = QStringLiteral("velmarisFrameArrival");
 
     static void watch(QWidget *window)
     {
-        if (!window->findChild<FrameArrival *>(QString(), Qt::FindDirectChildrenOnly))
-            window->installEventFilter(new FrameArrival(window));
+        if (window->findChild<QObject *>(Name, Qt::FindDirectChildrenOnly))
+            return;
+        auto *watcher = new FrameArrival(window);
+        watcher->setObjectName(Name);
+        window->installEventFilter(watcher);
     }
 
 protected:
@@ -135,8 +139,14 @@ void PanelLook::setFramed(QWidget *window, bool framed, Frame frame)
         window->move(at);
         if (shown) {
             window->show();
-            if (framed && window->windowHandle())
-                window->windowHandle()->setFramePosition(at);
+            // Once more on the new native window itself: the widget still counts the frame
+            // the window had before (none, or the old one) in every move of its own.
+            if (QWindow *created = window->windowHandle()) {
+                if (framed)
+                    created->setFramePosition(at);
+                else
+                    created->setPosition(at);
+            }
         }
     }
 }
