@@ -8,13 +8,18 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     static QTemporaryDir folder;
+    const QString medium = folder.filePath(QStringLiteral("film.mp4"));
+    if (!QFile::exists(medium)) {
+        QFile made(medium);
+        if (!made.open(QIODevice::WriteOnly))
+            return 0; // only subtitles beside an existing medium are looked at
+    }
     {
         QFile file(folder.filePath(QStringLiteral("film.srt")));
         if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
             return 0;
         file.write(reinterpret_cast<const char *>(data), qint64(size));
     }
-    const QString medium = folder.filePath(QStringLiteral("film.mp4"));
     SidecarSubtitles::encodingFor(medium);
     SidecarSubtitles::codepageFor(medium);
     return 0;
