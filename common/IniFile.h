@@ -50,7 +50,8 @@ public:
     bool writeInteger(const QString &section, const QString &key, int value);
     bool writeBool(const QString &section, const QString &key, bool value);
     // Writes the entries in their order in one locked pass and one rename: all or none.
-    // Waits for another writer's lock (up to 5 s) and for the disk: never on the window thread.
+    // Waits for another writer's lock (up to 5 s) and for the disk: while the program runs, its
+    // windows use writeInBackground instead.
     bool write(const QList<Entry> &entries);
 
     // The same write on the settings writer's thread, for callers on the window thread. The

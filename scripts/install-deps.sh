@@ -10,7 +10,7 @@ packages=(
     libmpv-dev libuchardet-dev libasound2-dev libssl-dev libicu-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     fonts-wqy-microhei fonts-dseg
-    ffmpeg mpv xvfb xauth x11-utils imagemagick xdotool desktop-file-utils openbox
+    ffmpeg mpv xvfb xauth x11-utils imagemagick xdotool desktop-file-utils openbox lintian
     pulseaudio pulseaudio-utils libasound2-plugins alsa-utils
     postgresql python3 openssl
     dbus-daemon dbus-session-bus-common

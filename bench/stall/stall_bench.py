@@ -212,6 +212,13 @@ def start_pulseaudio(folder):
     return daemon, f"unix:{socket}"
 
 
+def master_level(server):
+    out = subprocess.run(["amixer", "-D", "pulse", "sget", "Master"], capture_output=True,
+                         text=True, env=dict(os.environ, PULSE_SERVER=server)).stdout
+    levels = [part.split("]")[0] for part in out.split("[")[1:] if part.split("]")[0].endswith("%")]
+    return levels[0] if levels else out.strip()
+
+
 def mixer(player, probe, folder):
     """The sound server stops answering for 3 s while the volume keys and mute are pressed."""
     daemon, server = start_pulseaudio(folder)
@@ -222,7 +229,12 @@ def mixer(player, probe, folder):
         key(measured.window, "Up", "Up", "ctrl+m", "Down", "ctrl+m", "Down", "Up", delay=200)
         time.sleep(max(0.0, 3 - 1.4))
         os.kill(daemon.pid, signal.SIGCONT)
-        return measured.result()
+        result = measured.result()
+        # The keys' net effect, two steps down from full, reached the server once it answered.
+        level = master_level(server)
+        if level != "98%":
+            raise RuntimeError(f"the master volume stands at {level}, not 98%")
+        return result
     finally:
         os.kill(daemon.pid, signal.SIGCONT)
         run.end()

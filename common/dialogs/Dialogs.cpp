@@ -16,6 +16,7 @@
 #include <QMessageBox>
 #include <QSpacerItem>
 #include <QStyle>
+#include <QRegularExpression>
 #include <QTranslator>
 
 namespace {
@@ -167,7 +168,15 @@ QString toQtFilter(const QString &filter)
             if (pattern.startsWith(QLatin1Char('.')))
                 pattern.prepend(QLatin1Char('*'));
         }
-        qtParts.append(parts.at(i) + QLatin1String(" (") + patterns.join(QLatin1Char(' '))
+        // The file dialog shows the patterns after the description itself; a description
+        // that names patterns of its own ("媒体列表(*.m3u;*.pls)") would show them twice.
+        static const QRegularExpression ownPatterns(
+            QStringLiteral("\\s*\\([\\w*?.;, ]*\\*[\\w*?.;, ]*\\)\\s*$"));
+        QString description = parts.at(i);
+        description.remove(ownPatterns);
+        if (description.isEmpty())
+            description = parts.at(i);
+        qtParts.append(description + QLatin1String(" (") + patterns.join(QLatin1Char(' '))
                        + QLatin1Char(')'));
     }
     return qtParts.join(QLatin1String(";;"));

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QString>
-#include <QUrl>
 
 #include <functional>
 
@@ -10,16 +9,21 @@
 // desktop's own viewer.
 namespace HelpFile {
 
-using Opener = std::function<bool(const QUrl &)>;
+// The desktop's opener of files and addresses.
+inline const QString DesktopViewer = QStringLiteral("xdg-open");
 
 QString chmPath(const QString &programFolder);
 QString guidePath(const QString &programFolder);
 
-// Opens the help; false when there is none to open (or no viewer took it). Says nothing
-// either way: a missing help is no error worth a box.
-bool open(const QString &programFolder, const Opener &opener);
+// The words of the box that says no viewer could show the help.
+QString noViewerText(const QString &guide);
 
-// QDesktopServices::openUrl.
-bool openWithDesktop(const QUrl &url);
+// Hands the help to the viewer program, each file that exists in turn (the help.chm first,
+// then the guide) until the viewer shows one. The viewer runs as a process of its own and
+// nothing here waits for it: when it has ended without showing any (the desktop has no
+// browser: xdg-open ends with an error), noViewer runs on the window thread with the guide's
+// path. False when there is no help file at all (nothing is said then).
+bool open(const QString &programFolder, const QString &viewer,
+          std::function<void(const QString &guide)> noViewer);
 
 } // namespace HelpFile

@@ -17,6 +17,7 @@
 #include "mediadata/Favourites.h"
 #include "playback/PlaybackController.h"
 
+#include <QPointer>
 #include <QTimer>
 
 void TmainFrm::P1Click()
@@ -27,7 +28,10 @@ void TmainFrm::P1Click()
 
 void TmainFrm::H1Click()
 {
-    HelpFile::open(AppPaths::programFolder(), HelpFile::openWithDesktop);
+    QPointer<TmainFrm> self(this);
+    HelpFile::open(AppPaths::programFolder(), helpViewer, [self](const QString &guide) {
+        Dialogs::information(self, QStringLiteral("Velmaris"), HelpFile::noViewerText(guide));
+    });
 }
 
 void TmainFrm::aboutbtnClick()

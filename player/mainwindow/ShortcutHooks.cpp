@@ -114,11 +114,14 @@ void ShortcutHooks::ApplicationShortCut(int key)
 
 bool ShortcutHooks::ApplicationEvents1Message(QObject *receiver, const QPoint &globalPos)
 {
-    Q_UNUSED(receiver);
     if (!m_main->FullScreen) {
-        // The video window's placement counts whether it is shown or not.
+        // Only a click on the video window itself: its place alone, hidden or under another
+        // window, would add the playback menu to a click on the main or the list window.
         const QWidget *video = m_main->playback().videoWindow();
-        if (video && video->geometry().contains(globalPos))
+        const QWidget *clicked =
+            receiver->isWidgetType() ? static_cast<QWidget *>(receiver)->window() : nullptr;
+        if (video && clicked == video && video->isVisible() &&
+            video->geometry().contains(globalPos))
             m_main->openPopup(m_main->menus().PopupMenu3, globalPos);
         return false;
     }

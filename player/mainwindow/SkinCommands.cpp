@@ -111,6 +111,8 @@ void TmainFrm::N23Click()
 void TmainFrm::setFramed(bool framed)
 {
     PanelLook::setFramed(this, framed, PanelLook::Frame::Main);
+    if (!framed)
+        paintBuiltInColours();
 }
 
 void TmainFrm::setBackground(const QPixmap &picture, bool stretch)

@@ -151,7 +151,7 @@ void TmainFrm::setUpControls()
     font.setPointSize(9);
     setFont(font);
 
-    paint(ui.Panel2, Qt::black, QColor(0, 255, 0));
+    paintBuiltInColours();
     QFont titleFont = font;
     titleFont.setPointSize(8);
     ui.Panel2->setFont(titleFont);
@@ -161,7 +161,6 @@ void TmainFrm::setUpControls()
     m_titleStrip = new TitleStrip(ui.Panel2, int(QStringLiteral("Velmaris<").size()),
                                   [](int width) { return 2 * qMin(width / 2 - 18, 238 - width / 2); });
 
-    paint(ui.Panel3, Qt::black, QColor(0, 255, 0));
     QFont digits(digitalFontFamily());
     digits.setPixelSize(16);
     digits.setBold(true);
@@ -224,6 +223,19 @@ void TmainFrm::setUpControls()
     for (QWidget *widget : findChildren<QWidget *>()) {
         if (!widget->toolTip().isEmpty())
             widget->setAccessibleName(widget->toolTip());
+    }
+}
+
+void TmainFrm::paintBuiltInColours()
+{
+    Ui::TmainFrm &ui = *m_ui;
+    for (QWidget *panel : {static_cast<QWidget *>(ui.Panel2), static_cast<QWidget *>(ui.Panel3)}) {
+        // A skin's style sheet, once taken off, leaves each control it coloured with a
+        // palette of its own, the desktop's: black text that would no longer follow the
+        // panel's green. The controls go back to the panel's colours.
+        for (QWidget *control : panel->findChildren<QWidget *>())
+            control->setPalette(QPalette());
+        paint(panel, Qt::black, QColor(0, 255, 0));
     }
 }
 

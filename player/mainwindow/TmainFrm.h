@@ -126,6 +126,9 @@ public:
     // Said once a session when hiding to the tray minimizes the window instead.
     static const QString NoTrayText;
 
+    // The program that opens the help (HelpFile); tests name one of their own.
+    QString helpViewer = QStringLiteral("xdg-open");
+
     // How a popup menu is opened at a screen point. Modal, like every popup of the player;
     // tests replace it to record instead of entering the menu's loop.
     std::function<void(QMenu *, const QPoint &)> openPopup;
@@ -306,6 +309,8 @@ private:
     TmainFrm(TrayLater, std::unique_ptr<MixerDevice> mixerDevice, QWidget *parent);
 
     void setUpControls();
+    // The title strip's and the display's own colours: green on black.
+    void paintBuiltInColours();
     void connectCommands();
     void attachMixer(std::unique_ptr<MixerDevice> device);
     void adoptMixer(std::unique_ptr<TMixer> mixer);

@@ -23,6 +23,11 @@ TsetupDlg::TsetupDlg(IniFile *settings, QWidget *parent)
     setFixedSize(size());
     ui->Image1->setAutoFillBackground(true);
 
+    // A scroll bar takes no focus by default, which would leave the depth to the mouse alone;
+    // and its keys run the way of a scrolled view's, Right going left: here Right and Up
+    // deepen the search, as the bar shows it.
+    ui->ScrollBar1->setFocusPolicy(Qt::StrongFocus);
+    ui->ScrollBar1->setInvertedControls(false);
     connect(ui->ScrollBar1, &QScrollBar::valueChanged, this, &TsetupDlg::ScrollBar1Change);
     connect(ui->RadioButton1, &QRadioButton::clicked, this,
             [this] { RadioButton2Click(ui->RadioButton1); });
@@ -138,6 +143,8 @@ void TsetupDlg::SpeedButton1Click()
     if (loadPreview(picked.first())) {
         m_browsedBgFile = picked.first();
         ui->CheckBox2->setChecked(false);
+        // The picture is chosen: Enter now confirms it instead of browsing once more.
+        ui->BitBtn1->setFocus();
     }
     FormShow();
 }

@@ -15,7 +15,8 @@ class TsetupDlg;
 // The system settings dialog "系统设置": background picture, disc play, tray icon, main window
 // visibility, autostart and the search depth. Made for one opening: fill() from the main
 // window's state, run it, and on OK take resultState(). Only the default background is written by
-// the dialog itself, at once, to "bgImage"/"defaultFile" of the settings file.
+// the dialog itself, at once, to "bgImage"/"defaultFile" of the settings file: handed to the
+// settings writer's thread, so the dialog never waits for another program's lock.
 class TsetupDlg : public QDialog
 {
     Q_OBJECT

@@ -4,6 +4,7 @@
 #include "Dialogs.h"
 #include "TerminationSignals.h"
 #include "ToolTipStyle.h"
+#include "WindowCaptions.h"
 #include "mainwindow/TmainFrm.h"
 #include "mediadata/PlayList.h"
 #include "medialist/TlstFrm.h"
@@ -129,8 +130,9 @@ void PlayerSession::createOtherWindows()
     m_owned[4].reset(m_windows.ScrFrm = new TScrFrm);
     m_owned[5].reset(m_windows.audiosetFrm = new TaudiosetFrm);
     m_owned[6].reset(m_windows.videosetFrm = new TvideosetFrm);
-    // Song-text windows belong to the list window, as the texts come from its library.
-    m_songText = std::make_unique<SongTextDisplay>(m_windows.lstFrm, lookUpLibrarySongText);
+    // Song-text windows stay above the list window, as the texts come from its library.
+    m_songText =
+        std::make_unique<SongTextDisplay>(m_windows.lstFrm, answeredAtOnce(lookUpLibrarySongText));
     m_windows.songText = m_songText.get();
 
     wirePlayerWindows(m_windows);
@@ -207,6 +209,7 @@ int PlayerSession::run(const QStringList &arguments)
 {
     QApplication::setApplicationName(QStringLiteral("Velmaris"));
     QApplication::setStyle(new ToolTipStyle);
+    WindowCaptions::trimForWindowManager();
     Dialogs::loadQtTranslations();
 
     // Caught from here on: a request to end that comes during start-up waits for the loop.

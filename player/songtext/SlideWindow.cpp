@@ -1,5 +1,7 @@
 #include "SlideWindow.h"
 
+#include "ScreenPlacement.h"
+
 #include <QGuiApplication>
 #include <QPointer>
 #include <QScreen>
@@ -38,12 +40,12 @@ QPoint startPosition(const QRect &desktop, const QSize &window)
 {
     const int right = desktop.x() + desktop.width();
     const int bottom = desktop.y() + desktop.height();
-    return {right - window.width() - 2, bottom - 32};
+    return {right - window.width() - 2, bottom};
 }
 
 int hiddenTop(const QRect &desktop)
 {
-    return desktop.y() + desktop.height() - 3;
+    return desktop.y() + desktop.height();
 }
 
 bool isSliding(const QWidget *window)
@@ -70,19 +72,22 @@ void SlideWindow(QWidget *window, bool in)
     const QRect desktop = Slide::desktopArea();
     const bool wasVisible = window->isVisible();
     if (in && !wasVisible) {
-        // The window frame is known only once the window is shown; show it at the start of
-        // the path first, then measure the path with the frame.
-        window->move(Slide::startPosition(desktop, window->frameGeometry().size()));
+        // The window manager's frame is known only a moment after the window shows: until
+        // then the path is measured, and the window placed, with the frame it is expected
+        // to get.
+        ScreenPlacement::moveFrameTo(
+            window, Slide::startPosition(desktop, ScreenPlacement::expectedFrame(window).size()));
         window->show();
     } else if (!in && !wasVisible) {
         return;
     }
-    const QSize size = window->frameGeometry().size();
+    const QSize size = ScreenPlacement::expectedFrame(window).size();
     const QPoint rest = Slide::restingPosition(desktop, size);
     const QPoint start = Slide::startPosition(desktop, size);
-    const int fromTop = resumed && wasVisible ? window->y() : (in ? start.y() : rest.y());
+    const int fromTop = resumed && wasVisible ? ScreenPlacement::expectedFrame(window).y()
+                                              : (in ? start.y() : rest.y());
     const int toTop = in ? rest.y() : Slide::hiddenTop(desktop);
-    window->move(rest.x(), fromTop);
+    ScreenPlacement::moveFrameTo(window, {rest.x(), fromTop});
 
     auto *animation = new QVariantAnimation(window);
     animation->setObjectName(QLatin1String(AnimationName));
@@ -98,9 +103,20 @@ void SlideWindow(QWidget *window, bool in)
     QObject::connect(animation, &QVariantAnimation::valueChanged, window,
                      [target, x](const QVariant &top) {
                          if (target)
-                             target->move(x, top.toInt());
+                             ScreenPlacement::moveFrameTo(target, {x, top.toInt()});
                      });
-    if (!in) {
+    if (in) {
+        // The frame read while rising may differ from the one expected at the start: the
+        // window comes to rest by the frame it has.
+        QObject::connect(animation, &QVariantAnimation::finished, window, [target, desktop] {
+            if (!target)
+                return;
+            const QPoint rest = Slide::restingPosition(
+                desktop, ScreenPlacement::expectedFrame(target).size());
+            if (ScreenPlacement::expectedFrame(target).topLeft() != rest)
+                ScreenPlacement::moveFrameTo(target, rest);
+        });
+    } else {
         QObject::connect(animation, &QVariantAnimation::finished, window, [target] {
             if (target)
                 target->hide();

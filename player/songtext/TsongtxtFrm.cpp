@@ -4,19 +4,25 @@
 #include "ui_TsongtxtFrm.h"
 
 #include <QCloseEvent>
+#include <QKeyEvent>
+#include <QWindow>
 #include <QTimer>
 
 #include <algorithm>
 
 TsongtxtFrm::TsongtxtFrm(QWidget *owner)
-    : QWidget(owner, Qt::Tool), ui(std::make_unique<Ui::TsongtxtFrm>())
+    // Only a close button on its frame: the window is narrow, and the window manager's other
+    // buttons would leave too little room for a caption such as "电台简介：本地测试电台".
+    : QWidget(nullptr, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                           Qt::WindowCloseButtonHint),
+      ui(std::make_unique<Ui::TsongtxtFrm>()), m_owner(owner)
 {
     ui->setupUi(this);
     setObjectName(QStringLiteral("songtxtFrm"));
     RichEdit1 = ui->RichEdit1;
     setFixedSize(227, 298);
-    // The window keeps its own colours whatever skin the player wears: a skin's style sheet
-    // reaches every widget of the application, and lyrics must stay readable on any of them.
+    // The window keeps its own colours whatever the desktop's style: lyrics must stay
+    // readable, blue on sky blue.
     setStyleSheet(QStringLiteral("QTextEdit#RichEdit1 { background-color: rgb(166, 202, 240);"
                                  " color: rgb(0, 0, 255); }"));
 
@@ -75,6 +81,29 @@ void TsongtxtFrm::FormDeactivate()
 {
     if (m_autoHide)
         Timer1->start();
+}
+
+void TsongtxtFrm::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (m_owner && m_owner->window()->windowHandle() && windowHandle())
+        windowHandle()->setTransientParent(m_owner->window()->windowHandle());
+    // A window that rose by itself has not been given the focus, so no focus loss would ever
+    // start the wait: it starts as the window shows, and stops as soon as the user comes in.
+    if (m_autoHide && !isActiveWindow())
+        Timer1->start();
+}
+
+void TsongtxtFrm::keyPressEvent(QKeyEvent *event)
+{
+    // Esc puts the window away as its close button does; without a window manager it is the
+    // only way to.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        if (FormCloseQuery())
+            hide();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void TsongtxtFrm::changeEvent(QEvent *event)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
 
 #include <memory>
@@ -13,9 +14,13 @@ class TsongtxtFrm;
 
 // The small song-text window: lyrics or an introduction of a library entry, or the welcome
 // tip, read-only, blue on sky blue. It slides in from the bottom-right corner of the desktop.
-// With AutoHide set it slides out by itself 8 seconds after it loses the focus; coming back
-// to it within those 8 seconds keeps it up. Closing it hides it; whoever shows the next text
-// replaces it.
+// With AutoHide set it slides out by itself 8 seconds after it rose or lost the focus, unless
+// the user is in it; coming back to it within those 8 seconds keeps it up. Closing it (or Esc)
+// slides it out and hides it; whoever shows the next text replaces it.
+//
+// It is a window of its own, with no parent widget: a skin styles every window and all the
+// children of each, and this one must keep the system's look on any skin. The owner only
+// keeps it above its own window.
 class TsongtxtFrm : public QWidget
 {
     Q_OBJECT
@@ -54,8 +59,11 @@ public:
 protected:
     void changeEvent(QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     std::unique_ptr<Ui::TsongtxtFrm> ui;
+    QPointer<QWidget> m_owner;
     bool m_autoHide = false;
 };

@@ -102,10 +102,11 @@ SoundPanel::SoundPanel(const QString &caption, int clientHeight, QWidget *parent
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->lower();
 
-    // The built-in look of the panel windows: a grey strip with white text, the main
+    // The built-in look of the panel windows: a grey strip with white text (a grey dark
+    // enough for the text and the strip's light buttons to read, 3:1 at the least), the main
     // window's body colour under the picture, and the main window's thin bars.
     setStyleSheet(QStringLiteral(
-        "QFrame#Panel2 { background: #808080; }"
+        "QFrame#Panel2 { background: #505050; }"
         "QLabel#Panel2Caption { color: white; }"
         "QToolButton#SpeedButton1, QToolButton#SpeedButton2 { border: none; }"
         "QSlider::groove:horizontal { height: 4px; background: #303030;"

@@ -167,7 +167,14 @@ private Q_SLOTS:
         QTest::addColumn<QString>("qtForm");
         QTest::newRow("two entries") << "A|*.a;*.b|All|*.*" << "A (*.a *.b);;All (*.*)";
         QTest::newRow("bare extension means its files")
-            << "Media(*.*)|*.DAT;.mpeg;*vob" << "Media(*.*) (*.DAT *.mpeg *vob)";
+            << "Media|*.DAT;.mpeg;*vob" << "Media (*.DAT *.mpeg *vob)";
+        // The dialog shows the patterns after the description once; those the description
+        // names itself are dropped.
+        QTest::newRow("patterns in the description")
+            << "媒体列表(*.m3u;*.m3u8;*.pls)|*.m3u;*.m3u8;*.pls|所有文件(*.*)|*"
+            << "媒体列表 (*.m3u *.m3u8 *.pls);;所有文件 (*)";
+        QTest::newRow("parentheses without patterns stay")
+            << "媒体(本地)|*.mp3" << "媒体(本地) (*.mp3)";
         QTest::newRow("entry without patterns is left out") << "A|*.a|B" << "A (*.a)";
     }
     void filtersInQtForm()

@@ -47,6 +47,9 @@ expected_files=(
     lib/velmaris/skins/night.SKN
     lib/velmaris/skins/ink.SKN
     share/applications/velmaris.desktop
+    share/doc/velmaris/copyright
+    share/doc/velmaris/changelog.Debian.gz
+    share/man/man1/velmaris.1.gz
     share/icons/hicolor/scalable/apps/velmaris.svg
     share/mime/packages/velmaris.xml
 )
@@ -181,6 +184,10 @@ deb)
     for needed in libmpv2 libqt6widgets6 libqt6svg6 libqt6sql6-sqlite; do
         grep -q "$needed" <<<"$depends" || fail "Depends does not name $needed: $depends"
     done
+    # Debian's own checks of a package: no error and no warning. (Run as root, lintian says
+    # it should not be; that remark is no finding.)
+    lintian --fail-on error,warning --tag-display-limit 0 "$deb" >"$scratch/lintian.log" 2>&1 ||
+        { cat "$scratch/lintian.log" >&2; fail "lintian found errors or warnings"; }
     echo "package $(basename "$deb"): passed"
     ;;
 installed-player)

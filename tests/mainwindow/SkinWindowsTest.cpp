@@ -1,8 +1,12 @@
 #include "MainWindowFixture.h"
 
+#include "Contrast.h"
+
 #include "IniFile.h"
 #include "playback/PlaybackController.h"
 #include "skin/SkinEngine.h"
+#include "songtext/SlideWindow.h"
+#include "songtext/TsongtxtFrm.h"
 #include "ui_TmainFrm.h"
 
 #include <QCheckBox>
@@ -13,6 +17,8 @@
 #include <QSystemTrayIcon>
 #include <QWindow>
 #include <QtTest>
+
+#include <functional>
 
 namespace {
 
@@ -178,6 +184,196 @@ private slots:
         QVERIFY(!f.main->TrayIcon1->isVisible());
         QVERIFY(f.main->isVisible());
         QCOMPARE(f.main->AutoPlay, !autoPlay);
+    }
+
+    // Back in the built-in look after a skin, the display's status text and time stand out
+    // from its black as they did before the skin (a skin's colours, taken off again, must not
+    // leave the labels in the desktop's default text colour).
+    void builtInLookAfterASkinShowsTheDisplay_data()
+    {
+        QTest::addColumn<QString>("skin");
+        for (const char *name : {"jade", "night", "ink"})
+            QTest::newRow(name) << sampleSkin(name);
+    }
+    void builtInLookAfterASkinShowsTheDisplay()
+    {
+        QFETCH(QString, skin);
+        MainWindowFixture f;
+        f.main->show();
+        QVERIFY(QTest::qWaitForWindowExposed(f.main.get()));
+        Ui::TmainFrm &ui = f.main->controls();
+        ui.Label1->setText(QStringLiteral("正在播放"));
+        ui.Label2->setText(QStringLiteral("00:01:02"));
+        auto contrasts = [&] {
+            QList<double> found;
+            for (QLabel *label : {ui.Label1, ui.Label2}) {
+                const QRect place(label->mapTo(f.main.get(), QPoint(0, 0)), label->size());
+                const QImage with = f.main->grab(place).toImage();
+                const QString text = label->text();
+                label->setText(QString());
+                found << Contrast::pictureContrast(with, f.main->grab(place).toImage());
+                label->setText(text);
+            }
+            return found;
+        };
+        const QList<double> before = contrasts();
+        for (double contrast : before)
+            QVERIFY2(contrast >= 3.0, qPrintable(QString::number(contrast)));
+
+        f.dialogs.openAnswers.enqueue({skin});
+        f.main->menus().N23->trigger();
+        QVERIFY(f.main->SkinData1->isActive());
+        f.main->menus().N21->trigger();
+        QCOMPARE(f.main->SkinMode, 0);
+        QCOMPARE(contrasts(), before);
+    }
+
+    // The song-text window keeps the system's look while every other window wears a skin:
+    // its text, scroll bars and colours are drawn as without the skin.
+    void songTextWindowIsNeverSkinned()
+    {
+        MainWindowFixture f;
+        f.main->show();
+        f.list->show();
+        f.songText->ShowTip(QStringLiteral("欢迎使用\n").repeated(40), QStringLiteral("友情提示"));
+        TsongtxtFrm *window = f.songText->current();
+        QVERIFY(window);
+        QTRY_VERIFY_WITH_TIMEOUT(!Slide::isSliding(window), 3000);
+        const QImage plain = window->grab().toImage();
+
+        f.dialogs.openAnswers.enqueue({sampleSkin("jade")});
+        f.main->menus().N23->trigger();
+        QVERIFY(f.main->SkinData1->isActive());
+        QVERIFY(f.list->styleSheet().contains(f.main->SkinData1->styleSheet()));
+        QCOMPARE(window->grab().toImage(), plain);
+
+        f.songText->ShowTip(QStringLiteral("欢迎使用\n").repeated(40), QStringLiteral("友情提示"));
+        window = f.songText->current();
+        QTRY_VERIFY_WITH_TIMEOUT(!Slide::isSliding(window), 3000);
+        QCOMPARE(window->grab().toImage(), plain);
+    }
+
+    // Every control of the panel windows stays readable in every look: each button's picture
+    // and each label's text stand out from what is behind them by WCAG's 3:1 for controls,
+    // also pressed (checked). Disabled controls are left out, as WCAG leaves them out.
+    void everyControlStandsOut_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QString>("skin");
+        QTest::newRow("built-in, the shipped background") << 0 << QString();
+        for (const char *name : {"jade", "night", "ink"})
+            QTest::newRow(name) << 3 << sampleSkin(name);
+    }
+    void everyControlStandsOut()
+    {
+        QFETCH(int, mode);
+        QFETCH(QString, skin);
+        MainWindowFixture f([&](const QString &folder) {
+            writeSettings(folder, mode, skin, sampleBackground());
+        });
+        QList<QWidget *> windows{f.main.get(), f.audio.get(), f.video.get()};
+        for (QWidget *window : windows)
+            window->show();
+        for (QWidget *window : windows)
+            QVERIFY(QTest::qWaitForWindowExposed(window));
+        QStringList unreadable;
+        // The control's place shot with its picture or text, and again without.
+        auto measure = [&](QWidget *window, QWidget *control, const QString &state,
+                           const std::function<void(bool)> &drawPicture) {
+            const QRect place(control->mapTo(window, QPoint(0, 0)), control->size());
+            const QImage with = window->grab(place).toImage();
+            drawPicture(false);
+            const QImage without = window->grab(place).toImage();
+            drawPicture(true);
+            const double contrast = Contrast::pictureContrast(with, without);
+            if (contrast < 3.0)
+                unreadable << QStringLiteral("%1/%2%3: %4:1")
+                                  .arg(window->objectName(), control->objectName(), state)
+                                  .arg(contrast, 0, 'f', 2);
+        };
+        for (QWidget *window : windows) {
+            for (QAbstractButton *button : window->findChildren<QAbstractButton *>()) {
+                if (!button->isVisibleTo(window) || button->icon().isNull())
+                    continue;
+                button->setEnabled(true);
+                const QIcon icon = button->icon();
+                auto drawIcon = [&](bool on) { button->setIcon(on ? icon : QIcon()); };
+                const bool checked = button->isChecked();
+                button->setChecked(false);
+                measure(window, button, QString(), drawIcon);
+                if (button->isCheckable()) {
+                    button->setChecked(true);
+                    measure(window, button, QStringLiteral(" (pressed)"), drawIcon);
+                }
+                button->setChecked(checked);
+            }
+            for (QLabel *label : window->findChildren<QLabel *>()) {
+                if (!label->isVisibleTo(window) || !label->isEnabled() || label->text().isEmpty())
+                    continue;
+                const QString text = label->text();
+                measure(window, label, QString(),
+                        [&](bool on) { label->setText(on ? text : QString()); });
+            }
+        }
+        QVERIFY2(unreadable.isEmpty(), qPrintable(unreadable.join(QLatin1Char('\n'))));
+    }
+
+    // Under a window manager the round trip built-in look, skin, built-in look leaves the main
+    // window where it was (its outer corner), and the docked list window touching it.
+    void roundTripKeepsThePlace()
+    {
+        if (QGuiApplication::platformName() != QLatin1String("xcb"))
+            QSKIP("frames come from a window manager (the test runs again under openbox)");
+        MainWindowFixture f;
+        f.main->move(505, 348);
+        f.main->show();
+        QVERIFY(QTest::qWaitForWindowExposed(f.main.get()));
+        QTRY_COMPARE_WITH_TIMEOUT(f.main->frameGeometry().topLeft(), QPoint(505, 348), 2000);
+        f.dialogs.openAnswers.enqueue({sampleSkin("jade")});
+        f.main->menus().N23->trigger();
+        QVERIFY(QTest::qWaitForWindowExposed(f.main.get()));
+        QTRY_COMPARE_WITH_TIMEOUT(f.main->windowHandle()->framePosition(), QPoint(505, 348), 2000);
+        QTest::qWait(300); // the window manager's frame settles
+        f.main->menus().N21->trigger();
+        QVERIFY(QTest::qWaitForWindowExposed(f.main.get()));
+        QTRY_COMPARE_WITH_TIMEOUT(f.main->geometry().topLeft(), QPoint(505, 348), 2000);
+        QTest::qWait(300);
+        QCOMPARE(f.main->geometry().topLeft(), QPoint(505, 348));
+    }
+
+    // With no window manager a skinned window gets no frame: it keeps its own title strip,
+    // by which it can still be dragged.
+    void withoutAWindowManagerTheStripStays()
+    {
+        if (QGuiApplication::platformName() != QLatin1String("xcb"))
+            QSKIP("needs an X server (the test runs again without a window manager)");
+        const bool windowManager = [] {
+            QWidget probe;
+            probe.show();
+            if (!QTest::qWaitForWindowExposed(&probe))
+                return true;
+            QTest::qWait(800);
+            return !probe.windowHandle()->frameMargins().isNull();
+        }();
+        MainWindowFixture f;
+        f.dialogs.openAnswers.enqueue({sampleSkin("night")});
+        f.main->menus().N23->trigger();
+        f.main->move(100, 100);
+        f.main->show();
+        QVERIFY(QTest::qWaitForWindowExposed(f.main.get()));
+        QWidget *strip = f.main->controls().Panel2;
+        if (windowManager) {
+            QTest::qWait(1200);
+            QVERIFY(strip->isHidden());
+            return;
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(strip->isVisible(), 3000);
+        QCOMPARE(f.main->height(), 103);
+        const QPoint grip = strip->mapToGlobal(QPoint(strip->width() / 2, strip->height() / 2));
+        QTest::mousePress(strip, Qt::LeftButton, {}, strip->mapFromGlobal(grip));
+        QTest::mouseMove(strip, strip->mapFromGlobal(grip + QPoint(40, 30)));
+        QTest::mouseRelease(strip, Qt::LeftButton, {}, strip->mapFromGlobal(grip + QPoint(40, 30)));
+        QTRY_COMPARE_WITH_TIMEOUT(f.main->pos(), QPoint(140, 130), 2000);
     }
 
     // Minimizing a panel window hides the player to the tray; maximizing the video window

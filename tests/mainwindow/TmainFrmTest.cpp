@@ -61,6 +61,7 @@ private slots:
 
     void rightClickRouting_data();
     void rightClickRouting();
+    void rightClickOnTheVideoWindow();
     void rightClickOpensOneMenuAfterAModalWindow_data();
     void rightClickOpensOneMenuAfterAModalWindow();
     void dragByTitleStripMovesCompanion();
@@ -725,25 +726,28 @@ void TmainFrmTest::pauseTogglesByUserStopped()
 void TmainFrmTest::rightClickRouting_data()
 {
     QTest::addColumn<QString>("control");
-    QTest::addColumn<bool>("insideVideoArea");
+    QTest::addColumn<QString>("videoWindow"); // "away", "hidden over", "shown under"
     QTest::addColumn<bool>("fullScreen");
     QTest::addColumn<QStringList>("menus");
     const QStringList main{QStringLiteral("PopupMenu1")};
     const QStringList playback{QStringLiteral("PopupMenu3")};
     const QStringList both{QStringLiteral("PopupMenu3"), QStringLiteral("PopupMenu1")};
-    const QStringList playbackTwice{QStringLiteral("PopupMenu3"), QStringLiteral("PopupMenu3")};
-    QTest::newRow("body, outside the video area") << "Panel3" << false << false << main;
-    QTest::newRow("body, over the video area") << "Panel3" << true << false << both;
-    QTest::newRow("play button, outside") << "playbtn" << false << false << playback;
-    QTest::newRow("play button, over the video area")
-        << "playbtn" << true << false << playbackTwice;
-    QTest::newRow("title strip, full screen") << "Panel2" << false << true << both;
+    QTest::newRow("body, video window away") << "Panel3" << "away" << false << main;
+    QTest::newRow("status text, hidden video window over it")
+        << "Label1" << "hidden over" << false << main;
+    QTest::newRow("body, shown video window under it") << "Panel3" << "shown under" << false << main;
+    QTest::newRow("play button, video window away") << "playbtn" << "away" << false << playback;
+    QTest::newRow("play button, hidden video window over it")
+        << "playbtn" << "hidden over" << false << playback;
+    QTest::newRow("title strip, full screen") << "Panel2" << "away" << true << both;
 }
 
+// Each right click opens the menu of the place clicked: the video window's place counts only
+// for a click on the video window itself.
 void TmainFrmTest::rightClickRouting()
 {
     QFETCH(QString, control);
-    QFETCH(bool, insideVideoArea);
+    QFETCH(QString, videoWindow);
     QFETCH(bool, fullScreen);
     QFETCH(QStringList, menus);
     MainWindowFixture f;
@@ -751,8 +755,12 @@ void TmainFrmTest::rightClickRouting()
     f.main->show();
     QVERIFY(QTest::qWaitForWindowExposed(f.main.get()));
     f.main->FullScreen = fullScreen;
-    // The video window's placement counts even while it is hidden.
-    f.display->setGeometry(insideVideoArea ? QRect(0, 0, 400, 300) : QRect(500, 400, 300, 200));
+    f.display->setGeometry(videoWindow == QLatin1String("away") ? QRect(500, 400, 300, 200)
+                                                                : QRect(0, 0, 400, 300));
+    if (videoWindow == QLatin1String("shown under")) {
+        f.display->show();
+        f.main->raise();
+    }
     auto *widget = f.main->findChild<QWidget *>(control);
     QVERIFY(widget);
     QTest::mouseRelease(widget, Qt::RightButton, {}, QPoint(3, 3));
@@ -760,6 +768,22 @@ void TmainFrmTest::rightClickRouting()
     for (QMenu *menu : f.openedMenus())
         opened.append(menu->objectName());
     QCOMPARE(opened, menus);
+}
+
+// A right click on the shown video window opens the playback menu.
+void TmainFrmTest::rightClickOnTheVideoWindow()
+{
+    MainWindowFixture f;
+    f.main->move(600, 0);
+    f.main->show();
+    f.display->setGeometry(QRect(0, 0, 400, 300));
+    f.display->show();
+    QVERIFY(QTest::qWaitForWindowExposed(f.display.get()));
+    QTest::mouseRelease(f.display.get(), Qt::RightButton, {}, QPoint(30, 30));
+    QStringList opened;
+    for (QMenu *menu : f.openedMenus())
+        opened.append(menu->objectName());
+    QCOMPARE(opened, QStringList{QStringLiteral("PopupMenu3")});
 }
 
 void TmainFrmTest::rightClickOpensOneMenuAfterAModalWindow_data()

@@ -8,6 +8,7 @@
 #include "TestMedia.h"
 #include "WmpEngine.h"
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QStringEncoder>
@@ -339,6 +340,11 @@ private slots:
         QTest::newRow("lower-case tags") << lower.toUtf8() << chinese;
         QTest::newRow("two languages")
             << samiText({QStringLiteral("KRCC"), zh}, {korean, chinese}).toUtf8() << korean;
+        // Each language in a moment of its own at the same time, as some editors write them.
+        QString ownMoments = samiText({QStringLiteral("KRCC"), zh}, {korean, chinese});
+        ownMoments.replace(QStringLiteral("<P Class=KRCC>") + korean,
+                           QStringLiteral("\r\n<SYNC Start=500><P Class=KRCC>") + korean);
+        QTest::newRow("two languages, a moment each") << ownMoments.toUtf8() << korean;
     }
 
     void samiCaptionsShowAsWritten()
@@ -395,6 +401,66 @@ private slots:
         QVERIFY(QFile::copy(TestMedia::get().mp4(), stem + QStringLiteral(".mp4")));
         QVERIFY(writeFile(stem + QStringLiteral(".srt"), contents));
         showsSubtitle(stem + QStringLiteral(".mp4"), QString(), shown);
+    }
+
+    // Several subtitle files beside one video, each in an encoding of its own, named as
+    // people name them: each track shows its text as written, the Chinese one first.
+    void subtitleTracksInTheirOwnEncodings_data()
+    {
+        QTest::addColumn<QStringList>("files"); // name=encoding
+        QTest::addColumn<QStringList>("shown"); // by track, in order
+        const QString taiwanese = QStringLiteral("《瀚神出品》這是一個測試字幕。");
+        const QString korean = QStringLiteral("우-우 안녕하세요. 오늘의 프로그램입니다.");
+        QTest::newRow("Big5 film.zh.srt") << QStringList{"film.zh.srt=BIG5"}
+                                          << QStringList{taiwanese};
+        QTest::newRow("CP949 film.ko.srt") << QStringList{"film.ko.srt=CP949"}
+                                           << QStringList{korean};
+        QTest::newRow("Big5 film.srt, CP949 film.ko.srt")
+            << QStringList{"film.srt=BIG5", "film.ko.srt=CP949"}
+            << QStringList{taiwanese, korean};
+        QTest::newRow("Big5 film.smi, CP949 film.srt")
+            << QStringList{"film.smi=BIG5", "film.srt=CP949"} << QStringList{taiwanese, korean};
+        QTest::newRow("CP949 Subs/film.srt, Big5 film.繁體.srt")
+            << QStringList{"Subs/film.srt=CP949", "film.繁體.srt=BIG5"}
+            << QStringList{taiwanese, korean};
+    }
+
+    void subtitleTracksInTheirOwnEncodings()
+    {
+        QFETCH(QStringList, files);
+        QFETCH(QStringList, shown);
+        const QString taiwanese = shown.value(0).startsWith(QStringLiteral("《"))
+                                         ? shown.value(0)
+                                                                              : shown.value(1);
+        const QDir folder(TestMedia::get().file(
+            QStringLiteral("tracks_%1").arg(QTest::currentDataTag()).replace(QLatin1Char(' '), '_')));
+        QVERIFY(folder.mkpath(QStringLiteral("Subs")));
+        QFile::remove(folder.filePath(QStringLiteral("film.mp4")));
+        QVERIFY(QFile::copy(TestMedia::get().mp4(), folder.filePath(QStringLiteral("film.mp4"))));
+        for (const QString &entry : files) {
+            const QString name = entry.section(QLatin1Char('='), 0, 0);
+            const QString encoding = entry.section(QLatin1Char('='), 1);
+            const QString text = encoding == QLatin1String("BIG5") ? taiwanese
+                                 : shown.value(0) == taiwanese      ? shown.value(1)
+                                                                    : shown.value(0);
+            const QString contents =
+                name.endsWith(QLatin1String(".smi"))
+                    ? samiText({QStringLiteral("ZHCC")}, {text}).replace(
+                          QStringLiteral("Start=1500"), QStringLiteral("Start=9000"))
+                    : QStringLiteral("1\r\n00:00:00,300 --> 00:00:09,000\r\n%1\r\n\r\n").arg(text);
+            QVERIFY(writeFile(folder.filePath(name), iconvFromUtf8(contents, encoding)));
+        }
+        QWidget host;
+        WmpEngine engine(silentBackend(), &host);
+        QVERIFY(engine.start(nullptr));
+        engine.setURL(folder.filePath(QStringLiteral("film.mp4")));
+        QTRY_COMPARE_WITH_TIMEOUT(engine.backend().subtitleText(), shown.first(), 5000);
+        auto &backend = static_cast<MpvBackend &>(engine.backend());
+        for (qsizetype track = 1; track < shown.size(); ++track) {
+            int64_t id = track + 1;
+            backend.api().set_property_async(backend.handle(), 0, "sid", MPV_FORMAT_INT64, &id);
+            QTRY_COMPARE_WITH_TIMEOUT(engine.backend().subtitleText(), shown.at(track), 5000);
+        }
     }
 
     void realPlaysARealMediaClipInMilliseconds()

@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QTabWidget>
 #include <QtTest>
 
 namespace {
@@ -230,6 +231,52 @@ private slots:
         ApplySetup(state, after, target);
         QCOMPARE(target.calls.first(), QStringLiteral("background 0 ") + m_red);
         QVERIFY(same(target.picture, picture(Qt::red)));
+    }
+
+    // The depth bar is reached with Tab on its page, and the arrows move it.
+    void depthBarByKeyboard()
+    {
+        TsetupDlg dialog(nullptr);
+        SetupState state;
+        state.SearchLevel = 3;
+        dialog.fill(state);
+        child<QTabWidget>(dialog, "PageControl1")->setCurrentIndex(2);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        auto *bar = child<QScrollBar>(dialog, "ScrollBar1");
+        bool reached = false;
+        for (int i = 0; i < 8 && !reached; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            reached = bar->hasFocus();
+        }
+        QVERIFY(reached);
+        QTest::keyClick(bar, Qt::Key_Right);
+        QTest::keyClick(bar, Qt::Key_Right);
+        QCOMPARE(bar->value(), 5);
+        QTest::keyClick(bar, Qt::Key_Left);
+        QCOMPARE(child<QLabel>(dialog, "Label1")->text(), QStringLiteral("目录搜索深度为:4层"));
+    }
+
+    // After a picture is chosen with 浏览..., Enter presses 确定 rather than 浏览... again.
+    void enterAfterBrowsingConfirms()
+    {
+        ScriptedDialogs dialogs;
+        dialogs.openAnswers.enqueue({m_red});
+        TsetupDlg dialog(nullptr);
+        SetupState state;
+        dialog.fill(state);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        click(dialog, "RadioButton2");
+        auto *browse = child<QPushButton>(dialog, "SpeedButton1");
+        browse->setFocus();
+        QTest::keyClick(browse, Qt::Key_Space);
+        QCOMPARE(dialogs.calls.size(), 1);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(dialogs.calls.size(), 1); // no second picture dialog
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QVERIFY(dialog.isHidden());
+        QCOMPARE(dialog.ChosenBgFile(), m_red);
     }
 
     // A picture that cannot be read is reported and the preview keeps what it showed.

@@ -70,27 +70,37 @@ private slots:
                                                   QStringLiteral("\n作者:\n版权:\n播放速率:"));
     }
 
-    // help.chm wins when it is there and a viewer takes it; the guide otherwise; with
-    // neither nothing is opened.
+    // help.chm wins when it is there and the viewer shows it; the guide otherwise; with
+    // neither nothing is opened. When the viewer shows neither (no browser), a box says so.
     void helpChoosesWhatExists_data()
     {
         QTest::addColumn<bool>("chm");
         QTest::addColumn<bool>("guide");
-        QTest::addColumn<bool>("chmViewer");
-        QTest::addColumn<QString>("opened"); // file name opened last, empty for none
-        QTest::newRow("nothing") << false << false << true << QString();
-        QTest::newRow("guide only") << false << true << true << QStringLiteral("index.html");
-        QTest::newRow("both") << true << true << true << QStringLiteral("help.chm");
-        QTest::newRow("chm only") << true << false << true << QStringLiteral("help.chm");
-        QTest::newRow("chm without a viewer")
-            << true << true << false << QStringLiteral("index.html");
+        QTest::addColumn<QString>("viewer"); // what the viewer shows: "all", "html", "none", "missing"
+        QTest::addColumn<QStringList>("asked");  // file names handed to the viewer, in turn
+        QTest::addColumn<bool>("noViewerTold");
+        const QStringList none;
+        const QStringList both{QStringLiteral("help.chm"), QStringLiteral("index.html")};
+        QTest::newRow("nothing") << false << false << "all" << none << false;
+        QTest::newRow("guide only") << false << true << "all"
+                                    << QStringList{QStringLiteral("index.html")} << false;
+        QTest::newRow("both") << true << true << "all" << QStringList{QStringLiteral("help.chm")}
+                              << false;
+        QTest::newRow("chm only") << true << false << "all"
+                                  << QStringList{QStringLiteral("help.chm")} << false;
+        QTest::newRow("chm without a viewer") << true << true << "html" << both << false;
+        QTest::newRow("no browser") << false << true << "none"
+                                    << QStringList{QStringLiteral("index.html")} << true;
+        QTest::newRow("no browser, both") << true << true << "none" << both << true;
+        QTest::newRow("no opener at all") << false << true << "missing" << none << true;
     }
     void helpChoosesWhatExists()
     {
         QFETCH(bool, chm);
         QFETCH(bool, guide);
-        QFETCH(bool, chmViewer);
-        QFETCH(QString, opened);
+        QFETCH(QString, viewer);
+        QFETCH(QStringList, asked);
+        QFETCH(bool, noViewerTold);
         TempFolder folder;
         if (chm)
             folder.write(QStringLiteral("help.chm"), "ITSF");
@@ -98,18 +108,43 @@ private slots:
             QDir(folder.path()).mkdir(QStringLiteral("guide"));
             folder.write(QStringLiteral("guide/index.html"), "<html></html>");
         }
-        QList<QUrl> asked;
-        const bool result = HelpFile::open(folder.path(), [&](const QUrl &url) {
-            asked << url;
-            return chmViewer || !url.path().endsWith(QLatin1String(".chm"));
+        // An opener as xdg-open is: it ends with an error when nothing could show the file.
+        TempFolder bin;
+        const QString shows = viewer == QLatin1String("all") ? QStringLiteral("*")
+                              : viewer == QLatin1String("html") ? QStringLiteral("*.html")
+                                                               : QStringLiteral("nothing");
+        bin.write(QStringLiteral("opener"),
+                  QStringLiteral("#!/bin/sh\nbasename \"$1\" >> \"$(dirname \"$0\")/asked.log\"\n"
+                                 "case \"$1\" in %1) exit 0;; esac\nexit 3\n")
+                      .arg(shows)
+                      .toUtf8());
+        QFile::setPermissions(bin.file(QStringLiteral("opener")),
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        const QString program = viewer == QLatin1String("missing")
+                                    ? bin.file(QStringLiteral("no-such-opener"))
+                                    : bin.file(QStringLiteral("opener"));
+
+        QStringList told;
+        const bool result = HelpFile::open(folder.path(), program, [&](const QString &path) {
+            told << path;
         });
-        QCOMPARE(result, !opened.isEmpty());
-        if (opened.isEmpty()) {
-            QVERIFY(asked.isEmpty());
+        QCOMPARE(result, chm || guide);
+        // The viewer runs on its own; the last one asked has ended once the log holds it.
+        auto askedNow = [&] {
+            return QString::fromUtf8(bin.read(QStringLiteral("asked.log")))
+                .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        };
+        if (noViewerTold)
+            QTRY_COMPARE_WITH_TIMEOUT(told.size(), 1, 5000);
+        else if (!asked.isEmpty())
+            QTRY_COMPARE_WITH_TIMEOUT(askedNow(), asked, 5000);
+        QTest::qWait(100); // a wrong second attempt or message would come now
+        QCOMPARE(askedNow(), asked);
+        if (noViewerTold) {
+            QCOMPARE(told, QStringList{HelpFile::guidePath(folder.path())});
+            QVERIFY(HelpFile::noViewerText(told.first()).contains(told.first()));
         } else {
-            QVERIFY(asked.last().isLocalFile());
-            QCOMPARE(QFileInfo(asked.last().toLocalFile()).fileName(), opened);
-            QVERIFY(QFileInfo::exists(asked.last().toLocalFile()));
+            QVERIFY(told.isEmpty());
         }
     }
 
@@ -166,10 +201,11 @@ private slots:
         TempFolder folder;
         writeFakeTool(folder);
         QStringList asked;
-        SongTextDisplay display(nullptr, [&](const QString &name) {
-            asked << name;
-            return SongTextRecord{SongTextRecord::Status::Found, QStringLiteral("词")};
-        });
+        SongTextDisplay display(
+            nullptr, answeredAtOnce([&](const QString &name) {
+                asked << name;
+                return SongTextRecord{SongTextRecord::Status::Found, QStringLiteral("词")};
+            }));
         int starts = 0;
         ToolLauncher launcher(folder.path(), countedStart(starts));
         AutoSongText automatic(launcher);

@@ -2,27 +2,15 @@
 // as start-up wires them and the song texts taken from the fixture's table.
 #include "../mainwindow/MainWindowFixture.h"
 #include "IniFile.h"
+#include "TempFolder.h"
 #include "info/TaboutDlg.h"
 #include "info/ToolLauncher.h"
 #include "info/WelcomeTip.h"
 #include "mediadata/Favourites.h"
 
-#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QtTest>
-
-// Takes the file addresses the desktop would open, so no viewer starts during the test.
-class OpenedFiles : public QObject
-{
-    Q_OBJECT
-public:
-    OpenedFiles() { QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "open"); }
-    ~OpenedFiles() override { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); }
-    QList<QUrl> urls;
-public slots:
-    void open(const QUrl &url) { urls << url; }
-};
 
 class MainInfoCommandsTest : public QObject
 {
@@ -92,24 +80,46 @@ private slots:
 
     // F1 opens the guide beside the program; without any help it does nothing and says
     // nothing.
+    // F1 and "帮助" hand the guide to the desktop's opener; when it has nothing to show the
+    // guide with (no browser), a box says so and where the guide is.
     void helpKey()
     {
         MainWindowFixture f;
-        OpenedFiles opened;
+        TempFolder bin;
+        bin.write(QStringLiteral("opener"),
+                  "#!/bin/sh\necho \"$1\" >> \"$(dirname \"$0\")/asked.log\"\n"
+                  "[ -e \"$(dirname \"$0\")/no-browser\" ] && exit 3\nexit 0\n");
+        QFile::setPermissions(bin.file(QStringLiteral("opener")),
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        f.main->helpViewer = bin.file(QStringLiteral("opener"));
+        auto asked = [&] {
+            return QString::fromUtf8(bin.read(QStringLiteral("asked.log")))
+                .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        };
         f.main->show();
         QTest::keyClick(f.main.get(), Qt::Key_F1);
-        QVERIFY(opened.urls.isEmpty());
+        QTest::qWait(200);
+        QVERIFY(asked().isEmpty()); // no guide yet
         QVERIFY(f.dialogs.calls.isEmpty());
 
         QDir(f.folder.path()).mkpath(QStringLiteral("guide"));
         QFile guide(QDir(f.folder.path()).filePath(QStringLiteral("guide/index.html")));
         QVERIFY(guide.open(QIODevice::WriteOnly));
         guide.close();
+        const QString guideUrl = QUrl::fromLocalFile(QFileInfo(guide).absoluteFilePath()).toString();
         QTest::keyClick(f.main.get(), Qt::Key_F1);
-        QCOMPARE(opened.urls.size(), 1);
-        QCOMPARE(opened.urls.first().toLocalFile(), QFileInfo(guide).absoluteFilePath());
+        QTRY_COMPARE_WITH_TIMEOUT(asked(), QStringList{guideUrl}, 5000);
         f.main->menus().H1->trigger();
-        QCOMPARE(opened.urls.size(), 2);
+        QTRY_COMPARE_WITH_TIMEOUT(asked().size(), 2, 5000);
+        QTest::qWait(200);
+        QVERIFY(f.dialogs.calls.isEmpty());
+
+        bin.write(QStringLiteral("no-browser"), "");
+        QTest::keyClick(f.main.get(), Qt::Key_F1);
+        QTRY_COMPARE_WITH_TIMEOUT(f.dialogs.calls.size(), 1, 5000);
+        QCOMPARE(f.dialogs.calls.first().kind, QStringLiteral("message"));
+        QVERIFY(f.dialogs.calls.first().text.contains(QFileInfo(guide).absoluteFilePath()));
+        QVERIFY(f.dialogs.calls.first().text.contains(QStringLiteral("浏览器")));
     }
 
     void welcomeTipFollowsAutoTip()
@@ -123,7 +133,8 @@ private slots:
         QVERIFY(f.songText->current());
         QCOMPARE(f.songText->current()->windowTitle(), QStringLiteral("友情提示"));
         QCOMPARE(f.songText->current()->text(), WelcomeTip::welcomeText());
-        QCOMPARE(f.songText->current()->parentWidget(), f.list.get());
+        // A window of its own, so that no skin reaches it.
+        QVERIFY(!f.songText->current()->parentWidget());
     }
 
     // "歌词/简介" of the favourites looks the favourite's library name up.

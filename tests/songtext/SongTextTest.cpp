@@ -1,5 +1,6 @@
 // The song-text window as its callers use it, with the library look-up replaced by a table of
 // records, so every path (found, empty, missing, unreachable) is driven on purpose.
+#include "ScreenPlacement.h"
 #include "ScriptedDialogs.h"
 #include "songtext/SlideWindow.h"
 #include "songtext/SongTextDisplay.h"
@@ -19,18 +20,32 @@ struct FakeLibrary
     QHash<QString, QString> records; // name → "内容"
     bool reachable = true;
     QStringList asked;
+    // Set: each answer waits, as a library on another thread or server makes it wait, until
+    // the test hands it over with answer().
+    bool answerLater = false;
+    QHash<QString, SongTextAnswer> pending;
+
+    SongTextRecord read(const QString &name) const
+    {
+        if (!reachable)
+            return SongTextRecord{SongTextRecord::Status::Failed, QString()};
+        if (!records.contains(name))
+            return SongTextRecord{SongTextRecord::Status::NotFound, QString()};
+        return SongTextRecord{SongTextRecord::Status::Found, records.value(name)};
+    }
 
     SongTextLookup lookup()
     {
-        return [this](const QString &name) {
+        return [this](const QString &name, const SongTextAnswer &done) {
             asked << name;
-            if (!reachable)
-                return SongTextRecord{SongTextRecord::Status::Failed, QString()};
-            if (!records.contains(name))
-                return SongTextRecord{SongTextRecord::Status::NotFound, QString()};
-            return SongTextRecord{SongTextRecord::Status::Found, records.value(name)};
+            if (answerLater)
+                pending.insert(name, done);
+            else
+                done(read(name));
         };
     }
+
+    void answer(const QString &name) { pending.take(name)(read(name)); }
 };
 
 QList<TsongtxtFrm *> songTextWindows()
@@ -187,30 +202,147 @@ private slots:
             QVERIFY(line.size() <= TsongtxtFrm::MaxLineChars);
     }
 
+    // The library answers later: the window shows only then, the message loop runs meanwhile,
+    // and of two displays asked for before their answers came only the later one shows,
+    // whichever answer comes first. A tip asked for meanwhile wins over both.
+    void answersThatComeLater_data()
+    {
+        QTest::addColumn<QStringList>("answerOrder");
+        QTest::addColumn<bool>("tipMeanwhile");
+        QTest::addColumn<QString>("shownText");
+        QTest::newRow("in the order asked") << QStringList{"甲", "乙"} << false << "乙的词";
+        QTest::newRow("the later one first") << QStringList{"乙", "甲"} << false << "乙的词";
+        QTest::newRow("a tip meanwhile") << QStringList{"乙", "甲"} << true << "提示";
+    }
+    void answersThatComeLater()
+    {
+        QFETCH(QStringList, answerOrder);
+        QFETCH(bool, tipMeanwhile);
+        QFETCH(QString, shownText);
+        FakeLibrary library;
+        library.answerLater = true;
+        library.records.insert(QStringLiteral("甲"), QStringLiteral("甲的词"));
+        library.records.insert(QStringLiteral("乙"), QStringLiteral("乙的词"));
+        SongTextDisplay display(nullptr, library.lookup());
+        QVERIFY(display.ShowSongText(QStringLiteral("甲"), 22, true, true));
+        QVERIFY(display.ShowSongText(QStringLiteral("乙"), 22, true, true));
+        if (tipMeanwhile)
+            display.ShowTip(QStringLiteral("提示"), QStringLiteral("友情提示"));
+        int ticks = 0;
+        QTimer ticking;
+        connect(&ticking, &QTimer::timeout, [&] { ++ticks; });
+        ticking.start(5);
+        QTRY_VERIFY_WITH_TIMEOUT(ticks >= 3, 1000);
+        if (!tipMeanwhile)
+            QVERIFY(display.current() && display.current()->isHidden());
+        for (const QString &name : answerOrder)
+            library.answer(name);
+        QCOMPARE(songTextWindows().size(), 1);
+        QCOMPARE(songTextWindows().first(), display.current());
+        QCOMPARE(display.current()->text(), shownText);
+        QVERIFY(display.current()->isVisible());
+    }
+
+    // An answer that comes after the display itself has gone (the player closing) is dropped.
+    void anAnswerAfterTheDisplayIsGone()
+    {
+        FakeLibrary library;
+        library.answerLater = true;
+        library.records.insert(QStringLiteral("歌"), QStringLiteral("词"));
+        {
+            SongTextDisplay display(nullptr, library.lookup());
+            QVERIFY(display.ShowSongText(QStringLiteral("歌"), 22, true, false));
+        }
+        library.answer(QStringLiteral("歌"));
+        QVERIFY(songTextWindows().isEmpty());
+    }
+
+    // The window rests in the bottom-right corner of the available area, its frame (the one
+    // it is expected to get, before the window manager has drawn it) on the area's bottom edge.
     void slidesAlongItsPath()
     {
         TsongtxtFrm window;
         const QRect desktop = Slide::desktopArea();
         SlideWindow(&window, true);
         QVERIFY(window.isVisible());
-        const QPoint rest = Slide::restingPosition(desktop, window.frameGeometry().size());
-        QCOMPARE(rest.x(), desktop.right() + 1 - window.frameGeometry().width() - 2);
-        QCOMPARE(rest.y(), desktop.bottom() + 1 - 32 - window.frameGeometry().height());
-        QVERIFY(window.y() > rest.y());
+        QVERIFY(ScreenPlacement::expectedFrame(&window).height() > window.height());
+        QVERIFY(ScreenPlacement::expectedFrame(&window).bottom() > desktop.bottom());
         QTRY_VERIFY_WITH_TIMEOUT(!Slide::isSliding(&window), 3000);
-        QCOMPARE(window.pos(), rest);
+        // At rest by the frame the window has by now.
+        const auto frame = [&] { return ScreenPlacement::expectedFrame(&window); };
+        QTRY_COMPARE_WITH_TIMEOUT(frame().bottom(), desktop.bottom(), 2000);
+        QCOMPARE(frame().right(), desktop.right() - 2);
+        const QPoint rest = Slide::restingPosition(desktop, frame().size());
+        QCOMPARE(frame().topLeft(), rest);
 
         // Out, then in again half way: the window turns back and ends up at rest, shown.
         SlideWindow(&window, false);
-        QTRY_VERIFY_WITH_TIMEOUT(window.y() > rest.y() + 20, 3000);
+        QTRY_VERIFY_WITH_TIMEOUT(frame().y() > rest.y() + 20, 3000);
         SlideWindow(&window, true);
         QTRY_VERIFY_WITH_TIMEOUT(!Slide::isSliding(&window), 3000);
         QVERIFY(window.isVisible());
-        QCOMPARE(window.pos(), rest);
+        QCOMPARE(frame().topLeft(), rest);
 
         SlideWindow(&window, false);
         QTRY_VERIFY_WITH_TIMEOUT(window.isHidden(), 3000);
-        QCOMPARE(window.y(), Slide::hiddenTop(desktop));
+        QCOMPARE(frame().y(), Slide::hiddenTop(desktop));
+    }
+
+    // A window that rises by itself as a library medium starts is not given the focus: it
+    // sinks back 8 seconds after rising all the same, unless the user goes into it.
+    void autoHideWithoutEverHavingTheFocus()
+    {
+        FakeLibrary library;
+        library.records.insert(QStringLiteral("歌"), QStringLiteral("词"));
+        QWidget other;
+        other.show();
+        other.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&other));
+        SongTextDisplay display(nullptr, library.lookup());
+        QVERIFY(display.ShowSongText(QStringLiteral("歌"), 22, true, true));
+        TsongtxtFrm *window = display.current();
+        QTRY_VERIFY_WITH_TIMEOUT(!Slide::isSliding(window), 3000);
+        if (window->isActiveWindow())
+            QSKIP("this platform gives every window the focus as it shows (the test runs again "
+                  "under a window manager)");
+        QVERIFY(window->Timer1->isActive());
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        QVERIFY(!window->Timer1->isActive());
+
+        // Without AutoHide (asked for by the user, the welcome tip) it stays.
+        QVERIFY(display.ShowSongText(QStringLiteral("歌"), 22, true, false));
+        other.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&other));
+        QVERIFY(!display.current()->Timer1->isActive());
+    }
+
+    // Esc puts the song text and the welcome tip away as the close button does: they slide
+    // out and hide, and stay for the next display.
+    void escapeSlidesTheWindowOut_data()
+    {
+        QTest::addColumn<bool>("tip");
+        QTest::newRow("song text") << false;
+        QTest::newRow("welcome tip") << true;
+    }
+    void escapeSlidesTheWindowOut()
+    {
+        QFETCH(bool, tip);
+        FakeLibrary library;
+        library.records.insert(QStringLiteral("歌"), QStringLiteral("词"));
+        SongTextDisplay display(nullptr, library.lookup());
+        if (tip)
+            display.ShowTip(QStringLiteral("欢迎"), QStringLiteral("友情提示"));
+        else
+            QVERIFY(display.ShowSongText(QStringLiteral("歌"), 22, true, false));
+        QPointer<TsongtxtFrm> window = display.current();
+        QTRY_VERIFY_WITH_TIMEOUT(!Slide::isSliding(window), 3000);
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        QTest::keyClick(window->RichEdit1, Qt::Key_Escape);
+        QVERIFY(Slide::isSliding(window));
+        QTRY_VERIFY_WITH_TIMEOUT(window->isHidden(), 3000);
+        QVERIFY(window);
     }
 
     // With AutoHide the window goes 8 seconds after it loses the focus; coming back to it

@@ -3,9 +3,10 @@
 #include "EngineLog.h"
 #include "MediaAddress.h"
 #include "MpvLibrary.h"
+#include "MpvNodes.h"
 #include "MpvRenderSurface.h"
+#include "MpvSubtitles.h"
 #include "MpvVideoWidgets.h"
-#include "SidecarSubtitles.h"
 
 #include <QMetaObject>
 
@@ -29,75 +30,16 @@ enum Observed : quint64 {
     ObsVideoParams,
 };
 
-const mpv_node *nodeValue(const mpv_node &map, const char *key)
-{
-    if (map.format != MPV_FORMAT_NODE_MAP)
-        return nullptr;
-    for (int i = 0; i < map.u.list->num; ++i)
-        if (qstrcmp(map.u.list->keys[i], key) == 0)
-            return &map.u.list->values[i];
-    return nullptr;
-}
-
-// A size from two integer entries of a map; empty when either is missing or not positive.
-QSize nodeSize(const mpv_node &map, const char *widthKey, const char *heightKey)
-{
-    const mpv_node *width = nodeValue(map, widthKey);
-    const mpv_node *height = nodeValue(map, heightKey);
-    if (width && height && width->format == MPV_FORMAT_INT64 && height->format == MPV_FORMAT_INT64
-        && width->u.int64 > 0 && height->u.int64 > 0)
-        return QSize(int(width->u.int64), int(height->u.int64));
-    return QSize();
-}
-
-// The size a picture is taken to have until the decoder has read its own. Any size will do:
-// the window that shows the picture opens once a size is known, and only then is the picture
-// decoded and its true size found.
-const QSize UndeclaredPictureSize(320, 240);
-
 // Reply ids of the other requests. Property sets answer with PropertySet, so a refused value is
 // logged; the picture question of a medium uses four ids from PictureRound on, one round per
-// medium. Load commands are told apart from all of these by their reply ids.
+// medium. Load commands are told apart from all of these by their reply ids, as are the
+// subtitle tracks added (from FirstSubtitleCommand on, below PictureRound).
 constexpr quint64 PreloadedHook = 50;
 constexpr quint64 PropertySet = 60;
 constexpr quint64 FirstLoadRequest = 1000;
+constexpr quint64 FirstSubtitleCommand = quint64(1) << 31;
 constexpr quint64 PictureRound = quint64(1) << 32;
 enum PictureAnswer : quint64 { AnswerTracks, AnswerSeekable, AnswerPartlySeekable, AnswerChosen };
-
-// How long a medium that can show its picture only if the picture is chosen when it opens
-// waits for a window to show it; after that it plays without.
-constexpr int RendererWaitMs = 3000;
-
-// The pauses before each attempt to reopen a live stream that dropped: about ten seconds in
-// all, a short outage of the station's server, before its end is reported.
-constexpr int ReopenDelaysMs[] = {500, 1000, 2000, 3000, 3000};
-constexpr int ReopenAttempts = int(sizeof ReopenDelaysMs / sizeof ReopenDelaysMs[0]);
-
-// Whether a medium's metadata holds the headers an Internet radio station sends
-// ("icy-name", "icy-br", ...).
-bool hasStationHeader(const mpv_node &metadata)
-{
-    if (metadata.format != MPV_FORMAT_NODE_MAP)
-        return false;
-    for (int i = 0; i < metadata.u.list->num; ++i) {
-        if (qstrnicmp(metadata.u.list->keys[i], "icy-", 4) == 0)
-            return true;
-    }
-    return false;
-}
-
-bool hasTrackOfType(const mpv_node &tracks, const char *wanted)
-{
-    if (tracks.format != MPV_FORMAT_NODE_ARRAY)
-        return false;
-    for (int i = 0; i < tracks.u.list->num; ++i) {
-        const mpv_node &track = tracks.u.list->values[i];
-        const mpv_node *type = nodeValue(track, "type");
-        if (type && type->format == MPV_FORMAT_STRING && qstrcmp(type->u.string, wanted) == 0)
-            return true;
-    }
-    return false;
-}
 
 QString numberText(double value)
 {
@@ -107,16 +49,16 @@ QString numberText(double value)
 } // namespace
 
 MpvBackend::MpvBackend(MpvOptions options, QObject *parent)
-    : MediaBackend(parent), m_options(std::move(options))
+    : MediaBackend(parent), m_options(std::move(options)),
+      m_subtitles(new MpvSubtitles(
+          [this](const QList<QByteArray> &arguments, quint64 token) {
+              if (!command(arguments, FirstSubtitleCommand + token))
+                  m_subtitles->commandDone(token);
+          },
+          this))
 {
-    m_rendererWait.setSingleShot(true);
-    m_rendererWait.setInterval(RendererWaitMs);
-    connect(&m_rendererWait, &QTimer::timeout, this, [this] {
-        if (m_question.waitingForRenderer)
-            pictureChosen(true);
-    });
-    m_reopenWait.setSingleShot(true);
-    connect(&m_reopenWait, &QTimer::timeout, this, &MpvBackend::reopenNow);
+    connect(&m_picture, &PictureChoice::waitedLongEnough, this, [this] { pictureChosen(true); });
+    connect(&m_reopen, &LiveStreamReopen::reopenDue, this, &MpvBackend::reopenNow);
 }
 
 MpvBackend::~MpvBackend()
@@ -175,11 +117,10 @@ bool MpvBackend::start(QString *error)
     // Cover art of an audio file is not a picture of the medium: the video window must not
     // open for it.
     set("audio-display", QStringLiteral("no"));
-    // For subtitle files libmpv finds beside a medium by itself: those written on Chinese
-    // desktops are mostly GBK; UTF-8 files still read as such, and a file in another encoding
-    // gets its own code page with the medium (SidecarSubtitles). The caption files the player
-    // is given arrive as UTF-8 copies with their encoding already worked out (SamiCaptions).
-    set("sub-codepage", QStringLiteral("gb18030"));
+    // Subtitle files beside a medium are found, judged and added by MpvSubtitles, each in its
+    // own encoding and with its language; libmpv's own search would add them again, all read
+    // in one code page.
+    set("sub-auto", QStringLiteral("no"));
     // A network stream that drops before its announced end (the server closes or resets the
     // connection) is reopened by FFmpeg's HTTP layer at the byte where it broke, while the
     // read-ahead plays on: attempts after 0, 1, 3 and 7 s, so an outage of about 10 s is
@@ -214,7 +155,7 @@ bool MpvBackend::start(QString *error)
     return true;
 }
 
-bool MpvBackend::command(const QList<QByteArray> &arguments)
+bool MpvBackend::command(const QList<QByteArray> &arguments, quint64 reply)
 {
     if (!m_mpv)
         return false;
@@ -222,7 +163,7 @@ bool MpvBackend::command(const QList<QByteArray> &arguments)
     for (const QByteArray &argument : arguments)
         argv.append(argument.constData());
     argv.append(nullptr);
-    const int rc = m_api->command_async(m_mpv, 0, argv.data());
+    const int rc = m_api->command_async(m_mpv, reply, argv.data());
     if (rc < 0)
         qCWarning(lcEngine) << "mpv command" << arguments.first() << m_api->error_string(rc);
     return rc >= 0;
@@ -259,13 +200,11 @@ bool MpvBackend::load(const QString &address, bool paused)
         return false;
     cancelReopen();
     m_address = address;
-    m_positionBase = 0;
-    m_streamGone = false;
-    m_lengthGrew = false;
-    m_stationHeaders = false;
+    m_reopen.mediumOpening(address);
     releaseHeldOpen();
-    m_pictureFixed = false;
+    m_picture.newMedium();
     clearMedium();
+    m_subtitles->mediumOpening(address);
     m_halted = false;
     m_phase = Phase::Opening;
     m_currentEntry = -1;
@@ -288,11 +227,7 @@ bool MpvBackend::issueLoad()
     const MediaAddress target = MediaAddress::forPlayer(m_address);
     QVector<const char *> argv{"loadfile"};
     const QByteArray url = target.url.toUtf8();
-    QByteArray options = target.fileOptions.toUtf8();
-    const QByteArray codepage = SidecarSubtitles::codepageFor(m_address);
-    if (!codepage.isEmpty())
-        options +=
-            (options.isEmpty() ? QByteArray() : QByteArray(",")) + "sub-codepage=" + codepage;
+    const QByteArray options = target.fileOptions.toUtf8();
     argv.append(url.constData());
     argv.append("replace");
     if (!options.isEmpty())
@@ -307,32 +242,19 @@ bool MpvBackend::issueLoad()
     return true;
 }
 
-// A network stream from a station (it sent the "icy-" headers of Internet radio) with no
-// length, or one that grew while it played: a live broadcast, read only as it goes on the
-// air. A medium of fixed length that ends has played out and must not start over, and a
-// file sent without a length by an ordinary web server would otherwise play again and again.
-bool MpvBackend::isLiveStream() const
-{
-    if (!m_stationHeaders || (length() > 0 && !m_lengthGrew))
-        return false;
-    const QString url = MediaAddress::forPlayer(m_address).url;
-    return url.startsWith(QLatin1String("http://"), Qt::CaseInsensitive) ||
-           url.startsWith(QLatin1String("https://"), Qt::CaseInsensitive);
-}
-
 // The medium playing (or an attempt to reopen it) ended with an end of data or an error.
 // True when it is taken as a drop of a live stream and opened again after a pause (or, all
 // attempts spent, its end reported); false when the caller reports the end as usual.
 bool MpvBackend::streamDropped(bool failed)
 {
-    if (m_reopenAttempt < 0) {
-        // Playing on was wished: a stream stopped or paused by the user stays so.
-        if (!isLiveStream() || m_halted || m_wantPaused)
-            return false;
+    bool first = false;
+    // Playing on was wished: a stream stopped or paused by the user stays so.
+    const LiveStreamReopen::Drop drop =
+        m_reopen.dropped(failed, !m_halted && !m_wantPaused, position(), length(), &first);
+    if (drop == LiveStreamReopen::Drop::NotTaken)
+        return false;
+    if (first) {
         qCInfo(lcEngine) << "live stream dropped; opening it again";
-        m_reopenAttempt = 0;
-        m_dropFailed = failed;
-        m_positionBase = position();
         // The length learnt at the drop is only what this connection brought.
         publishLength(0);
         publishReconnecting(true);
@@ -343,20 +265,16 @@ bool MpvBackend::streamDropped(bool failed)
     m_currentStarted = false;
     m_eofReached = false;
     m_buffering = false;
-    if (m_reopenAttempt < ReopenAttempts) {
-        m_reopenWait.start(ReopenDelaysMs[m_reopenAttempt++]);
+    if (drop == LiveStreamReopen::Drop::Waiting)
         return true;
-    }
     // Gone for good: reported as the drop itself would have been.
     qCInfo(lcEngine) << "live stream could not be opened again";
-    m_reopenAttempt = -1;
-    if (m_dropFailed) {
+    if (drop == LiveStreamReopen::Drop::Failed) {
         m_phase = Phase::Failed;
         clearMedium();
     } else {
         m_phase = Phase::Loaded;
         m_eofReached = true;
-        m_streamGone = true;
         publishReconnecting(false);
     }
     return true;
@@ -364,25 +282,24 @@ bool MpvBackend::streamDropped(bool failed)
 
 void MpvBackend::reopenNow()
 {
-    if (!m_mpv || m_reopenAttempt < 0)
+    if (!m_mpv || !m_reopen.reopening())
         return;
     releaseHeldOpen();
-    m_pictureFixed = false;
-    m_cacheEnd = -1;
-    m_cacheEndAtDrop = -1;
+    m_picture.newMedium();
+    m_reopen.forgetReadAhead();
     // libmpv pauses a medium it keeps open at its end; the stream reopened plays.
     m_paused = false;
     setFlag("pause", false);
+    m_subtitles->mediumReopening();
     if (!issueLoad())
-        streamDropped(m_dropFailed);
+        streamDropped(false);
     publishDerivedState();
 }
 
 // Data flows again from the reopened stream.
 void MpvBackend::reopenSettled()
 {
-    m_reopenWait.stop();
-    m_reopenAttempt = -1;
+    m_reopen.settled();
     publishReconnecting(false);
 }
 
@@ -390,17 +307,14 @@ void MpvBackend::reopenSettled()
 // the attempts end, one still opening included, and a later play opens the stream again.
 void MpvBackend::cancelReopen()
 {
-    if (m_reopenAttempt < 0)
+    if (!m_reopen.cancel())
         return;
-    m_reopenWait.stop();
-    m_reopenAttempt = -1;
     ++m_loadRequest;
     m_currentEntry = -1;
     m_currentStarted = false;
     command({"stop"});
     m_phase = Phase::Loaded;
     m_eofReached = false;
-    m_streamGone = true;
     publishReconnecting(false);
 }
 
@@ -409,11 +323,10 @@ void MpvBackend::unload()
     if (!m_mpv)
         return;
     cancelReopen();
-    m_streamGone = false;
-    m_positionBase = 0;
+    m_reopen.mediumOpening(QString());
     ++m_loadRequest;
     releaseHeldOpen();
-    m_pictureFixed = false;
+    m_picture.newMedium();
     m_phase = Phase::Empty;
     m_currentEntry = -1;
     m_currentStarted = false;
@@ -423,31 +336,13 @@ void MpvBackend::unload()
     publishDerivedState();
 }
 
-MpvBackend::PictureTrack MpvBackend::pictureTrackOf(const mpv_node &tracks)
-{
-    if (tracks.format != MPV_FORMAT_NODE_ARRAY)
-        return {};
-    for (int i = 0; i < tracks.u.list->num; ++i) {
-        const mpv_node &track = tracks.u.list->values[i];
-        const mpv_node *type = nodeValue(track, "type");
-        const mpv_node *albumArt = nodeValue(track, "albumart");
-        if (!type || type->format != MPV_FORMAT_STRING || qstrcmp(type->u.string, "video") != 0)
-            continue;
-        if (albumArt && albumArt->format == MPV_FORMAT_FLAG && albumArt->u.flag)
-            continue;
-        return {true, nodeSize(track, "demux-w", "demux-h")};
-    }
-    return {};
-}
-
 void MpvBackend::clearMedium()
 {
     m_eofReached = false;
     m_buffering = false;
-    m_cacheEnd = -1;
-    m_cacheEndAtDrop = -1;
+    m_reopen.forgetReadAhead();
     publishReconnecting(false);
-    m_pendingSubtitle.clear();
+    m_subtitles->mediumClosed();
     publishPosition(0);
     publishLength(0);
     m_pictureTrack = {};
@@ -458,23 +353,17 @@ void MpvBackend::clearMedium()
 
 void MpvBackend::publishKnownPictureSize()
 {
-    if (!m_pictureTrack.present)
-        publishPictureSize(QSize(0, 0));
-    else if (!m_pictureTrack.size.isEmpty())
-        publishPictureSize(m_pictureTrack.size);
-    else if (!m_decodedPictureSize.isEmpty())
-        publishPictureSize(m_decodedPictureSize);
-    else
-        publishPictureSize(UndeclaredPictureSize);
+    publishPictureSize(
+        PictureChoice::knownSize(m_pictureTrack.present, m_pictureTrack.size, m_decodedPictureSize));
 }
 
 void MpvBackend::play()
 {
     if (!m_mpv || m_phase == Phase::Empty || m_phase == Phase::Failed)
         return;
-    if (m_reopenAttempt >= 0)
+    if (m_reopen.reopening())
         return; // playing on already
-    if (m_streamGone) {
+    if (m_reopen.gone()) {
         load(m_address, false);
         return;
     }
@@ -515,10 +404,10 @@ void MpvBackend::stop()
 
 void MpvBackend::seek(double seconds)
 {
-    if (!m_mpv || m_phase != Phase::Loaded || m_streamGone)
+    if (!m_mpv || m_phase != Phase::Loaded || m_reopen.gone())
         return;
     m_eofReached = false;
-    command({"seek", numberText(qMax(0.0, seconds - m_positionBase)).toLatin1(), "absolute"});
+    command({"seek", numberText(m_reopen.streamPosition(seconds)).toLatin1(), "absolute"});
     publishPosition(qMax(0.0, seconds));
     publishDerivedState();
 }
@@ -563,10 +452,7 @@ void MpvBackend::setSubtitleFile(const QString &path)
 {
     if (!m_mpv || m_phase == Phase::Empty || m_phase == Phase::Failed)
         return;
-    if (m_phase == Phase::Loaded)
-        command({"sub-add", path.toUtf8(), "select"});
-    else
-        m_pendingSubtitle = path;
+    m_subtitles->addChosenFile(path);
 }
 
 QWidget *MpvBackend::createVideoWidget(QWidget *parent)
@@ -581,14 +467,14 @@ void MpvBackend::setRendererActive(bool active)
     if (!m_mpv || active == m_rendererActive)
         return;
     m_rendererActive = active;
-    if (m_question.waitingForRenderer) {
+    if (m_picture.waitingForWindow()) {
         if (active)
             pictureChosen(true);
         return;
     }
     // A picture track switched on or off while the medium plays makes libmpv seek back to
     // refill it; a stream that cannot seek then stalls for good. Such a medium keeps its track.
-    if (m_pictureFixed)
+    if (m_picture.fixed())
         return;
     // The picture must be off before a render context is freed, or libmpv drops the picture
     // track of the medium for good: the surfaces call this before they free theirs, and libmpv
@@ -598,16 +484,11 @@ void MpvBackend::setRendererActive(bool active)
 }
 
 // libmpv has opened a medium and waits, its tracks known and none selected yet: ask what the
-// tracks are and whether the medium can seek, then choose.
+// tracks are and whether the medium can seek, then choose (PictureChoice).
 void MpvBackend::askAboutPicture(quint64 hook)
 {
     releaseHeldOpen();
-    const quint64 round = m_question.round + 1;
-    m_question = PictureQuestion();
-    m_question.round = round;
-    m_question.hook = hook;
-    m_question.answersMissing = 3;
-    const quint64 base = round * PictureRound;
+    const quint64 base = m_picture.begin(hook) * PictureRound;
     m_api->get_property_async(m_mpv, base + AnswerTracks, "track-list", MPV_FORMAT_NODE);
     m_api->get_property_async(m_mpv, base + AnswerSeekable, "seekable", MPV_FORMAT_FLAG);
     m_api->get_property_async(m_mpv, base + AnswerPartlySeekable, "partially-seekable",
@@ -616,7 +497,7 @@ void MpvBackend::askAboutPicture(quint64 hook)
 
 void MpvBackend::takeAnswer(const mpv_event &event)
 {
-    if (!m_question.hook || event.reply_userdata / PictureRound != m_question.round)
+    if (!m_picture.awaits(event.reply_userdata / PictureRound))
         return; // about a medium replaced meanwhile
     const quint64 answer = event.reply_userdata % PictureRound;
     if (answer == AnswerChosen) {
@@ -627,61 +508,55 @@ void MpvBackend::takeAnswer(const mpv_event &event)
     const auto *property = static_cast<const mpv_event_property *>(event.data);
     const bool has =
         event.error >= 0 && property && property->data && property->format != MPV_FORMAT_NONE;
-    if (answer == AnswerTracks && has && property->format == MPV_FORMAT_NODE) {
-        const mpv_node &tracks = *static_cast<mpv_node *>(property->data);
-        m_pictureTrack = pictureTrackOf(tracks);
-        m_question.hasPicture = m_pictureTrack.present;
-        m_question.hasSound = hasTrackOfType(tracks, "audio");
-        publishKnownPictureSize();
+    bool complete = false;
+    if (answer == AnswerTracks) {
+        const bool listed = has && property->format == MPV_FORMAT_NODE;
+        const mpv_node *tracks = listed ? static_cast<mpv_node *>(property->data) : nullptr;
+        if (tracks) {
+            m_pictureTrack = MpvNodes::pictureTrackOf(*tracks);
+            publishKnownPictureSize();
+        }
+        complete = m_picture.tookTracks(tracks && m_pictureTrack.present,
+                                        tracks && MpvNodes::hasTrackOfType(*tracks, "audio"));
     } else if (answer == AnswerSeekable) {
-        // Unknown counts as seekable: the choice then stays with the window, as for a file.
-        m_question.seekable = !has || *static_cast<int *>(property->data);
+        complete = m_picture.tookSeekable(!has || *static_cast<int *>(property->data));
     } else if (answer == AnswerPartlySeekable) {
-        // Seekable only within what the cache holds: a track switched on later finds nothing
-        // of its own there.
-        m_question.partlySeekable = has && *static_cast<int *>(property->data);
+        complete = m_picture.tookPartlySeekable(has && *static_cast<int *>(property->data));
     }
-    if (--m_question.answersMissing == 0)
+    if (complete)
         choosePicture();
 }
 
-// The picture track is chosen before libmpv selects tracks, so it never has to be switched on
-// after the medium started where that would stall it: a medium without sound plays only with
-// its picture, and one that cannot seek keeps the tracks it starts with. Such a medium waits
-// (a few seconds at most) for the window that shows its picture, which the player opens as
-// soon as the picture's size is known.
 void MpvBackend::choosePicture()
 {
-    m_pictureFixed = m_question.hasPicture &&
-                     (!m_question.hasSound || !m_question.seekable || m_question.partlySeekable);
-    if (!m_question.hasPicture) {
+    switch (m_picture.decide(m_rendererActive)) {
+    case PictureChoice::Decision::NoPicture:
         releaseHeldOpen();
-        return;
+        break;
+    case PictureChoice::Decision::PictureOn:
+        pictureChosen(true);
+        break;
+    case PictureChoice::Decision::PictureOff:
+        pictureChosen(false);
+        break;
+    case PictureChoice::Decision::WaitForWindow:
+        break;
     }
-    if (m_rendererActive || !m_pictureFixed) {
-        pictureChosen(m_rendererActive);
-        return;
-    }
-    m_question.waitingForRenderer = true;
-    m_rendererWait.start();
 }
 
 void MpvBackend::pictureChosen(bool on)
 {
-    m_question.waitingForRenderer = false;
-    m_rendererWait.stop();
+    m_picture.chosen();
     // The hook is released once libmpv has taken the choice (takeAnswer): a release goes
     // ahead of requests still queued.
-    setText("vid", on ? "auto" : "no", m_question.round * PictureRound + AnswerChosen);
+    setText("vid", on ? "auto" : "no", m_picture.round() * PictureRound + AnswerChosen);
 }
 
 void MpvBackend::releaseHeldOpen()
 {
-    m_question.waitingForRenderer = false;
-    m_rendererWait.stop();
-    if (m_mpv && m_question.hook)
-        m_api->hook_continue(m_mpv, m_question.hook);
-    m_question.hook = 0;
+    const quint64 hook = m_picture.release();
+    if (m_mpv && hook)
+        m_api->hook_continue(m_mpv, hook);
 }
 
 void MpvBackend::wakeup(void *context)
@@ -734,7 +609,7 @@ void MpvBackend::handleEvent(const mpv_event &event)
         case ObsEofReached:
             m_eofReached = has && *static_cast<int *>(property->data);
             // A medium kept open at its end: a live stream that dropped is opened again.
-            if (m_eofReached && m_phase == Phase::Loaded && m_currentStarted && !m_streamGone &&
+            if (m_eofReached && m_phase == Phase::Loaded && m_currentStarted && !m_reopen.gone() &&
                 streamDropped(false))
                 break;
             if (m_eofReached)
@@ -744,30 +619,23 @@ void MpvBackend::handleEvent(const mpv_event &event)
             m_buffering = has && *static_cast<int *>(property->data);
             break;
         case ObsTimePos:
-            // Encoder delay makes the first moments of some media read below zero; a moment
-            // without a position (a loop going round) keeps the last one.
+            // A moment without a position (a loop going round) keeps the last one.
             if (m_phase == Phase::Loaded && has) {
                 const double seconds = *static_cast<double *>(property->data);
-                publishPosition(m_positionBase + qMax(0.0, seconds));
-                if (m_reopenAttempt >= 0 && seconds > 0)
+                publishPosition(m_reopen.shownPosition(seconds));
+                if (m_reopen.reopening() && seconds > 0)
                     reopenSettled();
             }
             break;
         case ObsDuration:
             if (m_phase == Phase::Loaded || m_phase == Phase::Opening) {
                 const double read = has ? *static_cast<double *>(property->data) : 0.0;
-                // Without a length of its own a stream is given the length of what has been
-                // read so far, which grows as a broadcast goes on; a stream opened again after
-                // a drop adds what its earlier connections brought, as its position does.
-                const double seconds = read > 0 ? m_positionBase + read : 0.0;
-                if (seconds > 0 && length() > 0 && seconds > length())
-                    m_lengthGrew = true;
-                publishLength(seconds);
+                publishLength(m_reopen.shownLength(read, length()));
             }
             break;
         case ObsTracks:
             if (has && property->format == MPV_FORMAT_NODE && m_phase != Phase::Empty) {
-                m_pictureTrack = pictureTrackOf(*static_cast<mpv_node *>(property->data));
+                m_pictureTrack = MpvNodes::pictureTrackOf(*static_cast<mpv_node *>(property->data));
                 publishKnownPictureSize();
             }
             break;
@@ -775,7 +643,8 @@ void MpvBackend::handleEvent(const mpv_event &event)
             // Unknown again while no picture is decoded (the track switched off): the size
             // read last stays the medium's.
             if (has && property->format == MPV_FORMAT_NODE && m_phase != Phase::Empty) {
-                const QSize decoded = nodeSize(*static_cast<mpv_node *>(property->data), "w", "h");
+                const QSize decoded =
+                    MpvNodes::size(*static_cast<mpv_node *>(property->data), "w", "h");
                 if (!decoded.isEmpty()) {
                     m_decodedPictureSize = decoded;
                     publishKnownPictureSize();
@@ -788,22 +657,26 @@ void MpvBackend::handleEvent(const mpv_event &event)
             break;
         case ObsMetadata:
             if (has && property->format == MPV_FORMAT_NODE &&
-                hasStationHeader(*static_cast<mpv_node *>(property->data)))
-                m_stationHeaders = true;
+                MpvNodes::hasStationHeader(*static_cast<mpv_node *>(property->data)))
+                m_reopen.noteStationHeaders();
             break;
         case ObsCacheEnd:
-            m_cacheEnd = has ? *static_cast<double *>(property->data) : -1;
-            if (reconnecting() && m_reopenAttempt < 0 && m_cacheEnd > m_cacheEndAtDrop)
+            if (m_reopen.readAheadGrew(has ? *static_cast<double *>(property->data) : -1) &&
+                reconnecting() && !m_reopen.reopening())
                 publishReconnecting(false);
             break;
         }
         break;
     }
     case MPV_EVENT_COMMAND_REPLY:
-        if (event.reply_userdata == FirstLoadRequest + m_loadRequest) {
+        if (event.reply_userdata >= FirstSubtitleCommand && event.reply_userdata < PictureRound) {
+            if (event.error < 0)
+                qCWarning(lcEngine) << "subtitle file refused:" << m_api->error_string(event.error);
+            m_subtitles->commandDone(event.reply_userdata - FirstSubtitleCommand);
+        } else if (event.reply_userdata == FirstLoadRequest + m_loadRequest) {
             if (event.error < 0) {
-                if (m_reopenAttempt >= 0)
-                    streamDropped(m_dropFailed); // that attempt failed; the next one waits
+                if (m_reopen.reopening())
+                    streamDropped(true); // that attempt failed; the next one waits
                 else
                     m_phase = Phase::Failed;
                 break;
@@ -834,12 +707,9 @@ void MpvBackend::handleEvent(const mpv_event &event)
             // The dropped connection's data may play out after the reopen asked libmpv to
             // play; reaching its end then paused libmpv (it keeps the medium open), which
             // would leave the reopened stream sitting still.
-            if (m_reopenAttempt >= 0 && !m_wantPaused)
+            if (m_reopen.reopening() && !m_wantPaused)
                 setFlag("pause", false);
-            if (!m_pendingSubtitle.isEmpty()) {
-                command({"sub-add", m_pendingSubtitle.toUtf8(), "select"});
-                m_pendingSubtitle.clear();
-            }
+            m_subtitles->mediumLoaded();
         }
         break;
     case MPV_EVENT_END_FILE: {
@@ -848,8 +718,8 @@ void MpvBackend::handleEvent(const mpv_event &event)
             break; // an older medium, replaced or unloaded on purpose
         const bool failed = end->reason == MPV_END_FILE_REASON_ERROR;
         if ((failed || end->reason == MPV_END_FILE_REASON_EOF) &&
-            (m_reopenAttempt >= 0 ||
-             (m_phase == Phase::Loaded && m_currentStarted && !m_streamGone)) &&
+            (m_reopen.reopening() ||
+             (m_phase == Phase::Loaded && m_currentStarted && !m_reopen.gone())) &&
             streamDropped(failed))
             break;
         if (failed) {
@@ -871,7 +741,7 @@ void MpvBackend::handleEvent(const mpv_event &event)
             qstrncmp(message->prefix, "ffmpeg", 6) == 0 &&
             std::strstr(message->text, "Will reconnect at")) {
             if (!reconnecting())
-                m_cacheEndAtDrop = m_cacheEnd;
+                m_reopen.connectionBroke();
             publishReconnecting(true);
         }
         qCWarning(lcEngine).noquote()
@@ -895,7 +765,7 @@ void MpvBackend::publishDerivedState()
         break;
     case Phase::Opening:
         // A dropped stream being opened again waits for data, as a stalled one does.
-        state = m_reopenAttempt >= 0 ? State::Buffering : State::Opening;
+        state = m_reopen.reopening() ? State::Buffering : State::Opening;
         break;
     case Phase::Loaded:
         if (m_eofReached)

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "LiveStreamReopen.h"
 #include "MediaBackend.h"
+#include "MpvNodes.h"
+#include "PictureChoice.h"
 
 #include <QList>
-#include <QTimer>
 
 #include <atomic>
 
@@ -12,6 +14,7 @@ struct mpv_event;
 struct mpv_node;
 struct MpvLibrary;
 class MpvRenderSurface;
+class MpvSubtitles;
 
 // How a backend shows and sounds. Empty values leave the choice to the library; "null" turns
 // the output off (integration tests run without picture or sound devices).
@@ -69,7 +72,7 @@ private:
     void handleEvent(const mpv_event &event);
     void publishDerivedState();
     void clearMedium();
-    bool command(const QList<QByteArray> &arguments);
+    bool command(const QList<QByteArray> &arguments, quint64 reply = 0);
     void setFlag(const char *name, bool value);
     void setDouble(const char *name, double value);
     void setText(const char *name, const QByteArray &value, quint64 reply = 0);
@@ -78,8 +81,9 @@ private:
     void choosePicture();
     void pictureChosen(bool on);
     void releaseHeldOpen();
+    // Publishes the best size known of the medium's picture.
+    void publishKnownPictureSize();
     bool issueLoad();
-    bool isLiveStream() const;
     bool streamDropped(bool failed);
     void reopenNow();
     void reopenSettled();
@@ -90,6 +94,7 @@ private:
     mpv_handle *m_mpv = nullptr;
     std::atomic_bool m_wakeupQueued{false};
     QList<MpvRenderSurface *> m_surfaces;
+    MpvSubtitles *m_subtitles; // a child
 
     Phase m_phase = Phase::Empty;
     quint64 m_loadRequest = 0;  // reply id of the latest load command
@@ -100,58 +105,13 @@ private:
     bool m_wantPaused = false; // the user's wish; libmpv also pauses a medium at its end
     bool m_eofReached = false;
     bool m_buffering = false;
-    // While the network library reopens a dropped stream: how far the read-ahead reached when
-    // the connection broke. Data flows again once it grows past that.
-    double m_cacheEndAtDrop = -1;
-    double m_cacheEnd = -1;
-    QString m_pendingSubtitle;
     bool m_rendererActive = false;
 
     // The address asked for last, opened again when a live stream drops.
     QString m_address;
-    // A live stream (no length) that dropped is opened again a few times before its end is
-    // reported: Internet radio servers close or reset connections now and then, and the
-    // network library reopens only media of a known length. -1 while nothing is reopened.
-    int m_reopenAttempt = -1;
-    bool m_dropFailed = false; // the drop was an error rather than an end of data
-    QTimer m_reopenWait;
-    // The reopened stream counts its time from zero again; added to it, the position shown
-    // keeps growing over the drop.
-    double m_positionBase = 0;
-    bool m_lengthGrew = false; // the stream's length grew as it was read: a broadcast
-    bool m_stationHeaders = false; // the medium came with a radio station's "icy-" headers
-    // The stream is gone for good and mpv holds nothing: play opens it again.
-    bool m_streamGone = false;
+    LiveStreamReopen m_reopen;
 
-    // libmpv waits in its "preloaded" hook, with the medium's tracks known and none selected
-    // yet, until the backend has chosen whether the picture track plays.
-    struct PictureQuestion
-    {
-        quint64 hook = 0;  // id libmpv waits on; 0 while it waits for nothing
-        quint64 round = 0; // tells the answers about an older medium apart
-        int answersMissing = 0;
-        bool hasPicture = false;
-        bool hasSound = false;
-        bool seekable = true;
-        bool partlySeekable = false;
-        bool waitingForRenderer = false;
-    };
-    PictureQuestion m_question;
-    // The medium's first picture track (cover art of an audio file does not count) and the
-    // size it declares, empty where the container gives none, as with MPEG-4 Visual in MP4,
-    // which keeps it in the stream's own header that only the decoder reads.
-    struct PictureTrack
-    {
-        bool present = false;
-        QSize size;
-    };
-    static PictureTrack pictureTrackOf(const mpv_node &tracks);
-    PictureTrack m_pictureTrack;
+    PictureChoice m_picture;
+    MpvNodes::PictureTrack m_pictureTrack;
     QSize m_decodedPictureSize; // once the picture is decoded
-    // Publishes the best size known of the medium's picture: the declared, else the decoded,
-    // else a stand-in while there is a picture track.
-    void publishKnownPictureSize();
-    // The picture track of the medium playing may not be switched any more.
-    bool m_pictureFixed = false;
-    QTimer m_rendererWait;
 };

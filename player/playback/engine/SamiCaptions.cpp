@@ -7,6 +7,7 @@
 
 #include <uchardet/uchardet.h>
 
+#include <limits>
 #include <memory>
 
 namespace {
@@ -67,18 +68,44 @@ bool isMultiByte(const QByteArray &encoding)
     return encoding.startsWith("ISO-2022-") || encoding.startsWith("UTF-");
 }
 
-// Where a caption paragraph's text ends: at its closing tag (included), or where the next
-// paragraph, moment or the end of the body begins.
-qsizetype paragraphEnd(const QString &text, qsizetype from)
+// Which markup starts at a '<' of a caption body, as far as leaving out a language needs.
+enum class Mark { Other, Paragraph, ParagraphEnd, Sync, BodyEnd, SamiEnd };
+
+// Whether text at from begins with name (ASCII, any letter case).
+bool startsWithAt(const QString &text, qsizetype from, QLatin1String name)
 {
-    static const QRegularExpression end(
-        QStringLiteral("</p\\s*>|<p(?=[\\s>])|<sync\\b|</body\\b|</sami\\b"), NoCase);
-    const QRegularExpressionMatch match = end.match(text, from);
-    if (!match.hasMatch())
-        return text.size();
-    return match.captured().startsWith(QLatin1String("</p"), Qt::CaseInsensitive)
-               ? match.capturedEnd()
-               : match.capturedStart();
+    return QStringView(text).mid(from, name.size()).compare(name, Qt::CaseInsensitive) == 0;
+}
+
+bool isWordChar(const QString &text, qsizetype at)
+{
+    return at < text.size() && (text.at(at).isLetterOrNumber() || text.at(at) == QLatin1Char('_'));
+}
+
+// The kind of markup at the '<' at index at; for a closing paragraph tag, end receives the
+// index just past its '>'.
+Mark markAt(const QString &text, qsizetype at, qsizetype *end)
+{
+    if (startsWithAt(text, at, QLatin1String("</p"))) {
+        qsizetype i = at + 3;
+        while (i < text.size() && text.at(i).isSpace())
+            ++i;
+        if (i < text.size() && text.at(i) == QLatin1Char('>')) {
+            *end = i + 1;
+            return Mark::ParagraphEnd;
+        }
+        return Mark::Other;
+    }
+    if (startsWithAt(text, at, QLatin1String("<p")) && at + 2 < text.size() &&
+        (text.at(at + 2).isSpace() || text.at(at + 2) == QLatin1Char('>')))
+        return Mark::Paragraph;
+    if (startsWithAt(text, at, QLatin1String("<sync")) && !isWordChar(text, at + 5))
+        return Mark::Sync;
+    if (startsWithAt(text, at, QLatin1String("</body")) && !isWordChar(text, at + 6))
+        return Mark::BodyEnd;
+    if (startsWithAt(text, at, QLatin1String("</sami")) && !isWordChar(text, at + 6))
+        return Mark::SamiEnd;
+    return Mark::Other;
 }
 
 // The class of the first language the style sheet declares, and how many it declares.
@@ -103,6 +130,119 @@ QString firstLanguage(const QString &text, int *count)
     }
     return first;
 }
+
+// Copies a caption body leaving out every paragraph of a class other than the kept one, in
+// one pass. A paragraph left out ends at its closing tag (included), or where the next
+// paragraph, moment or the end of the body begins. A moment (<SYNC>) that held nothing but
+// paragraphs left out goes too: files that give each language a <SYNC> of its own at the same
+// time would otherwise end the kept caption at the very moment it starts.
+class OneLanguage
+{
+public:
+    OneLanguage(const QString &text, const QString &kept) : m_text(text), m_kept(kept) {}
+
+    QString from(qsizetype bodyStart)
+    {
+        m_result = m_text.left(bodyStart);
+        m_copiedTo = bodyStart;
+        for (qsizetype at = m_text.indexOf(QLatin1Char('<'), bodyStart); at >= 0;
+             at = m_text.indexOf(QLatin1Char('<'), at + 1)) {
+            qsizetype end = at;
+            const Mark mark = markAt(m_text, at, &end);
+            if (m_dropping) {
+                if (mark == Mark::ParagraphEnd) {
+                    m_dropping = false;
+                    m_copiedTo = end;
+                    continue;
+                }
+                if (mark == Mark::Other)
+                    continue;
+                m_dropping = false;
+                m_copiedTo = at;
+            }
+            if (mark == Mark::Sync || mark == Mark::BodyEnd || mark == Mark::SamiEnd) {
+                copyUpTo(at);
+                closeMoment();
+                if (mark == Mark::Sync && !openMoment(at))
+                    break;
+            } else if (mark == Mark::Paragraph && !paragraph(at, &at)) {
+                break;
+            }
+        }
+        if (!m_dropping)
+            copyUpTo(m_text.size());
+        closeMoment();
+        return m_result;
+    }
+
+private:
+    void copyUpTo(qsizetype at)
+    {
+        m_result += QStringView(m_text).mid(m_copiedTo, at - m_copiedTo);
+        m_copiedTo = at;
+    }
+
+    // The tag's end, or -1 when none follows: then no later tag has one either.
+    qsizetype tagEnd(qsizetype at)
+    {
+        if (at >= m_noTagEndFrom)
+            return -1;
+        const qsizetype end = m_text.indexOf(QLatin1Char('>'), at);
+        if (end < 0)
+            m_noTagEndFrom = at;
+        return end;
+    }
+
+    bool openMoment(qsizetype at)
+    {
+        const qsizetype end = tagEnd(at);
+        if (end < 0)
+            return false;
+        m_momentStart = m_result.size();
+        copyUpTo(end + 1);
+        m_momentContent = m_result.size();
+        m_momentLostParagraph = false;
+        return true;
+    }
+
+    void closeMoment()
+    {
+        if (m_momentStart >= 0 && m_momentLostParagraph &&
+            QStringView(m_result).mid(m_momentContent).trimmed().isEmpty())
+            m_result.truncate(m_momentStart);
+        m_momentStart = -1;
+    }
+
+    // A paragraph opens at at; *last receives where its opening tag ends.
+    bool paragraph(qsizetype at, qsizetype *last)
+    {
+        static const QRegularExpression classAttribute(
+            QStringLiteral("\\bclass\\s*=\\s*[\"']?([^\"'\\s>]+)"), NoCase);
+        const qsizetype end = tagEnd(at);
+        if (end < 0)
+            return false;
+        *last = end;
+        const QRegularExpressionMatch name =
+            classAttribute.match(QStringView(m_text).mid(at, end + 1 - at));
+        if (!name.hasMatch() || name.captured(1).compare(m_kept, Qt::CaseInsensitive) == 0)
+            return true;
+        copyUpTo(at);
+        m_dropping = true;
+        m_momentLostParagraph = true;
+        return true;
+    }
+
+    const QString &m_text;
+    const QString m_kept;
+    QString m_result;
+    qsizetype m_copiedTo = 0;
+    bool m_dropping = false;
+    qsizetype m_noTagEndFrom = std::numeric_limits<qsizetype>::max();
+    // The moment being copied: where its tag starts and its content begins in the result.
+    qsizetype m_momentStart = -1;
+    qsizetype m_momentContent = 0;
+    bool m_momentLostParagraph = false;
+};
 
 } // namespace
 
@@ -141,9 +281,6 @@ QString decode(const QByteArray &bytes, QByteArray *encoding)
 QString normalised(const QString &input)
 {
     static const QRegularExpression opening(QStringLiteral("^\\s*<sami\\b[^>]*>"), NoCase);
-    static const QRegularExpression paragraph(QStringLiteral("<p(?=[\\s>])[^>]*>"), NoCase);
-    static const QRegularExpression classAttribute(
-        QStringLiteral("\\bclass\\s*=\\s*[\"']?([^\"'\\s>]+)"), NoCase);
     static const QRegularExpression bodyStart(QStringLiteral("<body\\b"), NoCase);
 
     QString text = input;
@@ -159,22 +296,7 @@ QString normalised(const QString &input)
     const QRegularExpressionMatch body = bodyStart.match(text);
     if (!body.hasMatch())
         return text;
-
-    QString result = text.left(body.capturedStart());
-    qsizetype at = body.capturedStart();
-    QRegularExpressionMatchIterator paragraphs = paragraph.globalMatch(text, at);
-    while (paragraphs.hasNext()) {
-        const QRegularExpressionMatch p = paragraphs.next();
-        if (p.capturedStart() < at)
-            continue; // inside a paragraph already left out
-        const QRegularExpressionMatch name = classAttribute.match(p.captured());
-        if (!name.hasMatch() || name.captured(1).compare(kept, Qt::CaseInsensitive) == 0)
-            continue;
-        result += QStringView(text).mid(at, p.capturedStart() - at);
-        at = paragraphEnd(text, p.capturedEnd());
-    }
-    result += QStringView(text).mid(at);
-    return result;
+    return OneLanguage(text, kept).from(body.capturedStart());
 }
 
 bool writeNormalisedCopy(const QString &path, const QString &copyPath, QString *error)

@@ -1,8 +1,5 @@
 #include "WmpEngine.h"
 
-#include "EngineLog.h"
-#include "SamiCaptions.h"
-
 namespace {
 
 struct WmpState
@@ -169,23 +166,6 @@ void WmpEngine::Settings::setBalance(int balance)
 
 void WmpEngine::ClosedCaption::setSAMIFileName(const QString &path)
 {
-    m_engine.m_backend->setSubtitleFile(m_engine.captionCopy(path));
-}
-
-// The library gets a normalised copy of the caption file (SamiCaptions), or the file itself
-// when no copy can be made.
-QString WmpEngine::captionCopy(const QString &path)
-{
-    if (!m_captionFolder)
-        m_captionFolder = std::make_unique<QTemporaryDir>();
-    if (!m_captionFolder->isValid())
-        return path;
-    const QString copy =
-        m_captionFolder->filePath(QStringLiteral("captions%1.smi").arg(++m_captionCopies));
-    QString error;
-    if (!SamiCaptions::writeNormalisedCopy(path, copy, &error)) {
-        qCWarning(lcEngine) << "caption file not read:" << error;
-        return path;
-    }
-    return copy;
+    // The backend reads the file on a worker and hands libmpv a UTF-8 copy.
+    m_engine.m_backend->setSubtitleFile(path);
 }

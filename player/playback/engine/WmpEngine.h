@@ -3,8 +3,6 @@
 #include "EngineFullScreen.h"
 #include "PlaybackEngine.h"
 
-#include <QTemporaryDir>
-
 // The engine of most media: the operations, units (seconds, floating point) and state numbers
 // of a Windows Media Player control, read from the backend's real state.
 class WmpEngine : public PlaybackEngine
@@ -98,14 +96,9 @@ signals:
 
 private:
     void followBackend();
-    QString captionCopy(const QString &path);
 
     int m_playState = psUndefined;
     int m_openState = osUndefined;
     QString m_status;
     EngineFullScreen m_fullScreen;
-    // Caption files as the library reads them; each copy stays while the engine lives, as the
-    // library may still be reading it when the next one comes.
-    std::unique_ptr<QTemporaryDir> m_captionFolder;
-    int m_captionCopies = 0;
 };
