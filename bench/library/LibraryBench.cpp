@@ -6,7 +6,7 @@
 // several times; the median is shown with the slowest, and the growth from 100,000 to
 // 1,000,000 records at the end.
 //
-//     library_bench [largest size, default 1000000]
+//     library_bench [largest size, default 1000000] [sqlite|postgresql: one engine only]
 #include "PgTestServer.h"
 
 #include "AppPaths.h"
@@ -300,11 +300,14 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     const int largest = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 1000000;
+    const QString only = argc > 2 ? QString::fromLocal8Bit(argv[2]).toLower() : QString();
     QTemporaryDir folder;
     AppPaths::setProgramFolderForTesting(folder.path());
     bool met = true;
     for (const Engine engine : {Engine::Sqlite, Engine::PostgreSql}) {
         const char *label = engine == Engine::Sqlite ? "SQLite" : "PostgreSQL";
+        if (!only.isEmpty() && only != QString::fromLatin1(label).toLower())
+            continue;
         QMap<int, QMap<QString, Figures>> bySize;
         for (int size : {10000, 100000, 1000000}) {
             if (size > largest)

@@ -104,19 +104,18 @@ Source sourceFor(const LibraryStatement &statement)
         source.id = QStringLiteral("g.id");
         return source;
     }
-    // Three characters and more: SQLite's trigram index when it narrows enough. PostgreSQL's
-    // trigram indexes serve the statement itself.
+    // Three characters and more: SQLite's trigram index, read in rowid order so a page stops
+    // after its last row however many records hold the text. PostgreSQL's trigram indexes
+    // serve the statement itself.
     if (characters >= 3 && sqlite && LibraryDatabase::hasSearchIndex()) {
         QString phrase = run;
         phrase.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-        phrase = QLatin1Char('"') + phrase + QLatin1Char('"');
-        const QString matches =
-            QStringLiteral("select rowid from media_search where media_search match ?");
-        if (fewCandidates(matches, phrase)) {
-            source.conditions << QStringLiteral("q.id in (%1)").arg(matches);
-            source.values.append(phrase);
-            return source;
-        }
+        source.from = QStringLiteral("media_search join (%1) as q on q.id = media_search.rowid")
+                          .arg(statement.text);
+        source.conditions << QStringLiteral("media_search match ?");
+        source.values.append(QLatin1Char('"') + phrase + QLatin1Char('"'));
+        source.id = QStringLiteral("media_search.rowid");
+        return source;
     }
     // A plain text is looked for in the joined search text, which holds it exactly when the
     // statement's conditions would find the record.

@@ -175,20 +175,23 @@ constexpr int LongestGramText = 4096;
 // rows as soon, and the table stays a few times smaller than one listing every letter.
 QString sqliteGramRows(const QString &record)
 {
-    const QString body = QStringLiteral("select %1 as id, %2 as body")
-                             .arg(record.isEmpty() ? QStringLiteral("id") : record + QStringLiteral(".id"),
-                                  searchTextBody(record));
-    const QString from = record.isEmpty() ? QStringLiteral(" from media") : QString();
-    return QStringLiteral(
-               "select substr(b.body, p.n, 1), b.id from (%1%2) as b join media_gram_position as p "
-               "on p.n <= length(b.body) where unicode(substr(b.body, p.n, 1)) > 127 "
-               "union all "
-               "select substr(b.body, p.n, 2), b.id from (%1%2) as b join media_gram_position as p "
-               "on p.n < length(b.body) where (unicode(substr(b.body, p.n, 1)) > 127 or "
-               "unicode(substr(b.body, p.n + 1, 1)) > 127) and instr(substr(b.body, p.n, 2), char(10)) = 0 "
-               "union all "
-               "select '', b.id from (%1%2) as b where length(b.body) > %3")
-        .arg(body, from)
+    // The positions are walked as a range of their key up to the text's length, written out
+    // in each part so the planner sees the bound (a subquery would hide it and walk them all).
+    const QString body = searchTextBody(record);
+    const bool all = record.isEmpty();
+    const QString id = all ? QStringLiteral("media.id") : record + QStringLiteral(".id");
+    const QString positions = all ? QStringLiteral("media join media_gram_position as p on ")
+                                  : QStringLiteral("media_gram_position as p where ");
+    const QString then = all ? QStringLiteral(" where ") : QStringLiteral(" and ");
+    return QStringLiteral("select substr(%1, p.n, 1), %2 from %3p.n <= length(%1)%4"
+                          "unicode(substr(%1, p.n, 1)) > 127 "
+                          "union all "
+                          "select substr(%1, p.n, 2), %2 from %3p.n < length(%1)%4"
+                          "(unicode(substr(%1, p.n, 1)) > 127 or unicode(substr(%1, p.n + 1, 1)) > 127) "
+                          "and instr(substr(%1, p.n, 2), char(10)) = 0 "
+                          "union all "
+                          "select '', %2%5 where length(%1) > %6")
+        .arg(body, id, positions, then, all ? QStringLiteral(" from media") : QString())
         .arg(LongestGramText);
 }
 
