@@ -4,8 +4,6 @@
 #include "interfaces/SongTextInterface.h"
 #include "mediadata/Favourites.h"
 
-#include <QCoreApplication>
-
 AutoSongText::AutoSongText(ToolLauncher &launcher) : m_launcher(launcher) {}
 
 QString AutoSongText::nameFor(int playSource, const QString &title)
@@ -27,7 +25,6 @@ bool AutoSongText::tick(SongTextInterface *display, bool autoTip, const Medium &
         return false;
     songTextShown = true;
     display->ShowSongText(name, medium.playSource, true, true);
-    QCoreApplication::processEvents();
     m_launcher.startTipOnce();
     return true;
 }

@@ -9,12 +9,7 @@
 #include "interfaces/SearchInterface.h"
 #include "mediadata/PlayList.h"
 #include "playback/PlaybackController.h"
-#include "playback/TdisplayFrm.h"
 #include "ui_TmainFrm.h"
-
-#include "MciEngine.h"
-#include "RealEngine.h"
-#include "WmpEngine.h"
 
 #include <QAction>
 #include <QTimer>
@@ -101,24 +96,12 @@ QString TmainFrm::currentFile() const
 
 bool TmainFrm::enginePlaying() const
 {
-    const TdisplayFrm *video = m_playback->display();
-    if (!video)
-        return false;
-    return (video->Velmaris1 && video->Velmaris1->playState() == WmpEngine::psPlaying) ||
-           (video->RealPlayer1 && video->RealPlayer1->GetPlayState() == RealEngine::stPlaying) ||
-           (video->MediaPlayer1 && video->MediaPlayer1->Mode() == MciEngine::mpPlaying);
+    return m_playback->AnyEnginePlaying();
 }
 
 bool TmainFrm::discScanSeesPlayback() const
 {
-    // The media-player engine counts as busy in any state but stopped (paused included),
-    // the other two only while they play.
-    const TdisplayFrm *video = m_playback->display();
-    if (!video)
-        return false;
-    return (video->Velmaris1 && video->Velmaris1->playState() != WmpEngine::psStopped) ||
-           (video->MediaPlayer1 && video->MediaPlayer1->Mode() == MciEngine::mpPlaying) ||
-           (video->RealPlayer1 && video->RealPlayer1->GetPlayState() == RealEngine::stPlaying);
+    return m_playback->DiscScanSeesPlayback();
 }
 
 QString TmainFrm::ejectHint() const

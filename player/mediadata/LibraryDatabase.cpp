@@ -10,26 +10,32 @@
 #include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QThread>
 
 namespace LibraryDatabase {
 namespace {
 
+// A Qt SQL connection belongs to the thread that made it: each thread that reads the library
+// (the library's worker, a test's own thread) holds a connection and its facts of its own.
+thread_local Engine t_engine = Engine::Sqlite;
+
 Engine &openEngine()
 {
-    static Engine engine = Engine::Sqlite;
-    return engine;
+    return t_engine;
 }
 
 struct SearchTables
 {
     bool trigramIndex = false;
     bool textTable = false;
+    bool gramTable = false;
 };
+
+thread_local SearchTables t_searchTables;
 
 SearchTables &openSearchTables()
 {
-    static SearchTables present;
-    return present;
+    return t_searchTables;
 }
 
 bool hasTable(QSqlDatabase db, const QString &name)
@@ -43,12 +49,13 @@ bool hasTable(QSqlDatabase db, const QString &name)
 SearchTables findSearchTables(QSqlDatabase db, Engine engine)
 {
     return {engine == Engine::Sqlite && hasTable(db, QStringLiteral("media_search")),
-            LibrarySchema::hasSearchText(db, engine)};
+            LibrarySchema::hasSearchText(db, engine), LibrarySchema::hasGramTable(db, engine)};
 }
 
 QString connectionName()
 {
-    return QString::fromLatin1(ConnectionName);
+    return QString::fromLatin1(ConnectionName) + QLatin1Char('@') +
+           QString::number(quintptr(QThread::currentThreadId()), 16);
 }
 
 // SQLite opens any file and only fails at the first statement, and an empty file becomes a
@@ -193,6 +200,11 @@ bool hasSearchIndex()
 bool hasSearchText()
 {
     return isOpen() && openSearchTables().textTable;
+}
+
+bool hasGramTable()
+{
+    return isOpen() && openSearchTables().gramTable;
 }
 
 } // namespace LibraryDatabase

@@ -5,7 +5,9 @@
 #include <QSqlDatabase>
 #include <QString>
 
-// The one connection to the network media library, named "mydb". It is opened on first need
+// The connection to the network media library, named "mydb" and one per thread (a Qt SQL
+// connection belongs to the thread that made it; the player reads the library on a worker
+// thread of its own, LibraryService). It is opened on first need
 // (the first library view or lyrics look-up, never at start-up, so an unreachable server
 // costs nothing until the library is asked for) and then kept until the program ends.
 // Every change is committed at once: the connection runs in autocommit mode, and what needs
@@ -37,5 +39,8 @@ bool hasSearchIndex();
 // Whether the open library has the lower-cased text of its searched fields in one column,
 // which a search too short for a trigram index reads instead of the records.
 bool hasSearchText();
+// Whether the open library has the table of the one- and two-character pieces of its searched
+// fields, which serves the short searches (LibrarySchema).
+bool hasGramTable();
 
 } // namespace LibraryDatabase

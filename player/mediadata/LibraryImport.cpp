@@ -2,18 +2,47 @@
 
 #include "mediadata/LibraryCategories.h"
 #include "mediadata/LibraryDatabase.h"
+#include "mediadata/LibraryImportText.h"
 #include "mediadata/LibraryRecords.h"
 #include "mediadata/ListText.h"
 #include "TextLines.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
 #include <QRegularExpression>
 #include <QUrl>
 
+
 namespace LibraryImport {
 namespace {
+
+QString decodeList(const QByteArray &bytes, const QString &kind)
+{
+    return LibraryImportText::decode(bytes, kind == QLatin1String("m3u8"));
+}
+
+// A control character (a NUL, a line feed left by a broken list) has no place in a name or an
+// address: it would cut the text short in the database or in the player's engine.
+QString withoutControls(QString text)
+{
+    text.removeIf([](QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7f; });
+    return text.trimmed();
+}
+
+bool isWindowsAbsolute(const QString &address)
+{
+    return (address.size() >= 3 && address.at(0).isLetter() && address.at(1) == QLatin1Char(':') &&
+            (address.at(2) == QLatin1Char('\\') || address.at(2) == QLatin1Char('/'))) ||
+           address.startsWith(QLatin1String("\\\\"));
+}
+
+bool hasScheme(const QString &address)
+{
+    const QUrl url(address);
+    return url.isValid() && url.scheme().size() > 1;
+}
 
 // The title of an "#EXTINF:duration [attributes],title" line: what follows the first comma
 // outside the quoted attribute values (a title may hold commas of its own).
@@ -87,21 +116,44 @@ QList<Entry> plainEntries(const QStringList &lines)
 QList<Entry> parse(const QByteArray &bytes, const QString &suffix)
 {
     const QString kind = suffix.toLower();
-    const ListText::Encoding encoding =
-        kind == QLatin1String("m3u8") ? ListText::Encoding::Utf8 : ListText::Encoding::Detect;
-    const QStringList lines = TextLines::split(ListText::decode(bytes, encoding));
-    if (kind == QLatin1String("pls"))
-        return plsEntries(lines);
-    if (kind == QLatin1String("m3u") || kind == QLatin1String("m3u8"))
-        return m3uEntries(lines);
-    return plainEntries(lines);
+    const QStringList lines = TextLines::split(decodeList(bytes, kind));
+    QList<Entry> entries = kind == QLatin1String("pls") ? plsEntries(lines)
+                           : kind == QLatin1String("m3u") || kind == QLatin1String("m3u8")
+                               ? m3uEntries(lines)
+                               : plainEntries(lines);
+    QList<Entry> kept;
+    for (const Entry &entry : entries) {
+        const Entry clean{withoutControls(entry.name), withoutControls(entry.address)};
+        if (!clean.address.isEmpty())
+            kept.append({clean.name.isEmpty() ? nameFromAddress(clean.address) : clean.name,
+                         clean.address});
+    }
+    return kept;
+}
+
+QList<Entry> resolved(QList<Entry> entries, const QString &folder)
+{
+    for (Entry &entry : entries) {
+        const QString &address = entry.address;
+        if (hasScheme(address) || isWindowsAbsolute(address) || QDir::isAbsolutePath(address))
+            continue;
+        // A list written on Windows separates folders by backslashes.
+        QString relative = address;
+        relative.replace(QLatin1Char('\\'), QLatin1Char('/'));
+        entry.address = QDir::cleanPath(QDir(folder).absoluteFilePath(relative));
+    }
+    return entries;
 }
 
 QString nameFromAddress(const QString &address)
 {
     const QUrl url(address);
     const bool hasScheme = url.isValid() && url.scheme().size() > 1;
-    const QString fileName = hasScheme ? url.fileName() : QFileInfo(address).fileName();
+    // A path of either system: its last part after a slash or a backslash.
+    const QString fileName = hasScheme ? url.fileName()
+                                       : address.mid(qMax(address.lastIndexOf(QLatin1Char('/')),
+                                                          address.lastIndexOf(QLatin1Char('\\'))) +
+                                                     1);
     const int dot = int(fileName.lastIndexOf(QLatin1Char('.')));
     const QString base = dot > 0 ? fileName.left(dot) : fileName;
     if (!base.isEmpty())
@@ -143,8 +195,9 @@ int importFile(const QString &path, int code, QString *error)
         *error = file.errorString();
         return -1;
     }
+    const QFileInfo info(path);
     const QList<LibraryRecord> records =
-        recordsFor(code, parse(bytes, QFileInfo(path).suffix()));
+        recordsFor(code, resolved(parse(bytes, info.suffix()), info.absolutePath()));
     if (!LibraryRecords::insertAll(LibraryDatabase::database(), records, error))
         return -1;
     return int(records.size());

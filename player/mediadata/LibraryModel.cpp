@@ -1,112 +1,36 @@
 #include "mediadata/LibraryModel.h"
 
+#include "mediadata/LibraryCategories.h"
 #include "mediadata/LibraryDatabase.h"
+#include "mediadata/LibraryPages.h"
 #include "mediadata/LibraryRecords.h"
 
 #include <QItemSelectionModel>
-#include <QSqlError>
-#include <QSqlQuery>
-#include <QSqlRecord>
+#include <QPointer>
 
 namespace {
-constexpr int CachedPages = 24;
 
-void bindAll(QSqlQuery &query, const QVariantList &values)
+// The request of a page, run on the library thread.
+LibraryService::Job pageJob(const LibraryStatement &statement, qint64 afterId)
 {
-    for (const QVariant &value : values)
-        query.addBindValue(value);
+    return [statement, afterId] {
+        LibraryReply reply;
+        // One row more than shown tells whether another page follows.
+        reply.ok = LibraryPages::read(statement, afterId, LibraryModel::PageSize + 1,
+                                      &reply.records, &reply.error);
+        reply.more = reply.records.size() > LibraryModel::PageSize;
+        if (reply.more)
+            reply.records.removeLast();
+        return reply;
+    };
 }
 
-// PostgreSQL's driver reads a forward-only result row by row from the server; read whole, it
-// arrives in one piece, which is many times quicker for the id list. SQLite is the other way
-// round: a scrollable result makes the driver copy every row.
-void chooseFetchMode(QSqlQuery &query)
-{
-    query.setForwardOnly(LibraryDatabase::engine() != LibraryDatabase::Engine::PostgreSql);
-}
-
-// Above this many candidates the index no longer pays: reading them costs more than
-// testing every record of the category.
-constexpr int MostIndexCandidates = 20000;
-
-// The full-text phrase that every record found by a search must hold: the longest run of the
-// search text without the pattern characters "%" and "_", when it is long enough for a
-// trigram index (three characters). Empty when the index cannot narrow the search.
-QString indexPhrase(const QString &searchText)
-{
-    QString longest;
-    QString run;
-    for (const QChar c : searchText + QLatin1Char('%')) {
-        if (c == QLatin1Char('%') || c == QLatin1Char('_')) {
-            if (run.size() > longest.size())
-                longest = run;
-            run.clear();
-        } else {
-            run += c;
-        }
-    }
-    if (longest.size() < 3)
-        return QString();
-    longest.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-    return QLatin1Char('"') + longest + QLatin1Char('"');
-}
-
-// Whether a search text can be looked for in the joined search text: its "%", "_" and line
-// feeds mean more than themselves to like or to the joined fields.
-bool isPlainText(const QString &searchText)
-{
-    return !searchText.isEmpty() && !searchText.contains(QLatin1Char('%')) &&
-           !searchText.contains(QLatin1Char('_')) && !searchText.contains(QLatin1Char('\n'));
-}
-
-// Whether a candidates statement finds few enough records for narrowing by it to pay.
-// Counting stops at the limit, so many candidates are told quickly.
-bool fewCandidates(const QString &candidates, const QString &value)
-{
-    QSqlQuery count(LibraryDatabase::database());
-    count.setForwardOnly(true);
-    count.prepare(QStringLiteral("select count(*) from (%1 limit %2) as c")
-                      .arg(candidates)
-                      .arg(MostIndexCandidates + 1));
-    count.addBindValue(value);
-    return count.exec() && count.next() && count.value(0).toInt() <= MostIndexCandidates;
-}
-
-// The ids statement for a category statement, in id order. The trigram index narrows the
-// records when the library has one and the search text allows, and the statement's own
-// conditions still decide; failing that, a plain text is looked for in the joined search
-// text, which holds it exactly when the conditions would find the record. Either way the
-// result is the same as reading every record of the category.
-QString idsStatement(const LibraryStatement &statement, QVariantList *values)
-{
-    *values = statement.values;
-    const QString phrase = indexPhrase(statement.searchText);
-    const QString matches =
-        QStringLiteral("select rowid from media_search where media_search match ?");
-    if (!phrase.isEmpty() && LibraryDatabase::hasSearchIndex() && fewCandidates(matches, phrase)) {
-        values->append(phrase);
-        return QStringLiteral("select id from (%1) as q where id in (%2) order by id")
-            .arg(statement.text, matches);
-    }
-    // PostgreSQL's trigram indexes serve the statement itself whenever the text is long
-    // enough for them.
-    const bool postgreSql = LibraryDatabase::engine() == LibraryDatabase::Engine::PostgreSql;
-    const QString holders =
-        postgreSql ? QStringLiteral("select id from media where strpos(search_body, lower(?)) > 0")
-                   : QStringLiteral("select id from media_text where instr(body, lower(?)) > 0");
-    if (isPlainText(statement.searchText) && !statement.source.isEmpty() &&
-        !(postgreSql && !phrase.isEmpty()) && LibraryDatabase::hasSearchText() &&
-        fewCandidates(holders, statement.searchText)) {
-        *values = {statement.searchText};
-        return QStringLiteral("select id from (%1) as q where id in (%2) order by id")
-            .arg(statement.source, holders);
-    }
-    return QStringLiteral("select id from (%1) as q order by id").arg(statement.text);
-}
 } // namespace
 
-LibraryModel::LibraryModel(QObject *parent)
-    : QAbstractTableModel(parent), m_selection(new QItemSelectionModel(this, this))
+LibraryModel::LibraryModel(LibraryService *service, QObject *parent)
+    : QAbstractTableModel(parent), m_service(service),
+      m_latest(std::make_shared<std::atomic<quint64>>(0)),
+      m_selection(new QItemSelectionModel(this, this))
 {
     connect(m_selection, &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex &current) {
@@ -114,104 +38,177 @@ LibraryModel::LibraryModel(QObject *parent)
                 if (!m_cursorMoving && current.isValid()) {
                     m_bof = false;
                     m_eof = false;
+                    m_movePending = false;
                 }
             });
+    // Another desktop changed the library: the view shown follows, unless one the user asked
+    // for is on its way anyway.
+    connect(m_service, &LibraryService::changedElsewhere, this, [this] {
+        if (!m_opening)
+            refresh();
+    });
 }
 
-bool LibraryModel::run(const LibraryStatement &statement, const QString &view, QString *error)
+void LibraryModel::open(int code, const QString &text)
 {
-    QVariantList values;
-    const QString idsText = idsStatement(statement, &values);
-    QSqlQuery query(LibraryDatabase::database());
-    chooseFetchMode(query);
-    if (!query.prepare(idsText)) {
-        *error = query.lastError().text();
-        return false;
-    }
-    bindAll(query, values);
-    if (!query.exec()) {
-        *error = query.lastError().text();
-        return false;
-    }
-    QList<qint64> ids;
-    if (query.size() > 0)
-        ids.reserve(query.size());
-    while (query.next())
-        ids.append(query.value(0).toLongLong());
-    if (query.lastError().isValid()) {
-        *error = query.lastError().text();
-        return false;
-    }
-
-    beginResetModel();
-    m_statement = statement;
-    m_view = view;
-    m_open = true;
-    m_ids = std::move(ids);
-    dropCache();
-    endResetModel();
-    First();
-    return true;
+    start(code, text, 0);
 }
 
-const QList<LibraryRecord> *LibraryModel::page(int number) const
+void LibraryModel::start(int code, const QString &text, qint64 keepCurrent)
 {
-    auto found = m_pages.constFind(number);
-    if (found != m_pages.constEnd()) {
-        m_pageUse.removeOne(number);
-        m_pageUse.append(number);
-        return &found.value();
-    }
-    const int first = number * PageSize;
-    const int last = qMin(int(m_ids.size()), first + PageSize) - 1;
-    if (first > last)
-        return nullptr;
+    const quint64 request = ++*m_latest;
+    const std::shared_ptr<std::atomic<quint64>> latest = m_latest;
+    m_opening = true;
+    m_service->submit(
+        this,
+        [code, text] {
+            // The statement depends on the engine, which the library thread knows.
+            const LibraryStatement statement =
+                LibraryStatements::category(code, text, LibraryDatabase::engine());
+            LibraryReply reply = pageJob(statement, 0)();
+            reply.statement = statement;
+            return reply;
+        },
+        [this, request, code, text, keepCurrent](const LibraryReply &reply) {
+            if (request != *m_latest)
+                return;
+            m_opening = false;
+            if (!reply.ok) {
+                emit failed(reply);
+                return;
+            }
+            beginResetModel();
+            m_statement = reply.statement;
+            m_view = LibraryCategories::tableFor(code);
+            m_code = code;
+            m_text = text;
+            m_open = true;
+            m_rows = reply.records;
+            m_more = reply.more;
+            m_fetching = false;
+            m_movePending = false;
+            m_count = m_more ? -1 : m_rows.size();
+            endResetModel();
+            First();
+            // A view shown again keeps its current record when it is still among the first rows.
+            const int kept = keepCurrent ? rowOf(keepCurrent) : -1;
+            if (kept > 0)
+                setCurrentRow(kept);
+            emit opened();
+            if (m_more)
+                requestCount();
+            else
+                emit counted(int(m_count));
+        },
+        [latest, request] { return request == *latest; });
+}
 
-    // The page is read through the statement itself, so a record that has left the view
-    // since the ids were read is not shown as if it still belonged to it.
-    QString placeholders;
-    for (int row = first; row <= last; ++row)
-        placeholders += row == first ? QStringLiteral("?") : QStringLiteral(", ?");
-    QSqlQuery query(LibraryDatabase::database());
-    query.setForwardOnly(true);
-    query.prepare(QStringLiteral("select * from (%1) as q where id in (%2)")
-                      .arg(m_statement.text, placeholders));
-    bindAll(query, m_statement.values);
-    for (int row = first; row <= last; ++row)
-        query.addBindValue(m_ids.at(row));
-    QHash<qint64, LibraryRecord> byId;
-    if (query.exec()) {
-        while (query.next()) {
-            LibraryRecord record = LibraryRecords::fromSqlRecord(query.record());
-            byId.insert(record.id, record);
+void LibraryModel::refresh()
+{
+    if (m_open)
+        start(m_code, m_text, currentRecord().id);
+}
+
+void LibraryModel::requestCount()
+{
+    const quint64 request = *m_latest;
+    const std::shared_ptr<std::atomic<quint64>> latest = m_latest;
+    const LibraryStatement statement = m_statement;
+    m_service->submit(
+        this,
+        [statement] {
+            LibraryReply reply;
+            reply.ok = LibraryPages::count(statement, &reply.count, &reply.error);
+            return reply;
+        },
+        [this, request](const LibraryReply &reply) {
+            if (request != *m_latest || !reply.ok)
+                return;
+            m_count = reply.count;
+            emit counted(int(m_count));
+        },
+        [latest, request] { return request == *latest; });
+}
+
+bool LibraryModel::canFetchMore(const QModelIndex &parent) const
+{
+    return !parent.isValid() && m_open && m_more;
+}
+
+void LibraryModel::fetchMore(const QModelIndex &parent)
+{
+    if (parent.isValid() || !m_more || m_fetching || m_rows.isEmpty())
+        return;
+    m_fetching = true;
+    const quint64 request = *m_latest;
+    const std::shared_ptr<std::atomic<quint64>> latest = m_latest;
+    m_service->submit(
+        this, pageJob(m_statement, m_rows.last().id),
+        [this, request](const LibraryReply &reply) {
+            if (request != *m_latest)
+                return;
+            m_fetching = false;
+            // A page that could not be read is asked for again at the next scroll.
+            if (reply.ok)
+                appendPage(reply);
+            else if (m_movePending) {
+                m_movePending = false;
+                emit moveDone();
+            }
+        },
+        [latest, request] { return request == *latest; });
+}
+
+void LibraryModel::appendPage(const LibraryReply &reply)
+{
+    m_more = reply.more;
+    if (!reply.records.isEmpty()) {
+        beginInsertRows(QModelIndex(), int(m_rows.size()), int(m_rows.size() + reply.records.size() - 1));
+        m_rows += reply.records;
+        endInsertRows();
+    }
+    if (!m_more && m_count < 0) {
+        m_count = m_rows.size();
+        emit counted(int(m_count));
+    }
+    if (m_movePending) {
+        m_movePending = false;
+        const int row = currentRow();
+        if (row + 1 < m_rows.size()) {
+            moveTo(row + 1);
+            m_bof = false;
+        } else {
+            m_eof = true;
         }
+        emit moveDone();
     }
-    // A page that could not be read shows empty rows; the next scroll over it tries again.
-    if (query.lastError().isValid())
-        return nullptr;
-
-    QList<LibraryRecord> records;
-    records.reserve(last - first + 1);
-    for (int row = first; row <= last; ++row)
-        records.append(byId.value(m_ids.at(row)));
-    if (m_pageUse.size() >= CachedPages)
-        m_pages.remove(m_pageUse.takeFirst());
-    m_pageUse.append(number);
-    return &m_pages.insert(number, records).value();
 }
 
-void LibraryModel::dropCache() const
+int LibraryModel::recordCount() const
 {
-    m_pages.clear();
-    m_pageUse.clear();
+    return m_count >= 0 ? int(m_count) : int(m_rows.size());
 }
 
 LibraryRecord LibraryModel::record(int row) const
 {
-    if (row < 0 || row >= m_ids.size())
-        return {};
-    const QList<LibraryRecord> *records = page(row / PageSize);
-    return records ? records->at(row % PageSize) : LibraryRecord();
+    return row < 0 || row >= m_rows.size() ? LibraryRecord() : m_rows.at(row);
+}
+
+void LibraryModel::readCurrent(QObject *context, std::function<void(const LibraryReply &)> done)
+{
+    const QString view = m_view;
+    const qint64 id = currentRecord().id;
+    m_service->submit(context,
+                      [view, id] {
+                          LibraryReply reply;
+                          LibraryRecord record;
+                          bool found = false;
+                          reply.ok = LibraryPages::readRecord(view, id, &record, &found, &reply.error);
+                          if (reply.ok && found)
+                              reply.records.append(record);
+                          return reply;
+                      },
+                      std::move(done));
 }
 
 int LibraryModel::currentRow() const
@@ -229,41 +226,52 @@ void LibraryModel::moveTo(int row)
         m_selection->setCurrentIndex(index(row, 0), QItemSelectionModel::ClearAndSelect |
                                                         QItemSelectionModel::Rows);
     m_cursorMoving = false;
+    // The pages after the cursor are read before a step reaches them.
+    if (row >= 0 && row + PageSize / 2 >= m_rows.size())
+        fetchMore(QModelIndex());
 }
 
 void LibraryModel::setCurrentRow(int row)
 {
-    if (row < 0 || row >= recordCount())
+    if (row < 0 || row >= m_rows.size())
         return;
     moveTo(row);
     m_bof = false;
     m_eof = false;
+    m_movePending = false;
 }
 
 void LibraryModel::First()
 {
-    moveTo(m_ids.isEmpty() ? -1 : 0);
+    m_movePending = false;
+    moveTo(m_rows.isEmpty() ? -1 : 0);
     m_bof = true;
-    m_eof = m_ids.isEmpty();
+    m_eof = m_rows.isEmpty();
 }
 
 void LibraryModel::Next()
 {
-    if (m_eof)
+    if (m_eof || m_movePending)
         return;
     const int row = currentRow();
-    if (row + 1 >= recordCount()) {
-        m_eof = true;
+    if (row + 1 < m_rows.size()) {
+        moveTo(row + 1);
+        m_bof = false;
         return;
     }
-    moveTo(row + 1);
-    m_bof = false;
+    if (m_more) {
+        m_movePending = true;
+        fetchMore(QModelIndex());
+        return;
+    }
+    m_eof = true;
 }
 
 void LibraryModel::Prior()
 {
     if (m_bof)
         return;
+    m_movePending = false;
     const int row = currentRow();
     if (row <= 0) {
         m_bof = true;
@@ -273,50 +281,111 @@ void LibraryModel::Prior()
     m_eof = false;
 }
 
-bool LibraryModel::postCurrent(const LibraryRecord &changed, QString *error)
+int LibraryModel::rowOf(qint64 id) const
 {
-    const int row = currentRow();
-    if (row < 0) {
-        *error = QStringLiteral("没有当前记录。");
-        return false;
-    }
-    LibraryRecord written = changed;
-    written.id = m_ids.at(row);
-    if (!LibraryRecords::update(LibraryDatabase::database(), m_view, written, error))
-        return false;
-    auto cached = m_pages.find(row / PageSize);
-    if (cached != m_pages.end())
-        (*cached)[row % PageSize] = written;
-    emit dataChanged(index(row, 0), index(row, columnCount() - 1));
-    return true;
+    for (int row = 0; row < m_rows.size(); ++row)
+        if (m_rows.at(row).id == id)
+            return row;
+    return -1;
 }
 
-bool LibraryModel::deleteCurrent(QString *error)
+void LibraryModel::replaceRow(qint64 id, const LibraryRecord &record)
 {
-    const int row = currentRow();
-    if (row < 0) {
-        *error = QStringLiteral("没有当前记录。");
-        return false;
-    }
-    if (!LibraryRecords::remove(LibraryDatabase::database(), m_view, m_ids.at(row), error))
-        return false;
-    beginRemoveRows(QModelIndex(), row, row);
-    m_ids.removeAt(row);
-    dropCache();
-    endRemoveRows();
-    if (m_ids.isEmpty()) {
-        First();
-    } else {
-        moveTo(qMin(row, recordCount() - 1));
-        m_bof = false;
-        m_eof = false;
-    }
-    return true;
+    const int row = rowOf(id);
+    if (row < 0)
+        return;
+    m_rows[row] = record;
+    emit dataChanged(index(row, 0), index(row, columnCount() - 1));
+}
+
+void LibraryModel::postCurrent(const LibraryRecord &shown, const LibraryRecord &changed,
+                               QObject *context, EditDone done)
+{
+    const QString view = m_view;
+    LibraryRecord written = changed;
+    written.id = shown.id;
+    m_service->submit(
+        context,
+        [view, shown, written] {
+            LibraryReply reply;
+            bool wasWritten = false;
+            reply.ok = LibraryRecords::update(LibraryDatabase::database(), view, shown, written,
+                                              &wasWritten, &reply.error);
+            reply.more = wasWritten;
+            if (reply.ok && !wasWritten) {
+                LibraryRecord now;
+                bool found = false;
+                reply.ok = LibraryPages::readRecord(view, shown.id, &now, &found, &reply.error);
+                if (found)
+                    reply.records.append(now);
+            }
+            return reply;
+        },
+        [this, written, done = std::move(done), guard = QPointer<LibraryModel>(this)](
+            const LibraryReply &reply) {
+            Edit edit;
+            edit.ok = reply.ok && reply.more;
+            edit.error = reply.error;
+            edit.alreadyReported = reply.alreadyReported;
+            if (reply.ok && !reply.more) {
+                edit.conflict = true;
+                edit.gone = reply.records.isEmpty();
+                edit.current = edit.gone ? LibraryRecord() : reply.records.first();
+            }
+            if (guard && edit.ok)
+                replaceRow(written.id, written);
+            else if (guard && edit.conflict && !edit.gone)
+                replaceRow(written.id, edit.current);
+            done(edit);
+        });
+}
+
+void LibraryModel::deleteCurrent(QObject *context, EditDone done)
+{
+    const QString view = m_view;
+    const qint64 id = currentRecord().id;
+    m_service->submit(
+        context,
+        [view, id] {
+            LibraryReply reply;
+            bool removed = false;
+            reply.ok = LibraryRecords::remove(LibraryDatabase::database(), view, id, &removed,
+                                              &reply.error);
+            reply.more = removed;
+            return reply;
+        },
+        [this, id, done = std::move(done), guard = QPointer<LibraryModel>(this)](
+            const LibraryReply &reply) {
+            Edit edit;
+            edit.ok = reply.ok && reply.more;
+            edit.conflict = reply.ok && !reply.more;
+            edit.gone = edit.conflict;
+            edit.error = reply.error;
+            edit.alreadyReported = reply.alreadyReported;
+            // Deleted here or already gone: the row goes either way.
+            const int row = guard && reply.ok ? rowOf(id) : -1;
+            if (row >= 0) {
+                const int current = currentRow();
+                beginRemoveRows(QModelIndex(), row, row);
+                m_rows.removeAt(row);
+                if (m_count > 0)
+                    --m_count;
+                endRemoveRows();
+                if (m_rows.isEmpty()) {
+                    First();
+                } else {
+                    moveTo(qMin(qMax(current, 0), int(m_rows.size()) - 1));
+                    m_bof = false;
+                    m_eof = false;
+                }
+            }
+            done(edit);
+        });
 }
 
 int LibraryModel::rowCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : recordCount();
+    return parent.isValid() ? 0 : int(m_rows.size());
 }
 
 int LibraryModel::columnCount(const QModelIndex &parent) const
@@ -326,8 +395,9 @@ int LibraryModel::columnCount(const QModelIndex &parent) const
 
 QVariant LibraryModel::data(const QModelIndex &index, int role) const
 {
-    if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::ToolTipRole))
+    if (!index.isValid() || index.row() >= m_rows.size() ||
+        (role != Qt::DisplayRole && role != Qt::ToolTipRole))
         return QVariant();
-    const LibraryRecord row = record(index.row());
+    const LibraryRecord &row = m_rows.at(index.row());
     return index.column() == 0 ? row.name : row.description;
 }

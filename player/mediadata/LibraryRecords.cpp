@@ -65,35 +65,47 @@ bool insertAll(QSqlDatabase db, const QList<LibraryRecord> &records, QString *er
     return true;
 }
 
-bool update(QSqlDatabase db, const QString &view, const LibraryRecord &record, QString *error)
+bool update(QSqlDatabase db, const QString &view, const LibraryRecord &shown,
+            const LibraryRecord &changed, bool *written, QString *error)
 {
+    // The table is written directly, so the driver's count of changed rows is true on both
+    // engines (SQLite does not count what a view's trigger changed); the view's condition and
+    // the shown values decide whether the record is still the one the user edited.
     QSqlQuery query(db);
-    query.prepare(QStringLiteral("update %1 set 名称 = ?, 地址 = ?, 国别 = ?, 说明 = ?, 类型 = ?, "
-                                 "内容 = ? where id = ?")
+    query.prepare(QStringLiteral("update media set 名称 = ?, 地址 = ?, 国别 = ?, 说明 = ?, 类型 = ?, "
+                                 "内容 = ? where id = ? and exists (select 1 from %1 where id = ?) "
+                                 "and 名称 = ? and 地址 = ? and 国别 = ? and 说明 = ? and 类型 = ? "
+                                 "and 内容 = ?")
                       .arg(view));
-    query.addBindValue(text(record.name));
-    query.addBindValue(text(record.address));
-    query.addBindValue(text(record.country));
-    query.addBindValue(text(record.description));
-    query.addBindValue(text(record.type));
-    query.addBindValue(text(record.content));
-    query.addBindValue(record.id);
+    for (const QString *value : {&changed.name, &changed.address, &changed.country,
+                                 &changed.description, &changed.type, &changed.content})
+        query.addBindValue(text(*value));
+    query.addBindValue(shown.id);
+    query.addBindValue(shown.id);
+    for (const QString *value : {&shown.name, &shown.address, &shown.country, &shown.description,
+                                 &shown.type, &shown.content})
+        query.addBindValue(text(*value));
     if (!query.exec()) {
         *error = query.lastError().text();
         return false;
     }
+    *written = query.numRowsAffected() > 0;
     return true;
 }
 
-bool remove(QSqlDatabase db, const QString &view, qint64 id, QString *error)
+bool remove(QSqlDatabase db, const QString &view, qint64 id, bool *removed, QString *error)
 {
     QSqlQuery query(db);
-    query.prepare(QStringLiteral("delete from %1 where id = ?").arg(view));
+    query.prepare(
+        QStringLiteral("delete from media where id = ? and exists (select 1 from %1 where id = ?)")
+            .arg(view));
+    query.addBindValue(id);
     query.addBindValue(id);
     if (!query.exec()) {
         *error = query.lastError().text();
         return false;
     }
+    *removed = query.numRowsAffected() > 0;
     return true;
 }
 

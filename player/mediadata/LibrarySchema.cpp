@@ -163,6 +163,119 @@ QStringList searchTextScript(Engine engine)
     };
 }
 
+// The longest searched text whose pieces SQLite's triggers list one by one; a record with more
+// is listed under the empty piece, so every short search still reads it.
+constexpr int LongestGramText = 4096;
+
+// The pieces of one record's searched text as the gram table holds them: each character
+// outside ASCII and each pair of neighbours with one such character, lower-cased as the
+// search compares them. A search of one or two characters among them reads only the records
+// listed under its text, which keeps it quick in a million records; a text of ASCII letters
+// only is found in most records of a category anyway, so reading the category finds its first
+// rows as soon, and the table stays a few times smaller than one listing every letter.
+QString sqliteGramRows(const QString &record)
+{
+    const QString body = QStringLiteral("select %1 as id, %2 as body")
+                             .arg(record.isEmpty() ? QStringLiteral("id") : record + QStringLiteral(".id"),
+                                  searchTextBody(record));
+    const QString from = record.isEmpty() ? QStringLiteral(" from media") : QString();
+    return QStringLiteral(
+               "select substr(b.body, p.n, 1), b.id from (%1%2) as b join media_gram_position as p "
+               "on p.n <= length(b.body) where unicode(substr(b.body, p.n, 1)) > 127 "
+               "union all "
+               "select substr(b.body, p.n, 2), b.id from (%1%2) as b join media_gram_position as p "
+               "on p.n < length(b.body) where (unicode(substr(b.body, p.n, 1)) > 127 or "
+               "unicode(substr(b.body, p.n + 1, 1)) > 127) and instr(substr(b.body, p.n, 2), char(10)) = 0 "
+               "union all "
+               "select '', b.id from (%1%2) as b where length(b.body) > %3")
+        .arg(body, from)
+        .arg(LongestGramText);
+}
+
+QStringList gramTableScript(Engine engine)
+{
+    if (engine == Engine::PostgreSql) {
+        const QString body = QStringLiteral("lower(new.名称 || E'\\n' || new.国别 || E'\\n' || "
+                                            "new.地址 || E'\\n' || new.说明)");
+        return {
+            QStringLiteral("create table media_gram (gram text not null, id integer not null, "
+                           "primary key (gram, id))"),
+            QStringLiteral(
+                "create function media_gram_pieces(body text) returns setof text language sql "
+                "immutable as $$ select distinct piece from ("
+                "select substr(body, n, 1) as piece from generate_series(1, length(body)) as n "
+                "union all select substr(body, n, 2) from generate_series(1, length(body) - 1) as n"
+                ") as pieces where octet_length(piece) > char_length(piece) "
+                "and strpos(piece, E'\\n') = 0 $$"),
+            QStringLiteral("create function media_gram_keep() returns trigger language plpgsql as $$ "
+                           "begin "
+                           "if tg_op <> 'INSERT' then delete from media_gram where id = old.id; end if; "
+                           "if tg_op <> 'DELETE' then insert into media_gram (gram, id) "
+                           "select piece, new.id from media_gram_pieces(%1) as piece; end if; "
+                           "return null; end $$")
+                .arg(body),
+            QStringLiteral("insert into media_gram (gram, id) select piece, id from media, "
+                           "media_gram_pieces(lower(名称 || E'\\n' || 国别 || E'\\n' || 地址 || "
+                           "E'\\n' || 说明)) as piece"),
+            QStringLiteral("create trigger media_gram_keep after insert or update or delete on media "
+                           "for each row execute function media_gram_keep()"),
+        };
+    }
+    const QString drop = QStringLiteral("delete from media_gram where id = old.id;");
+    const QString add = QStringLiteral("insert or ignore into media_gram (gram, id) %1;")
+                            .arg(sqliteGramRows(QStringLiteral("new")));
+    return {
+        QStringLiteral("create table media_gram_position (n integer primary key)"),
+        QStringLiteral("insert into media_gram_position (n) with recursive c(n) as (select 1 union "
+                       "all select n + 1 from c where n < %1) select n from c")
+            .arg(LongestGramText),
+        QStringLiteral("create table media_gram (gram text not null, id integer not null, "
+                       "primary key (gram, id)) without rowid"),
+        QStringLiteral("insert or ignore into media_gram (gram, id) %1").arg(sqliteGramRows(QString())),
+        QStringLiteral("create trigger media_gram_insert after insert on media begin %1 end").arg(add),
+        QStringLiteral("create trigger media_gram_delete after delete on media begin %1 end").arg(drop),
+        QStringLiteral("create trigger media_gram_update after update on media begin %1 %2 end")
+            .arg(drop, add),
+    };
+}
+
+// A library made before the gram table existed gets it at its next opening; without the
+// right to change the library it stays as it is and short searches read the category.
+void addGramTable(QSqlDatabase db, Engine engine)
+{
+    if (LibrarySchema::hasGramTable(db, engine))
+        return;
+    QSqlQuery query(db);
+    query.exec(QStringLiteral("savepoint gram_table"));
+    const bool ok = runAll(db, gramTableScript(engine), nullptr);
+    query.exec(ok ? QStringLiteral("release savepoint gram_table")
+                  : QStringLiteral("rollback to savepoint gram_table"));
+}
+
+// PostgreSQL tells every desktop that listens on the library's channel when a transaction
+// changed the records (once per transaction, however many records), so their views follow.
+QStringList changeNoticeScript()
+{
+    return {
+        QStringLiteral("create function media_notify() returns trigger language plpgsql as $$ "
+                       "begin perform pg_notify('velmaris_library', ''); return null; end $$"),
+        QStringLiteral("create trigger media_notify after insert or update or delete on media "
+                       "for each statement execute function media_notify()"),
+    };
+}
+
+void addChangeNotice(QSqlDatabase db)
+{
+    QSqlQuery query(db);
+    if (query.exec(QStringLiteral("select count(*) from pg_trigger where tgname = 'media_notify'")) &&
+        query.next() && query.value(0).toInt() > 0)
+        return;
+    query.exec(QStringLiteral("savepoint change_notice"));
+    const bool ok = runAll(db, changeNoticeScript(), nullptr);
+    query.exec(ok ? QStringLiteral("release savepoint change_notice")
+                  : QStringLiteral("rollback to savepoint change_notice"));
+}
+
 // A library made before the search text existed gets it at its next opening. Without the
 // right to change the table (a shared read-only file, a user who does not own the table) it
 // stays as it is and searches the records.
@@ -205,6 +318,16 @@ bool hasSearchText(QSqlDatabase db, Engine engine)
                    : QStringLiteral("select count(*) from information_schema.columns where "
                                     "table_schema = current_schema() and table_name = 'media' "
                                     "and column_name = 'search_body'"));
+    return query.next() && query.value(0).toInt() > 0;
+}
+
+bool hasGramTable(QSqlDatabase db, Engine engine)
+{
+    QSqlQuery query(db);
+    query.exec(engine == Engine::Sqlite
+                   ? QStringLiteral("select count(*) from sqlite_master where name = 'media_gram'")
+                   : QStringLiteral("select count(*) from information_schema.tables where "
+                                    "table_schema = current_schema() and table_name = 'media_gram'"));
     return query.next() && query.value(0).toInt() > 0;
 }
 
@@ -253,6 +376,9 @@ QStringList creationScript(Engine engine)
     if (engine == Engine::Sqlite && hasTrigramIndex())
         script << searchIndexScript();
     script << searchTextScript(engine);
+    script << gramTableScript(engine);
+    if (engine == Engine::PostgreSql)
+        script << changeNoticeScript();
     script << QStringLiteral("insert into library_version (version) values (%1)").arg(Version);
     return script;
 }
@@ -278,8 +404,12 @@ bool ensure(QSqlDatabase db, Engine engine, QString *error)
             addTrigramIndexes(db);
     }
     // Versions 1 and up to the current one would be migrated here, step by step.
-    if (ok && version > 0)
+    if (ok && version > 0) {
         addSearchText(db, engine);
+        addGramTable(db, engine);
+        if (engine == Engine::PostgreSql)
+            addChangeNotice(db);
+    }
     if (ok) {
         QSqlQuery commit(db);
         ok = commit.exec(QStringLiteral("commit"));

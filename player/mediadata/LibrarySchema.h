@@ -23,6 +23,10 @@ bool hasTrigramIndex();
 // table "media_text" (id, body) on SQLite, the column "search_body" of "media" on PostgreSQL.
 bool hasSearchText(QSqlDatabase db, LibrarySettings::Engine engine);
 
+// Whether the library has the table "media_gram" (gram, id): the one- and two-character
+// pieces of each record's searched text that hold a character outside ASCII, kept by triggers.
+bool hasGramTable(QSqlDatabase db, LibrarySettings::Engine engine);
+
 // The statements that create the schema on an empty database, in order.
 QStringList creationScript(LibrarySettings::Engine engine);
 

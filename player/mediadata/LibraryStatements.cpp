@@ -13,6 +13,13 @@ LibraryStatement category(int code, const QString &text, LibrarySettings::Engine
     statement.text = QStringLiteral("select * from ") + table;
     if (text.isEmpty())
         return statement;
+    // No record holds a NUL (imports and edits never store one, and PostgreSQL cannot), but
+    // SQLite's like would stop reading the pattern at it and find records holding only what
+    // comes before: such a search finds nothing, as reading every record would.
+    if (text.contains(QChar(0))) {
+        statement.text += QStringLiteral(" where 1 = 0");
+        return statement;
+    }
     // ilike costs a case folding of every value it tests, many times the plain comparison
     // under a server's UTF-8 locale; for a text without letters that have a case (Chinese,
     // digits) like finds exactly the same records, so it is used instead.

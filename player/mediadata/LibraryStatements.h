@@ -33,6 +33,7 @@ namespace LibraryStatements {
 // The search ignores letter case on both engines: SQLite's like does, PostgreSQL's ilike
 // does (plain like there when the text has no letters with a case), and "escape ''" there
 // keeps a backslash an ordinary character as it is in SQLite.
+// A text holding a NUL finds nothing (" where 1 = 0").
 // Empty for a code that names no view.
 LibraryStatement category(int code, const QString &text, LibrarySettings::Engine engine);
 

@@ -177,7 +177,9 @@ private:
 // Reads one chunk; the text ends at a zero byte, as it always has for these files.
 bool readChunk(QIODevice &device, QByteArray *chunk, bool *ended)
 {
-    *chunk = device.read(ChunkSize);
+    // A small list takes a buffer of its size, not a megabyte.
+    const qint64 available = device.bytesAvailable();
+    *chunk = device.read(available > 0 ? std::min(available, ChunkSize) : ChunkSize);
     if (chunk->isEmpty())
         return false;
     const qsizetype zero = chunk->indexOf('\0');

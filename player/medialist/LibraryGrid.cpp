@@ -43,9 +43,12 @@ void LibraryGrid::deleteCurrentRecord()
     const QString caption = QCoreApplication::applicationName();
     if (!Dialogs::askOkCancel(this, caption, QStringLiteral("删除这条记录吗？")))
         return;
-    QString error;
-    if (!m_model->deleteCurrent(&error))
-        Dialogs::error(this, caption, error);
+    m_model->deleteCurrent(this, [this, caption](const LibraryModel::Edit &result) {
+        if (result.conflict)
+            Dialogs::information(this, caption, QStringLiteral("该记录已被修改或删除"));
+        else if (!result.ok && !result.alreadyReported)
+            Dialogs::error(this, caption, result.error);
+    });
 }
 
 void LibraryGrid::keyPressEvent(QKeyEvent *event)

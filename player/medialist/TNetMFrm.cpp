@@ -6,6 +6,7 @@
 #include "ui_TNetMFrm.h"
 
 #include <QCoreApplication>
+#include <QPointer>
 #include <QRadioButton>
 
 namespace {
@@ -145,30 +146,68 @@ LibraryRecord TNetMFrm::record() const
 
 void TNetMFrm::accept()
 {
-    QString error;
-    if (m_poster && !m_poster(record(), &error)) {
-        Dialogs::error(this, QCoreApplication::applicationName(), error);
+    if (!m_poster) {
+        QDialog::accept();
         return;
     }
-    QDialog::accept();
+    if (m_posting)
+        return;
+    m_posting = true;
+    ui->BitBtn1->setEnabled(false);
+    QPointer<TNetMFrm> window(this);
+    m_poster(m_record, record(), [window](const LibraryModel::Edit &result) {
+        if (window)
+            window->posted(result);
+    });
+}
+
+void TNetMFrm::posted(const LibraryModel::Edit &result)
+{
+    m_posting = false;
+    ui->BitBtn1->setEnabled(true);
+    const QString caption = QCoreApplication::applicationName();
+    if (result.ok) {
+        QDialog::accept();
+    } else if (result.conflict) {
+        Dialogs::information(this, caption, QStringLiteral("该记录已被修改或删除"));
+        if (result.gone)
+            reject();
+        else
+            setRecord(result.current);
+    } else if (!result.alreadyReported) {
+        Dialogs::error(this, caption, result.error);
+    }
 }
 
 void TNetMFrm::editCurrentRecord(QWidget *owner, LibraryModel &query, int listMode)
 {
-    TNetMFrm window(owner);
-    if (!window.setCategory(listMode)) {
-        Dialogs::information(owner, QCoreApplication::applicationName(),
-                             QString::number(listMode) + QStringLiteral("无法定位到数据库！"));
+    const QString caption = QCoreApplication::applicationName();
+    if (!LibraryCategories::isLibraryCode(listMode)) {
+        Dialogs::information(owner, caption, QString::number(listMode) + QStringLiteral("无法定位到数据库！"));
         return;
     }
     if (query.currentRow() < 0) {
         // Nothing to put into editing: the data source refuses, as for any other record.
-        Dialogs::error(owner, QCoreApplication::applicationName(), QStringLiteral("没有可编辑的记录。"));
+        Dialogs::error(owner, caption, QStringLiteral("没有可编辑的记录。"));
         return;
     }
-    window.setRecord(query.currentRecord());
-    window.setPoster([&query](const LibraryRecord &record, QString *error) {
-        return query.postCurrent(record, error);
+    query.readCurrent(&query, [owner, &query, listMode, caption](const LibraryReply &reply) {
+        if (!reply.ok) {
+            if (!reply.alreadyReported)
+                Dialogs::error(owner, caption, reply.error);
+            return;
+        }
+        if (reply.records.isEmpty()) {
+            Dialogs::information(owner, caption, QStringLiteral("该记录已被修改或删除"));
+            return;
+        }
+        TNetMFrm window(owner);
+        window.setCategory(listMode);
+        window.setRecord(reply.records.first());
+        window.setPoster([&query, &window](const LibraryRecord &shown, const LibraryRecord &changed,
+                                           LibraryModel::EditDone done) {
+            query.postCurrent(shown, changed, &window, std::move(done));
+        });
+        Dialogs::provider().execDialog(&window);
     });
-    Dialogs::provider().execDialog(&window);
 }

@@ -11,6 +11,8 @@
 
 class LibraryGrid;
 class LibraryModel;
+class LibraryService;
+struct LibraryReply;
 class MainWindowInterface;
 class PlaybackController;
 class PlayList;
@@ -71,7 +73,7 @@ public:
     void setSongTextShown(bool shown) override { SongTextShown = shown; }
     void playCurrentFavourite() override { ListBox1DblClick(); }
     LibraryModel *libraryQuery() const override { return m_library; }
-    void playCurrentRecord() override { DBGrid1DblClick(); }
+    void playCurrentRecord() override;
     void showPlayListView() override;
     void setFramed(bool framed) override;
 
@@ -124,9 +126,10 @@ public:
     static QString favouritesFile();
 
     // The network media library's views: the grid DBGrid1 shows the query of a category.
-    // QueryLibrary runs a category's statement (with a search text: its search) and returns
-    // the record count, or -1 when the library could not be read (reported).
-    int QueryLibrary(int code, const QString &text);
+    // QueryLibrary starts a category's statement (with a search text: its search) on the
+    // library's thread; the grid shows its first rows when they come, a search that finds
+    // nothing says so, and a failure is reported while the rows shown stay.
+    void QueryLibrary(int code, const QString &text);
     void DBGrid1DblClick();
     void PopupMenu2Popup();
     void N14Click();
@@ -166,8 +169,11 @@ private:
     void connectCommands();
     void rewireViewButtons();
     void setUpLibrary();
-    // The library part of SwitchListMode; false (reported, nothing changed) on failure.
-    bool showLibraryView(int mode, const QString &title);
+    // The library part of SwitchListMode: the view changes when its first rows come; on
+    // failure it is reported and the view shown stays, its tree node included.
+    void showLibraryView(int mode, const QString &title);
+    void libraryOpened();
+    void libraryFailed(const LibraryReply &reply);
     void selectPlayListNode();
     void runFavouriteAdd();
 
@@ -204,8 +210,20 @@ private:
     QMenu *m_popupMenu1 = nullptr;
     QMenu *m_popupMenu2 = nullptr;
     QAction *m_importList = nullptr;
+    LibraryService *m_libraryService = nullptr;
     LibraryModel *m_library = nullptr;
     LibraryGrid *m_grid = nullptr;
+    // What the statement on its way to the grid is for: showing a view (of a tree node), a
+    // search, or a view shown again.
+    struct LibraryRequest
+    {
+        enum Kind { None, View, Search } kind = None;
+        int mode = 0;
+        QString title;
+        QTreeWidgetItem *node = nullptr;
+    };
+    LibraryRequest m_libraryRequest;
+    bool m_playWhenMoved = false;
     // The tree node of the view shown, taken back when a library view cannot be shown.
     QTreeWidgetItem *m_shownNode = nullptr;
     QMetaObject::Connection m_toolButton5Click;

@@ -12,15 +12,23 @@
 #include "mediadata/LibraryDatabase.h"
 #include "mediadata/LibraryImport.h"
 #include "mediadata/LibraryModel.h"
-#include "mediadata/LibraryStatements.h"
+#include "mediadata/LibraryService.h"
 #include "ui_TlstFrm.h"
 
-#include <QCoreApplication>
 #include <QMenu>
+
+#include <utility>
 
 void TlstFrm::setUpLibrary()
 {
-    m_library = new LibraryModel(this);
+    m_libraryService = new LibraryService(this);
+    m_library = new LibraryModel(m_libraryService, this);
+    connect(m_library, &LibraryModel::opened, this, &TlstFrm::libraryOpened);
+    connect(m_library, &LibraryModel::failed, this, &TlstFrm::libraryFailed);
+    connect(m_library, &LibraryModel::moveDone, this, [this] {
+        if (std::exchange(m_playWhenMoved, false))
+            DBGrid1DblClick();
+    });
     m_grid = new LibraryGrid(ui->Panel1);
     m_grid->setLibraryModel(m_library);
     m_grid->setAccessibleName(QStringLiteral("网络媒体库"));
@@ -71,42 +79,72 @@ QMenu *TlstFrm::PopupMenu2() const
     return m_popupMenu2;
 }
 
-bool TlstFrm::showLibraryView(int mode, const QString &title)
+void TlstFrm::showLibraryView(int mode, const QString &title)
 {
-    QString error;
-    if (!LibraryDatabase::ensureOpen(&error)) {
-        showError(error);
-        return false;
+    if (LibraryCategories::tableFor(mode).isEmpty()) {
+        showMessage(QString::number(mode) + QStringLiteral("无此号！"));
+        ui->TreeView1->setCurrentItem(m_shownNode);
+        return;
     }
-    QCoreApplication::processEvents();
-    if (QueryLibrary(mode, QString()) < 0)
-        return false;
-    ui->ListBox1->hide();
-    ui->ValueListEditor1->hide();
-    ui->ToolButton1->hide();
-    ui->ToolButton2->hide();
-    m_grid->show();
-    m_titleStrip->setText(LibraryViewTexts::title(title));
-    return true;
+    m_libraryRequest = {LibraryRequest::View, mode, title, ui->TreeView1->currentItem()};
+    m_library->open(mode, QString());
 }
 
-int TlstFrm::QueryLibrary(int code, const QString &text)
+void TlstFrm::libraryOpened()
+{
+    const LibraryRequest request = std::exchange(m_libraryRequest, {});
+    switch (request.kind) {
+    case LibraryRequest::View:
+        ui->ListBox1->hide();
+        ui->ValueListEditor1->hide();
+        ui->ToolButton1->hide();
+        ui->ToolButton2->hide();
+        m_grid->show();
+        m_titleStrip->setText(LibraryViewTexts::title(request.title));
+        setWindowTitle(titleText() + captionPadding());
+        ListMode = request.mode;
+        m_shownNode = request.node;
+        rewireViewButtons();
+        break;
+    case LibraryRequest::Search:
+        if (m_library->recordCount() == 0)
+            showMessage(QStringLiteral("Sorry,没有找到您要的东西!"));
+        break;
+    case LibraryRequest::None:
+        break;
+    }
+}
+
+void TlstFrm::libraryFailed(const LibraryReply &reply)
+{
+    const LibraryRequest request = std::exchange(m_libraryRequest, {});
+    // An outage is told once; the view shown stays, its tree node included.
+    if (!reply.alreadyReported)
+        showError(reply.error);
+    if (request.kind == LibraryRequest::View && ui->TreeView1->currentItem() == request.node)
+        ui->TreeView1->setCurrentItem(m_shownNode);
+}
+
+void TlstFrm::QueryLibrary(int code, const QString &text)
 {
     if (code == 0)
-        return 0;
-    const QString table = LibraryCategories::tableFor(code);
-    if (table.isEmpty()) {
+        return;
+    if (LibraryCategories::tableFor(code).isEmpty()) {
         showMessage(QString::number(ListMode) + QStringLiteral("无此号！"));
-        return 0;
+        return;
     }
-    QString error;
-    if (!LibraryDatabase::ensureOpen(&error) ||
-        !m_library->run(LibraryStatements::category(code, text, LibraryDatabase::engine()), table,
-                        &error)) {
-        showError(error);
-        return -1;
-    }
-    return m_library->recordCount();
+    m_libraryRequest = {text.isEmpty() ? LibraryRequest::None : LibraryRequest::Search, code,
+                        QString(), nullptr};
+    m_library->open(code, text);
+}
+
+void TlstFrm::playCurrentRecord()
+{
+    // A step past the rows read so far plays once its page has come.
+    if (m_library->isMovePending())
+        m_playWhenMoved = true;
+    else
+        DBGrid1DblClick();
 }
 
 void TlstFrm::DBGrid1DblClick()
@@ -155,8 +193,7 @@ void TlstFrm::N16Click()
     const QString text = search.address();
     if (text.isEmpty())
         return;
-    if (QueryLibrary(ListMode, text) == 0)
-        showMessage(QStringLiteral("Sorry,没有找到您要的东西!"));
+    QueryLibrary(ListMode, text);
 }
 
 void TlstFrm::N17Click()
@@ -173,13 +210,25 @@ void TlstFrm::ImportListClick()
         QStringLiteral("媒体列表(*.m3u;*.m3u8;*.pls)|*.m3u;*.m3u8;*.pls|所有文件(*.*)|*"));
     if (files.isEmpty())
         return;
-    QString error;
-    const int added = LibraryImport::importFile(files.first(), ListMode, &error);
-    if (added < 0) {
-        showError(error);
-        return;
-    }
-    // Shown again from the start, so the new records appear at the end of the category.
-    QueryLibrary(ListMode, QString());
-    showMessage(QStringLiteral("已导入%1个媒体。").arg(added));
+    const QString path = files.first();
+    const int code = ListMode;
+    m_libraryService->submit(
+        this,
+        [path, code] {
+            LibraryReply reply;
+            reply.count = LibraryImport::importFile(path, code, &reply.error);
+            reply.ok = reply.count >= 0;
+            return reply;
+        },
+        [this, code](const LibraryReply &reply) {
+            if (!reply.ok) {
+                if (!reply.alreadyReported)
+                    showError(reply.error);
+                return;
+            }
+            // Shown again from the start, so the new records appear at the end of the category.
+            if (ListMode == code)
+                QueryLibrary(code, QString());
+            showMessage(QStringLiteral("已导入%1个媒体。").arg(reply.count));
+        });
 }

@@ -56,20 +56,14 @@ void TlstFrm::TreeView1Click()
 void TlstFrm::SwitchListMode(int mode, const QString &title)
 {
     if (mode >= 2) {
-        // A library that cannot be reached, or a statement that fails, has been reported;
-        // the window keeps the view it had, its tree node included.
-        if (!showLibraryView(mode, title)) {
-            ui->TreeView1->setCurrentItem(m_shownNode);
-            return;
-        }
-        setWindowTitle(titleText() + captionPadding());
-        ListMode = mode;
-        m_shownNode = ui->TreeView1->currentItem();
-        rewireViewButtons();
+        // The view changes when the library's first rows come (libraryOpened).
+        showLibraryView(mode, title);
         return;
     }
     if (mode != 0 && mode != 1)
         return;
+    // A library view still on its way is not shown over this one.
+    m_libraryRequest = {};
     m_grid->hide();
     ui->ToolButton1->show();
     ui->ToolButton2->show();

@@ -11,7 +11,6 @@
 #include "WmpEngine.h"
 #include "mediadata/PlayList.h"
 
-#include <QCoreApplication>
 #include <QItemSelectionModel>
 #include <QTimer>
 
@@ -85,13 +84,11 @@ void PlaybackController::showError(const QString &text) const
 
 bool PlaybackController::PlayMedia(const QString &path, const QString &title)
 {
+    // Nothing in here waits for the medium: the engine opens it on its own and reports how
+    // that went as events, which the message loop delivers once this command is over. So a
+    // click, a key or a timer tick never runs in the middle of a start, and the outcome of a
+    // medium already replaced is dropped by the engine that knows its requests.
     TdisplayFrm *video = m_display;
-    const quint64 generation = ++m_playGeneration;
-    // The waiting events run twice below, so a click, a key or a timer may start another
-    // medium in the middle of this start (a double click in the list, next, a menu entry).
-    // That newer start has finished by the time the events return: it wins, and this one
-    // returns leaving everything as that one made it.
-    auto overtaken = [this, generation] { return generation != m_playGeneration; };
     const int oldKind = m_state.EngineKind;
     if (m_lists)
         m_lists->setPlaySource(m_lists->listMode());
@@ -99,9 +96,6 @@ bool PlaybackController::PlayMedia(const QString &path, const QString &title)
     video->setWindowTitle(shownTitle + QString(48, QLatin1Char(' ')));
     if (!video->CurrentFile.isEmpty() && oldKind != ekNone)
         StopPlayback();
-    QCoreApplication::processEvents();
-    if (overtaken())
-        return false;
 
     emit mediumOpening(shownTitle);
 
@@ -119,9 +113,6 @@ bool PlaybackController::PlayMedia(const QString &path, const QString &title)
         accepted = PlayWithWmp(path);
         break;
     }
-    QCoreApplication::processEvents();
-    if (overtaken())
-        return false;
 
     if (!accepted) {
         video->hide();
@@ -144,24 +135,7 @@ bool PlaybackController::PlayMedia(const QString &path, const QString &title)
     }
     m_state.Stopped = false;
     m_state.UserStopped = false;
-    // A medium that fails at once (a missing file) reports it while Stopped still holds the
-    // advance back, and no later event follows; the advance that started it also stops its
-    // timer after this returns. The report is taken again once that command is over.
-    QMetaObject::invokeMethod(
-        this, [this, generation] { takeEarlyFailure(generation); }, Qt::QueuedConnection);
     return true;
-}
-
-// Without this the status keeps the engine's bare "就绪" and the list stalls on the entry.
-void PlaybackController::takeEarlyFailure(quint64 generation)
-{
-    WmpEngine *wmp = m_display->Velmaris1;
-    if (generation != m_playGeneration || m_state.Stopped || m_state.EngineKind != ekWmp || !wmp)
-        return;
-    if (wmp->playState() == WmpEngine::psReady && wmp->openState() == WmpEngine::osNoMedia) {
-        m_display->Velmaris1StatusChange();
-        m_display->Velmaris1PlayStateChange(wmp->playState());
-    }
 }
 
 namespace {
@@ -304,6 +278,57 @@ void PlaybackController::SetMciSpeed(int thousandths)
     const QString error = engine->setSpeed(thousandths);
     if (!error.isEmpty())
         showError(error);
+}
+
+const QString PlaybackController::NoMciDeviceText = QStringLiteral("设备未打开。");
+
+bool PlaybackController::AnyEnginePlaying() const
+{
+    const TdisplayFrm *video = m_display;
+    if (!video)
+        return false;
+    return (video->Velmaris1 && video->Velmaris1->playState() == WmpEngine::psPlaying) ||
+           (video->RealPlayer1 && video->RealPlayer1->GetPlayState() == RealEngine::stPlaying) ||
+           (video->MediaPlayer1 && video->MediaPlayer1->Mode() == MciEngine::mpPlaying);
+}
+
+bool PlaybackController::DiscScanSeesPlayback() const
+{
+    const TdisplayFrm *video = m_display;
+    if (!video)
+        return false;
+    return (video->Velmaris1 && video->Velmaris1->playState() != WmpEngine::psStopped) ||
+           (video->MediaPlayer1 && video->MediaPlayer1->Mode() == MciEngine::mpPlaying) ||
+           (video->RealPlayer1 && video->RealPlayer1->GetPlayState() == RealEngine::stPlaying);
+}
+
+void PlaybackController::setWmpBalance(int balance)
+{
+    if (m_display && m_display->Velmaris1)
+        m_display->Velmaris1->settings().setBalance(balance);
+}
+
+double PlaybackController::wmpRate() const
+{
+    return m_display && m_display->Velmaris1 ? m_display->Velmaris1->settings().rate() : 1.0;
+}
+
+void PlaybackController::setWmpRate(double rate)
+{
+    if (m_display && m_display->Velmaris1)
+        m_display->Velmaris1->settings().setRate(rate);
+}
+
+QString PlaybackController::mciSetAudio(int request, int value)
+{
+    MciEngine *engine = m_display ? m_display->MediaPlayer1 : nullptr;
+    return engine ? engine->setAudio(request, value) : NoMciDeviceText;
+}
+
+QString PlaybackController::mciSetSpeed(int thousandths)
+{
+    MciEngine *engine = m_display ? m_display->MediaPlayer1 : nullptr;
+    return engine ? engine->setSpeed(thousandths) : NoMciDeviceText;
 }
 
 void PlaybackController::N24Click()

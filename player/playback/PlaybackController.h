@@ -99,6 +99,25 @@ public:
     // Runs a set-speed command on the MCI engine; a refusal shows the device's error text.
     void SetMciSpeed(int thousandths);
 
+    // What the windows ask of the engines, answered here for all three so that no window
+    // needs to know them.
+    // Some engine that exists is in its playing state, whichever holds the current medium.
+    bool AnyEnginePlaying() const;
+    // Something counts as playing for the disc scan, which then asks before it plays a new
+    // disc: the media-player engine in any state but stopped (paused included), the other
+    // two only while they play.
+    bool DiscScanSeesPlayback() const;
+    // The media-player engine's balance (-100 left .. 100 right) and rate; nothing (rate 1)
+    // before that engine exists.
+    void setWmpBalance(int balance);
+    double wmpRate() const;
+    void setWmpRate(double rate);
+    // Commands to the MCI device: its error text, empty when it took the command, and
+    // NoMciDeviceText while no MCI engine exists.
+    QString mciSetAudio(int request, int value);
+    QString mciSetSpeed(int thousandths);
+    static const QString NoMciDeviceText; // "设备未打开。"
+
     // Shows a status text (the video window's engine events report through here).
     void showStatus(const QString &text) { emit statusTextChanged(text); }
 
@@ -136,13 +155,9 @@ signals:
 private:
     void showError(const QString &text) const;
     void readPositionAndLength(qint64 *position, qint64 *length, QString *timeText) const;
-    void takeEarlyFailure(quint64 generation);
 
     PlaybackState &m_state;
     QWidget *m_dialogParent;
-    // Counts the starts of PlayMedia: a start that lets events run can tell when a newer one
-    // began meanwhile.
-    quint64 m_playGeneration = 0;
     // Set while the poll moves the position bar: its moves are not the user's seeks.
     bool m_showingPosition = false;
     TdisplayFrm *m_display = nullptr;

@@ -49,18 +49,32 @@ QStringList DiscHandling::GetCdDrives()
 
 void DiscHandling::SpeedButton4Click()
 {
-    // The read below lets events in; a second click meanwhile must not start another one.
+    playDisc([this] { emit discPlayDone(); });
+}
+
+void DiscHandling::playDisc(const std::function<void()> &then)
+{
+    // A second click while the drives are read is not taken.
     if (m_playingDisc)
         return;
     m_playingDisc = true;
     m_host.clearPlayMenus(true);
 
-    MediaSearch walk = m_search;
-    walk.AddGroupedPlayMenuItem = nullptr;
-    DiscFind find;
-    OffThread::run([&] { find = FindDiscMedia(walk, DiscSnapshot::take(m_drives)); });
-    m_playingDisc = false;
+    auto walk = std::make_shared<MediaSearch>(m_search);
+    walk->AddGroupedPlayMenuItem = nullptr;
+    auto find = std::make_shared<DiscFind>();
+    CdDriveAccess *access = &m_drives;
+    track(OffThread::start(
+        [walk, find, access] { *find = FindDiscMedia(*walk, DiscSnapshot::take(*access)); }, this,
+        [this, find, then] {
+            m_playingDisc = false;
+            discRead(*find);
+            then();
+        }));
+}
 
+void DiscHandling::discRead(const DiscFind &find)
+{
     if (find.files.isEmpty()) {
         Dialogs::information(m_host.mainWindow(), QCoreApplication::applicationName(), NoDisc);
         return;
@@ -76,13 +90,13 @@ void DiscHandling::sendDoorCommand(bool open)
 {
     // The door commands go to the first drive, as the system's default CD device would. The
     // disk service may take seconds (it unmounts first); their result is not examined.
-    const QList<CdDrive> drives = m_drives.drives();
-    if (drives.isEmpty())
-        return;
-    const CdDrive drive = drives.constFirst();
     CdDriveAccess *access = &m_drives;
     track(OffThread::start(
-        [access, drive, open] {
+        [access, open] {
+            const QList<CdDrive> drives = access->drives();
+            if (drives.isEmpty())
+                return;
+            const CdDrive &drive = drives.constFirst();
             if (open)
                 access->openDoor(drive);
             else
@@ -112,7 +126,6 @@ void DiscHandling::ejectbtnClick()
                 DiscKindSum = -1;
                 m_host.playList().clear();
                 m_host.clearPlayMenus(false);
-                QCoreApplication::processEvents();
             }
         }
         if (proceed) {
@@ -124,7 +137,8 @@ void DiscHandling::ejectbtnClick()
         m_host.setEjectFace(1, EjectHint);
     }
 
-    QCoreApplication::processEvents();
+    // The door command runs on its own; a scan that reads the drives meanwhile is dropped by
+    // the generation count.
     armTimer2();
     m_timer3->start();
 }
@@ -186,9 +200,16 @@ void DiscHandling::scanRead(const DiscSignature &signature, int generation)
     DiscKindSum = signature.kindSum;
     // The question below waits for the user; the scan counts as running until it is
     // answered, so no tick meanwhile offers the same disc again.
+    const auto done = [this] {
+        m_scanning = false;
+        emit scanDone();
+    };
     if (!m_host.discScanSeesPlayback() ||
-        Dialogs::askOkCancel(nullptr, QStringLiteral("Velmaris"), PlayNewDisc))
-        SpeedButton4Click();
-    m_scanning = false;
-    emit scanDone();
+        Dialogs::askOkCancel(nullptr, QStringLiteral("Velmaris"), PlayNewDisc)) {
+        if (!m_playingDisc) {
+            playDisc(done);
+            return;
+        }
+    }
+    done();
 }

@@ -9,6 +9,8 @@
 #include <QPointer>
 #include <QStringList>
 
+#include <functional>
+
 class MediaHost;
 class QThread;
 class QTimer;
@@ -16,9 +18,9 @@ class QTimer;
 // The disc commands of the main window: play the disc, eject or close the door, automatic
 // play on or off, and the automatic disc scan of Timer2 with its re-arming Timer3.
 //
-// Drives are read on threads of their own, so a drive that spins up for seconds never
-// freezes the windows: the play-disc command waits for its read with the event loop running,
-// and the scan hands its finding back to this thread when it is done.
+// Drives are read, and their doors moved, on threads of their own, so a drive that spins up
+// for seconds never freezes the windows: the play-disc command and the scan start their read
+// and finish on this thread once it is done.
 class DiscHandling : public QObject
 {
     Q_OBJECT
@@ -54,8 +56,13 @@ public:
 signals:
     // A scan has been read and acted on (or dropped); tests wait for it.
     void scanDone();
+    // The play-disc command has read the drives and acted on what it found.
+    void discPlayDone();
 
 private:
+    // Reads the drives for the play-disc command; then runs after it has acted.
+    void playDisc(const std::function<void()> &then);
+    void discRead(const DiscFind &find);
     void scanRead(const DiscSignature &signature, int generation);
     void armTimer2();
     void sendDoorCommand(bool open);

@@ -1,21 +1,9 @@
 #include "OffThread.h"
 
-#include <QEventLoop>
 #include <QPointer>
 #include <QThread>
 
 namespace OffThread {
-
-void run(const std::function<void()> &work)
-{
-    QEventLoop loop;
-    QThread *thread = QThread::create(work);
-    QObject::connect(thread, &QThread::finished, &loop, &QEventLoop::quit);
-    thread->start();
-    loop.exec();
-    thread->wait();
-    delete thread;
-}
 
 QThread *start(const std::function<void()> &work, QObject *context,
                const std::function<void()> &then)

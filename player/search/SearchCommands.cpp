@@ -8,6 +8,7 @@
 
 #include <QCoreApplication>
 #include <QLoggingCategory>
+#include <QPointer>
 
 #include <exception>
 
@@ -15,18 +16,11 @@ Q_LOGGING_CATEGORY(lcSearch, "velmaris.search")
 
 const QString SearchCommands::NothingFound = QStringLiteral("未搜索到任何指定类型的媒体文件!");
 
-SearchCommands::SearchCommands(MediaHost &host) : m_host(host)
+SearchCommands::SearchCommands(MediaHost &host, QObject *parent) : QObject(parent), m_host(host)
 {
     m_search.AddGroupedPlayMenuItem = [this](const QString &folder, const QString &name) {
         m_host.addFoundToPlayMenus(folder, name);
     };
-}
-
-bool SearchCommands::SearchWithProgress(QWidget *owner, const QString &start, const QString &mask,
-                                        QStringList &result, bool *cancelled)
-{
-    m_search.SearchLevel = m_host.searchLevel();
-    return SearchRun::SearchWithProgress(owner, m_search, start, mask, result, cancelled);
 }
 
 void SearchCommands::SpeedButton6Click()
@@ -41,6 +35,10 @@ void SearchCommands::ListSearchClick(QWidget *listWindow)
 
 void SearchCommands::run(QWidget *owner, bool fromList)
 {
+    // One search at a time: its wait window holds the windows, but a key may still reach a
+    // command.
+    if (m_searching)
+        return;
     // A fault in here ends the command quietly, as the player's other commands do; the play
     // list and the menus are only changed once the walk has ended.
     try {
@@ -51,28 +49,35 @@ void SearchCommands::run(QWidget *owner, bool fromList)
         } else {
             dialog.setHandling(TsearchDlg::UpdateList);
         }
-        if (Dialogs::provider().execDialog(&dialog) != QDialog::Accepted)
+        if (Dialogs::provider().execDialog(&dialog) != QDialog::Accepted) {
+            emit finished();
             return;
+        }
         const bool update = dialog.handling() == TsearchDlg::UpdateList;
-        const QString start = dialog.startFolder();
-        const QString mask = dialog.mask();
-
-        // The walk runs before the menus are emptied (the menus are filled only after it), so
-        // a cancelled search leaves everything as it was.
         m_search.SearchLevel = m_host.searchLevel();
-        const auto emptyMenusFirst = [&] {
-            if (update && !fromList)
-                m_host.clearPlayMenus(true);
-        };
-        const auto sink = m_search.AddGroupedPlayMenuItem;
-        QStringList found;
-        bool cancelled = false;
-        m_search.AddGroupedPlayMenuItem = nullptr;
-        SearchRun::SearchWithProgress(owner, m_search, start, mask, found, &cancelled);
-        m_search.AddGroupedPlayMenuItem = sink;
-        if (cancelled)
-            return;
-        emptyMenusFirst();
+        m_searching = true;
+        QPointer<QWidget> window(owner);
+        SearchRun::SearchWithProgress(
+            owner, m_search, dialog.startFolder(), dialog.mask(), this,
+            [this, window, fromList, update](const SearchRun::Outcome &outcome) {
+                m_searching = false;
+                if (!outcome.cancelled)
+                    takeFinds(window, fromList, update, outcome.found);
+                emit finished();
+            });
+    } catch (const std::exception &error) {
+        m_searching = false;
+        qCWarning(lcSearch) << "search command ended:" << error.what();
+        emit finished();
+    }
+}
+
+void SearchCommands::takeFinds(QWidget *owner, bool fromList, bool update, const QStringList &found)
+{
+    try {
+        // The menus are emptied only now, so a cancelled search leaves everything as it was.
+        if (update && !fromList)
+            m_host.clearPlayMenus(true);
         SearchRun::replayToSink(m_search, found);
 
         if (found.isEmpty()) {

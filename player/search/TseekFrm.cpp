@@ -3,7 +3,9 @@
 #include "FileSearch.h"
 #include "ui_TseekFrm.h"
 
+#include <QApplication>
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QTimer>
 
 TseekFrm::TseekFrm(QWidget *owner)
@@ -15,18 +17,26 @@ TseekFrm::TseekFrm(QWidget *owner)
     // The player's other windows stay drawn and its timers run, but no command can start
     // while the walk is under way and change the lists it will fill.
     setWindowModality(Qt::ApplicationModal);
-    connect(m_ui->CancelBtn, &QPushButton::clicked, this, [this] {
-        m_ui->CancelBtn->setEnabled(false);
-        if (m_progress)
-            m_progress->cancel();
-        emit cancelRequested();
-    });
+    connect(m_ui->CancelBtn, &QPushButton::clicked, this, &TseekFrm::cancel);
     // The folder text follows the walk at a pace a reader can take in, however fast it runs.
     m_folderTimer->setInterval(150);
     connect(m_folderTimer, &QTimer::timeout, this, &TseekFrm::showFolder);
 }
 
-TseekFrm::~TseekFrm() = default;
+TseekFrm::~TseekFrm()
+{
+    qApp->removeEventFilter(this);
+}
+
+void TseekFrm::cancel()
+{
+    if (!m_ui->CancelBtn->isEnabled())
+        return;
+    m_ui->CancelBtn->setEnabled(false);
+    if (m_progress)
+        m_progress->cancel();
+    emit cancelRequested();
+}
 
 QLabel *TseekFrm::Label1() const
 {
@@ -55,6 +65,31 @@ void TseekFrm::closeEvent(QCloseEvent *event)
 {
     // The window manager's close (Alt+F4) means cancel, never a window gone under the walk.
     event->ignore();
-    if (m_ui->CancelBtn->isEnabled())
-        m_ui->CancelBtn->click();
+    cancel();
+}
+
+// While the window shows, Esc in it is its own: the player's key table, which sees every key
+// of every window first, would otherwise also take it as its full-screen key. Installed
+// after that table, this filter is asked before it.
+void TseekFrm::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    qApp->installEventFilter(this);
+}
+
+void TseekFrm::hideEvent(QHideEvent *event)
+{
+    qApp->removeEventFilter(this);
+    QWidget::hideEvent(event);
+}
+
+bool TseekFrm::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape && watched->isWidgetType() &&
+        static_cast<QWidget *>(watched)->window() == this) {
+        cancel();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
 }

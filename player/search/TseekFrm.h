@@ -13,7 +13,8 @@ class TseekFrm;
 }
 
 // The wait window of a running search: a busy picture, the text of the search, the folder
-// being read and a cancel button. It has no caption buttons; cancel is the way out.
+// being read and a cancel button. It has no caption buttons; cancel is the way out, and so
+// are Esc and the window manager's close.
 class TseekFrm : public QWidget
 {
     Q_OBJECT
@@ -30,9 +31,13 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void showFolder();
+    void cancel();
 
     std::unique_ptr<Ui::TseekFrm> m_ui;
     SearchProgress *m_progress = nullptr;

@@ -1,21 +1,11 @@
 #include "SoundWindowsHost.h"
 
-#include "MciEngine.h"
-#include "WmpEngine.h"
 #include "interfaces/MainWindowInterface.h"
 #include "mainwindow/MainSettings.h"
 #include "playback/PlaybackController.h"
 #include "playback/PlaybackState.h"
-#include "playback/TdisplayFrm.h"
 
 #include <QPixmap>
-
-namespace {
-
-// What an MCI command answers when no MCI device is open.
-const QString NoDeviceText = QStringLiteral("设备未打开。");
-
-} // namespace
 
 SoundWindowsHost::SoundWindowsHost(MainWindowInterface *main, MainSettings *settings,
                                    PlaybackController *playback)
@@ -163,34 +153,28 @@ void SoundWindowsHost::loopCountChanged(QObject *)
 
 void SoundWindowsHost::setWmpBalance(int balance)
 {
-    TdisplayFrm *display = m_playback ? m_playback->display() : nullptr;
-    if (display && display->Velmaris1)
-        display->Velmaris1->settings().setBalance(balance);
+    if (m_playback)
+        m_playback->setWmpBalance(balance);
 }
 
 double SoundWindowsHost::wmpRate() const
 {
-    TdisplayFrm *display = m_playback ? m_playback->display() : nullptr;
-    return display && display->Velmaris1 ? display->Velmaris1->settings().rate() : 1.0;
+    return m_playback ? m_playback->wmpRate() : 1.0;
 }
 
 void SoundWindowsHost::setWmpRate(double rate)
 {
-    TdisplayFrm *display = m_playback ? m_playback->display() : nullptr;
-    if (display && display->Velmaris1)
-        display->Velmaris1->settings().setRate(rate);
+    if (m_playback)
+        m_playback->setWmpRate(rate);
 }
 
 QString SoundWindowsHost::mciSetAudio(int request, int value)
 {
-    TdisplayFrm *display = m_playback ? m_playback->display() : nullptr;
-    return display && display->MediaPlayer1 ? display->MediaPlayer1->setAudio(request, value)
-                                            : NoDeviceText;
+    return m_playback ? m_playback->mciSetAudio(request, value)
+                      : PlaybackController::NoMciDeviceText;
 }
 
 QString SoundWindowsHost::mciSetSpeed(int thousandths)
 {
-    TdisplayFrm *display = m_playback ? m_playback->display() : nullptr;
-    return display && display->MediaPlayer1 ? display->MediaPlayer1->setSpeed(thousandths)
-                                            : NoDeviceText;
+    return m_playback ? m_playback->mciSetSpeed(thousandths) : PlaybackController::NoMciDeviceText;
 }

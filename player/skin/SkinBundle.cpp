@@ -109,6 +109,26 @@ QString checkZstdEntry(const uchar *data, quint32 length, qint64 *unpacked)
     return QString();
 }
 
+// A name as rcc writes one: inside the file, not empty, one path segment ("/", "." and ".."
+// would make a folder its own child to Qt's path lookup and directory listing), no control
+// characters.
+bool nameIsSound(const Reader &file, quint64 name)
+{
+    if (!file.fits(name, 6))
+        return false;
+    const quint64 length = file.be16(name);
+    if (length == 0 || !file.fits(name + 6, length * 2))
+        return false;
+    bool onlyDots = true;
+    for (quint64 i = 0; i < length; ++i) {
+        const quint16 c = file.be16(name + 6 + i * 2);
+        if (c < 0x20 || c == '/' || c == '\\')
+            return false;
+        onlyDots = onlyDots && c == '.';
+    }
+    return !(onlyDots && length <= 2);
+}
+
 } // namespace
 
 QString checkStructure(const QByteArray &bundle)
@@ -150,11 +170,8 @@ QString checkStructure(const QByteArray &bundle)
         const quint16 flags = file.be16(node + 4);
         if (flags & ~quint16(FlagZlib | FlagDirectory | FlagZstd))
             return Damaged;
-        if (index != 0) {
-            const quint64 name = names + file.be32(node);
-            if (!file.fits(name, 6) || !file.fits(name + 6, quint64(file.be16(name)) * 2))
-                return Damaged;
-        }
+        if (index != 0 && !nameIsSound(file, names + file.be32(node)))
+            return Damaged;
         if (flags & FlagDirectory) {
             if (flags & (FlagZlib | FlagZstd))
                 return Damaged;

@@ -4,8 +4,6 @@
 #include "SongTextKinds.h"
 #include "TsongtxtFrm.h"
 
-#include <QCoreApplication>
-
 SongTextDisplay::SongTextDisplay(QWidget *owner, SongTextLookup lookup, QObject *parent)
     : QObject(parent), m_owner(owner), m_lookup(std::move(lookup))
 {
@@ -28,20 +26,29 @@ TsongtxtFrm *SongTextDisplay::replaceWindow()
 bool SongTextDisplay::ShowSongText(const QString &name, int source, bool slideIn, bool autoHide)
 {
     QPointer<TsongtxtFrm> window = replaceWindow();
-    // Connecting to a library server may take a moment; let the waiting events run meanwhile,
-    // as the player must keep playing and painting.
-    QCoreApplication::processEvents();
-    if (!window || window != m_current)
-        return false; // another display took over while the events ran
-
-    const SongTextRecord record = m_lookup ? m_lookup(name) : SongTextRecord{};
-    if (!window || window != m_current)
-        return false;
-    if (record.status != SongTextRecord::Status::Found) {
+    const quint64 request = ++m_request;
+    if (!m_lookup) {
         delete m_current;
         return false;
     }
+    // The window waits, hidden, for the library's answer; the player keeps playing and
+    // painting meanwhile, as the look-up never holds this thread.
+    QPointer<SongTextDisplay> self(this);
+    m_lookup(name, [=](const SongTextRecord &record) {
+        if (!self || request != m_request || !window || window != m_current)
+            return; // another display took over meanwhile
+        show(window, record, name, source, slideIn, autoHide);
+    });
+    return window && window == m_current;
+}
 
+void SongTextDisplay::show(TsongtxtFrm *window, const SongTextRecord &record, const QString &name,
+                           int source, bool slideIn, bool autoHide)
+{
+    if (record.status != SongTextRecord::Status::Found) {
+        delete m_current;
+        return;
+    }
     window->setText(SongText::bodyText(record.content));
     window->setWindowTitle(SongText::caption(source, name));
     window->setAutoHide(autoHide);
@@ -51,11 +58,11 @@ bool SongTextDisplay::ShowSongText(const QString &name, int source, bool slideIn
         SlideWindow(window, true);
     else if (window->isHidden())
         window->show();
-    return true;
 }
 
 void SongTextDisplay::ShowTip(const QString &text, const QString &caption)
 {
+    ++m_request;
     TsongtxtFrm *window = replaceWindow();
     window->setText(text);
     window->setWindowTitle(caption);

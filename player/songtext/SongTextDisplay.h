@@ -21,8 +21,10 @@ public:
     void setLookup(SongTextLookup lookup) { m_lookup = std::move(lookup); }
 
     // Looks up the library's text for the entry called name and shows it under the caption
-    // of its kind (chosen by the source view code). True when a window shows it. No record,
-    // an unreachable library or a failed look-up show nothing and say nothing.
+    // of its kind (chosen by the source view code) once the look-up answers; meanwhile the
+    // player goes on. False when it is known already that nothing shows: no record, an
+    // unreachable library or a failed look-up show nothing and say nothing. A display asked
+    // for meanwhile takes the place of this one, whose answer is then dropped.
     bool ShowSongText(const QString &name, int source, bool slideIn, bool autoHide) override;
 
     // Shows a text of the player's own (the welcome tip) in a fresh window that stays up
@@ -33,8 +35,12 @@ public:
 
 private:
     TsongtxtFrm *replaceWindow();
+    void show(TsongtxtFrm *window, const SongTextRecord &record, const QString &name, int source,
+              bool slideIn, bool autoHide);
 
     QWidget *m_owner;
     SongTextLookup m_lookup;
     QPointer<TsongtxtFrm> m_current;
+    // Counts displays: the answer of a look-up overtaken by a newer display is dropped.
+    quint64 m_request = 0;
 };

@@ -12,7 +12,9 @@
 #include "Gb18030.h"
 #include "IniFile.h"
 
+#include <QElapsedTimer>
 #include <QFile>
+#include <QRegularExpression>
 #include <QItemSelectionModel>
 #include <QSqlQuery>
 
@@ -134,17 +136,75 @@ TEST(LibraryImport, TakesNamesFromTheListElseFromTheAddress)
     }
 }
 
+TEST(LibraryImport, UntitledEntriesAreNamedByTheirFileNameOnEitherSystem)
+{
+    const struct
+    {
+        const char *address;
+        const char *name;
+    } cases[] = {
+        {"D:\\tmp\\音乐\\02 Dabro - Юность.mp3", "02 Dabro - Юность"},
+        {"\\\\server\\share\\歌.wma", "歌"},
+        {"/home/u/Music/a b.flac", "a b"},
+        {"relative/dir/3gpp-file.mp4", "3gpp-file"},
+        {"http://h.example/music/%E6%AD%8C.mp3?x=1", "歌"},
+        {"mms://h.example", "h.example"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(LibraryImport::nameFromAddress(QString::fromUtf8(c.address)), QString::fromUtf8(c.name))
+            << c.address;
+}
+
+TEST(LibraryImport, RelativeEntriesAreTakenFromTheListsFolder)
+{
+    const QList<LibraryImport::Entry> entries = LibraryImport::resolved(
+        LibraryImport::parse("3gpp-file.mp4\nsub\\b.mp3\n../up/c.mp3\n/abs/d.mp3\n"
+                             "D:\\music\\e.mp3\nhttp://h.example/f.mp3\n",
+                             QStringLiteral("txt")),
+        QStringLiteral("/lists/mine"));
+    QStringList addresses;
+    for (const LibraryImport::Entry &entry : entries)
+        addresses << entry.address;
+    EXPECT_EQ(addresses, (QStringList{QStringLiteral("/lists/mine/3gpp-file.mp4"),
+                                      QStringLiteral("/lists/mine/sub/b.mp3"),
+                                      QStringLiteral("/lists/up/c.mp3"), QStringLiteral("/abs/d.mp3"),
+                                      QStringLiteral("D:\\music\\e.mp3"),
+                                      QStringLiteral("http://h.example/f.mp3")}));
+    EXPECT_EQ(entries.first().name, QStringLiteral("3gpp-file"));
+}
+
+TEST(LibraryImport, ListsInOtherEncodingsAreDetectedAndControlCharactersDropped)
+{
+    // Three Russian titles in cp1251: neither UTF-8 nor sensible as GB18030.
+    const QList<LibraryImport::Entry> russian = LibraryImport::parse(QByteArray(
+        "#EXTM3U\x0a#EXTINF:215,\xca\xe8\xed\xee - \xc3\xf0\xf3\xef\xef\xe0 \xea\xf0\xee\xe2\xe8\x0ahttp://h.example/1.mp3\x0a#EXTINF:301,\xc0\xf0\xe8\xff - \xc1\xe5\xf1\xef\xe5\xf7\xed\xfb\xe9 \xe0\xed\xe3\xe5\xeb\x0ahttp://h.example/2.mp3\x0a#EXTINF:180,\xc7\xe5\xec\xf4\xe8\xf0\xe0 - \xd5\xee\xf7\xe5\xf8\xfc\?\x0ahttp://h.example/3.mp3\x0a"), QStringLiteral("m3u"));
+    ASSERT_EQ(russian.size(), 3);
+    EXPECT_EQ(russian.at(0).name, QStringLiteral("Кино - Группа крови"));
+    EXPECT_EQ(russian.at(2).name, QStringLiteral("Земфира - Хочешь?"));
+
+    // A NUL or another control character is never kept in a name or an address.
+    const QList<LibraryImport::Entry> controls = LibraryImport::parse(
+        QByteArray("#EXTINF:1,a\0b\x01\nhttp://h.example/\0x\x7f.mp3\n\0\n", 42),
+        QStringLiteral("m3u"));
+    ASSERT_EQ(controls.size(), 1);
+    EXPECT_EQ(controls.first().name, QStringLiteral("ab"));
+    EXPECT_EQ(controls.first().address, QStringLiteral("http://h.example/x.mp3"));
+}
+
 // ---- against both engines ----
 
 TEST_P(LibraryTest, AFreshLibraryFillsEveryViewWithTheStarterRecords)
 {
     for (int code : LibraryCategories::allCodes()) {
-        LibraryModel model;
+        LibraryModel model(service());
         ASSERT_TRUE(show(model, code));
         EXPECT_GT(model.recordCount(), 0) << LibraryCategories::tableFor(code).toStdString();
         const QString type = LibraryCategories::typeValue(code);
-        for (int row = 0; row < model.recordCount(); ++row)
-            EXPECT_EQ(model.record(row).type, type) << code << " row " << row;
+        for (int row = 0; row < model.recordCount(); ++row) {
+            const LibraryQueryResult stored = runLibraryQuery(
+                QStringLiteral("select 类型 from media where id = ?"), {model.record(row).id});
+            EXPECT_EQ(stored.value(0, QStringLiteral("类型")).toString(), type) << code << " row " << row;
+        }
     }
     const LibraryQueryResult all =
         runLibraryQuery(QStringLiteral("select count(*) from query"), {});
@@ -188,17 +248,17 @@ TEST_P(LibraryTest, SearchTextIsMatchedAsTypedAndIgnoresLetterCase)
         {"没有这样的东西", {}},
     };
     for (const Case &c : cases) {
-        LibraryModel model;
+        LibraryModel model(service());
         ASSERT_TRUE(show(model, 22, QString::fromUtf8(c.text)));
         EXPECT_EQ(names(model), c.found) << c.text;
     }
     // "%" and "_" keep their meaning in the pattern: "%" alone matches every record.
-    LibraryModel whole;
-    LibraryModel everything;
+    LibraryModel whole(service());
+    LibraryModel everything(service());
     ASSERT_TRUE(show(whole, 22));
     ASSERT_TRUE(show(everything, 22, QStringLiteral("%")));
     EXPECT_EQ(everything.recordCount(), whole.recordCount());
-    LibraryModel underscore;
+    LibraryModel underscore(service());
     ASSERT_TRUE(show(underscore, 222, QStringLiteral("a_b")));
     EXPECT_EQ(names(underscore), QStringList{QStringLiteral("a_b")});
 }
@@ -212,6 +272,48 @@ QList<qint64> idsFoundByReadingEveryRecord(const LibraryStatement &statement)
     QList<qint64> ids;
     for (const QVariantList &row : all.rows)
         ids.append(row.at(0).toLongLong());
+    return ids;
+}
+
+// What testing every record of the view in C++ finds: the text as a like pattern ("%" any
+// run, "_" any one character, nothing else special) in one of the four searched fields, ASCII
+// letters of either case (SQLite's like) or every letter of either case (PostgreSQL's ilike).
+// The model must find exactly these.
+QList<qint64> idsHolding(int code, const QString &text, Engine engine)
+{
+    QString pattern;
+    for (const QChar c : text) {
+        if (c == QLatin1Char('%'))
+            pattern += QStringLiteral(".*");
+        else if (c == QLatin1Char('_'))
+            pattern += QLatin1Char('.');
+        else
+            pattern += QRegularExpression::escape(QString(c));
+    }
+    const QRegularExpression like(pattern, QRegularExpression::DotMatchesEverythingOption);
+    const LibraryQueryResult all = runLibraryQuery(
+        QStringLiteral("select id, 名称, 国别, 地址, 说明 from %1 order by id")
+            .arg(LibraryCategories::tableFor(code)),
+        {});
+    EXPECT_TRUE(all.ok) << all.error.toStdString();
+    const auto fold = [engine](QString value) {
+        if (engine == Engine::PostgreSql)
+            return value.toLower();
+        for (QChar &c : value)
+            if (c.unicode() < 0x80)
+                c = c.toLower();
+        return value;
+    };
+    const QRegularExpression folded(fold(like.pattern()), like.patternOptions());
+    QList<qint64> ids;
+    for (const QVariantList &row : all.rows) {
+        for (int field = 1; field <= 4; ++field) {
+            if (fold(row.at(field).toString()).contains(folded)) {
+                ids.append(row.at(0).toLongLong());
+                break;
+            }
+        }
+    }
     return ids;
 }
 
@@ -231,29 +333,44 @@ TEST_P(LibraryTest, EverySearchFindsWhatReadingEveryRecordFinds)
          song(QStringLiteral("ÉCOLE é"), QStringLiteral("http://h.example/e.mp3"), 2),
          song(QStringLiteral("网上邻居"), QStringLiteral("\\\\server\\share\\歌.mp3"), 1),
          song(QStringLiteral("a_b 100%"), QStringLiteral("http://h.example/ab.mp3"), 2)});
-    // Short texts, texts of every letter case, pattern characters and texts that would
-    // span two fields if the fields were simply joined.
-    const char *const texts[] = {"a", "R", "rO", "周", "晴天", "é", "É", "'", "\\", "1", "没有",
-                                 "0%", "a_", "_", "%", "rock'N", "天\n流", "dio\nhttp", "3\n"};
-    for (const char *text : texts) {
-        LibraryModel model;
-        const LibraryStatement statement =
-            LibraryStatements::category(22, QString::fromUtf8(text), GetParam());
-        ASSERT_TRUE(show(model, 22, QString::fromUtf8(text)));
-        EXPECT_EQ(ids(model), idsFoundByReadingEveryRecord(statement)) << text;
+    add({song(QStringLiteral("没有曲子"), QStringLiteral("http://h.example/m.mp3"), 0,
+              QStringLiteral("A曲作者")),
+         song(QStringLiteral("小曲"), QStringLiteral("http://h.example/曲.mp3"), 3),
+         song(QStringLiteral("x"), QStringLiteral("http://h.example/x.mp3"), 0,
+              QStringLiteral("a曲%b")),
+         song(QStringLiteral("长"), QStringLiteral("http://h.example/") + QString(5000, QLatin1Char('z')) +
+                                       QStringLiteral("曲尾.mp3"), 1)});
+    // Short texts (of the characters the short-search table lists and of ASCII), texts of
+    // every letter case, pattern characters, texts that would span two fields if the fields
+    // were simply joined, a text found only past the first 4096 characters of a record, and
+    // a NUL, which must neither cut the text short nor fail the statement.
+    QStringList texts;
+    for (const char *text : {"a", "R", "rO", "周", "晴天", "é", "É", "'", "\\", "1", "没有",
+                             "0%", "a_", "_", "%", "rock'N", "天\n流", "dio\nhttp", "3\n", "曲",
+                             "A曲", "a曲", "曲%b", "_曲", "曲尾", "尾", "曲子%", "%没"})
+        texts << QString::fromUtf8(text);
+    texts << QString::fromUtf8("a\0b", 3) << QString::fromUtf8("曲\0", 4);
+    for (const QString &text : texts) {
+        for (int code : {22, 220}) {
+            LibraryModel model(service());
+            const LibraryStatement statement = LibraryStatements::category(code, text, GetParam());
+            ASSERT_TRUE(show(model, code, text));
+            EXPECT_EQ(ids(model), idsFoundByReadingEveryRecord(statement)) << text.toStdString();
+            EXPECT_EQ(ids(model), idsHolding(code, text, GetParam())) << text.toStdString();
+        }
     }
 }
 
 TEST_P(LibraryTest, ShortSearchesFollowEditsAndDeletions)
 {
     add({song(QStringLiteral("旧名"), QStringLiteral("http://h.example/old.mp3"))});
-    LibraryModel model;
+    LibraryModel model(service());
     ASSERT_TRUE(show(model, 22, QStringLiteral("旧名")));
     ASSERT_EQ(model.recordCount(), 1);
-    LibraryRecord record = model.currentRecord();
+    LibraryRecord record = wholeCurrent(model);
     record.name = QStringLiteral("新名");
-    QString error;
-    ASSERT_TRUE(model.postCurrent(record, &error)) << error.toStdString();
+    const LibraryModel::Edit edit = post(model, record);
+    ASSERT_TRUE(edit.ok) << edit.error.toStdString();
 
     struct Case
     {
@@ -261,14 +378,15 @@ TEST_P(LibraryTest, ShortSearchesFollowEditsAndDeletions)
         int found;
     };
     for (const Case &c : {Case{"旧名", 0}, Case{"新名", 1}, Case{"新", 1}}) {
-        LibraryModel again;
+        LibraryModel again(service());
         ASSERT_TRUE(show(again, 22, QString::fromUtf8(c.text)));
         EXPECT_EQ(again.recordCount(), c.found) << c.text;
     }
-    LibraryModel renamed;
+    LibraryModel renamed(service());
     ASSERT_TRUE(show(renamed, 22, QStringLiteral("新名")));
-    ASSERT_TRUE(renamed.deleteCurrent(&error)) << error.toStdString();
-    LibraryModel gone;
+    const LibraryModel::Edit removal = removeCurrent(renamed);
+    ASSERT_TRUE(removal.ok) << removal.error.toStdString();
+    LibraryModel gone(service());
     ASSERT_TRUE(show(gone, 22, QStringLiteral("新名")));
     EXPECT_EQ(gone.recordCount(), 0);
 }
@@ -291,41 +409,139 @@ TEST_P(LibraryTest, ALibraryWithoutTheSearchTextGetsItAtItsNextOpening)
     QString error;
     ASSERT_TRUE(LibraryDatabase::open(m_settings, &error)) << error.toStdString();
     EXPECT_TRUE(LibraryDatabase::hasSearchText());
-    LibraryModel model;
+    LibraryModel model(service());
     ASSERT_TRUE(show(model, 22, QStringLiteral("补上")));
     EXPECT_EQ(names(model), QStringList{QStringLiteral("补上的歌")});
 }
 
 TEST_P(LibraryTest, ASearchThatFindsNothingLeavesAnEmptyOpenResult)
 {
-    LibraryModel model;
+    LibraryModel model(service());
     ASSERT_TRUE(show(model, 20, QStringLiteral("'; drop table media; --")));
     EXPECT_TRUE(model.isOpen());
     EXPECT_EQ(model.recordCount(), 0);
     EXPECT_TRUE(model.Bof());
     EXPECT_TRUE(model.Eof());
     EXPECT_EQ(model.currentRow(), -1);
-    LibraryModel again;
+    LibraryModel again(service());
     ASSERT_TRUE(show(again, 20));
     EXPECT_GT(again.recordCount(), 0);
 }
 
 TEST_P(LibraryTest, AFailedStatementKeepsWhatWasShown)
 {
-    LibraryModel model;
+    LibraryModel model(service());
     ASSERT_TRUE(show(model, 21));
     const int count = model.recordCount();
-    QString error;
-    EXPECT_FALSE(model.run({QStringLiteral("select * from no_such_view"), {}, {}, {}},
-                           QStringLiteral("no_such_view"), &error));
-    EXPECT_FALSE(error.isEmpty());
+    // Statements that change the schema cannot be prepared on PostgreSQL.
+    ASSERT_TRUE(QSqlQuery(LibraryDatabase::database()).exec(QStringLiteral("drop view qryradio_hmt")));
+    QSignalSpy failed(&model, &LibraryModel::failed);
+    model.open(211, QString());
+    ASSERT_TRUE(failed.wait(10000));
+    EXPECT_FALSE(failed.first().first().value<LibraryReply>().error.isEmpty());
+    EXPECT_FALSE(model.isOpening());
     EXPECT_EQ(model.recordCount(), count);
     EXPECT_EQ(model.statement().text, QStringLiteral("select * from qryradio"));
 }
 
+TEST_P(LibraryTest, AViewOpenedBeforeTheLastOneAnsweredIsDropped)
+{
+    LibraryModel model(service());
+    QSignalSpy opened(&model, &LibraryModel::opened);
+    model.open(20, QString());
+    model.open(22, QStringLiteral("%"));
+    model.open(21, QString());
+    ASSERT_TRUE(opened.wait(10000));
+    QTest::qWait(200);
+    EXPECT_EQ(opened.size(), 1);
+    EXPECT_EQ(model.view(), QStringLiteral("qryradio"));
+    EXPECT_EQ(model.code(), 21);
+}
+
+TEST_P(LibraryTest, AChangeByAnotherConnectionShowsInTheOpenView)
+{
+    LibraryModel model(service());
+    ASSERT_TRUE(show(model, 220, QStringLiteral("别处")));
+    ASSERT_EQ(model.recordCount(), 0);
+    QElapsedTimer clock;
+    clock.start();
+    // This test's own connection stands for another desktop.
+    add({song(QStringLiteral("别处来的歌"), QStringLiteral("http://h.example/else.mp3"))});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model.recordCount() == 1; }, 6000));
+    // PostgreSQL notifies at once; a SQLite file is looked at every few seconds.
+    EXPECT_LT(clock.elapsed(), GetParam() == Engine::PostgreSql ? 1000 : 4500);
+    EXPECT_EQ(model.record(0).name, QStringLiteral("别处来的歌"));
+}
+
+TEST_P(LibraryTest, AnEditOfARecordChangedElsewhereWritesNothingAndShowsItAsItIsNow)
+{
+    add({song(QStringLiteral("甲"), QStringLiteral("http://h.example/a.mp3")),
+         song(QStringLiteral("乙"), QStringLiteral("http://h.example/b.mp3")),
+         song(QStringLiteral("丙"), QStringLiteral("http://h.example/c.mp3"))});
+    struct Case
+    {
+        const char *name;
+        const char *elsewhere; // what another desktop does to the record after it was shown
+        bool gone;
+    };
+    const Case cases[] = {
+        {"甲", "update media set 名称 = '甲（他处改过）' where id = ?", false},
+        {"乙", "delete from media where id = ?", true},
+        {"丙", "update media set 类型 = '4' where id = ?", true}, // moved to the films
+    };
+    for (const Case &c : cases) {
+        LibraryModel model(service());
+        ASSERT_TRUE(show(model, 220, QString::fromUtf8(c.name)));
+        ASSERT_EQ(model.recordCount(), 1) << c.name;
+        const LibraryRecord shown = wholeCurrent(model);
+        ASSERT_TRUE(runLibraryQuery(QString::fromUtf8(c.elsewhere), {shown.id}).ok);
+        LibraryRecord changed = shown;
+        changed.country = QStringLiteral("这里的改动");
+        const LibraryModel::Edit edit = waitFor([&](LibraryModel::EditDone done) {
+            model.postCurrent(shown, changed, &model, std::move(done));
+        });
+        EXPECT_FALSE(edit.ok) << c.name;
+        EXPECT_TRUE(edit.conflict) << c.name;
+        EXPECT_EQ(edit.gone, c.gone) << c.name;
+        const LibraryQueryResult stored =
+            runLibraryQuery(QStringLiteral("select 国别 from media where 国别 = ?"), {changed.country});
+        ASSERT_TRUE(stored.ok);
+        EXPECT_TRUE(stored.rows.isEmpty()) << c.name << ": written over the other change";
+        if (!c.gone) {
+            EXPECT_EQ(edit.current.name, QStringLiteral("甲（他处改过）"));
+            EXPECT_EQ(model.record(0).name, QStringLiteral("甲（他处改过）"));
+        }
+    }
+}
+
+TEST_P(LibraryTest, TwoEditorsOfOneRecordLoseNothingTheyWereToldWasSaved)
+{
+    LibraryModel first(service());
+    LibraryModel second(service());
+    ASSERT_TRUE(show(first, 230));
+    ASSERT_TRUE(show(second, 230));
+    const LibraryRecord shown = wholeCurrent(first);
+    LibraryRecord mine = shown;
+    mine.country = QStringLiteral("第一位");
+    LibraryRecord theirs = shown;
+    theirs.content = QStringLiteral("第二位");
+    const LibraryModel::Edit one = waitFor([&](LibraryModel::EditDone done) {
+        first.postCurrent(shown, mine, &first, std::move(done));
+    });
+    const LibraryModel::Edit two = waitFor([&](LibraryModel::EditDone done) {
+        second.postCurrent(shown, theirs, &second, std::move(done));
+    });
+    EXPECT_TRUE(one.ok);
+    EXPECT_TRUE(two.conflict);
+    const LibraryQueryResult stored = runLibraryQuery(
+        QStringLiteral("select 国别, 内容 from media where id = ?"), {shown.id});
+    EXPECT_EQ(stored.value(0, QStringLiteral("国别")).toString(), QStringLiteral("第一位"));
+    EXPECT_EQ(stored.value(0, QStringLiteral("内容")).toString(), shown.content);
+}
+
 TEST_P(LibraryTest, CursorFlagsMarkAttemptsToMovePastEitherEnd)
 {
-    LibraryModel model;
+    LibraryModel model(service());
     ASSERT_TRUE(show(model, 220));
     ASSERT_EQ(model.recordCount(), 3);
     EXPECT_EQ(model.currentRow(), 0);
@@ -365,50 +581,82 @@ TEST_P(LibraryTest, RowsArriveInOrderPageByPage)
         many.append(song(QStringLiteral("曲%1").arg(i, 4, 10, QLatin1Char('0')),
                          QStringLiteral("http://h.example/%1.mp3").arg(i), 3));
     add(many);
-    LibraryModel model;
-    ASSERT_TRUE(show(model, 223));
-    const int starters = model.recordCount() - int(many.size());
+    LibraryModel model(service());
+    QSignalSpy opened(&model, &LibraryModel::opened);
+    QSignalSpy counted(&model, &LibraryModel::counted);
+    model.open(223, QString());
+    ASSERT_TRUE(opened.wait(10000));
+    // The first page shows before the rest is read; the count comes by itself.
+    EXPECT_EQ(model.rowCount(), LibraryModel::PageSize);
+    EXPECT_TRUE(model.canFetchMore(QModelIndex()));
+    ASSERT_TRUE(counted.size() == 1 || counted.wait(10000));
+    const int total = model.recordCount();
+    const int starters = total - int(many.size());
     ASSERT_GE(starters, 1);
-    EXPECT_EQ(model.record(model.recordCount() - 1).name, QStringLiteral("曲0262"));
     EXPECT_EQ(model.record(starters).name, QStringLiteral("曲0000"));
+    EXPECT_TRUE(model.record(starters + 200).name.isEmpty()) << "not read yet";
+
+    ASSERT_TRUE(show(model, 223));
+    EXPECT_EQ(model.rowCount(), total);
+    EXPECT_EQ(model.record(total - 1).name, QStringLiteral("曲0262"));
     EXPECT_EQ(model.data(model.index(starters + 200, 0), Qt::DisplayRole).toString(),
               QStringLiteral("曲0200"));
-    EXPECT_TRUE(model.record(model.recordCount()).name.isEmpty());
+    EXPECT_TRUE(model.record(total).name.isEmpty());
+}
+
+TEST_P(LibraryTest, AStepPastTheRowsReadWaitsForTheirPage)
+{
+    QList<LibraryRecord> many;
+    for (int i = 0; i < LibraryModel::PageSize + 5; ++i)
+        many.append(song(QStringLiteral("步%1").arg(i), QStringLiteral("http://h.example/s%1").arg(i), 2));
+    add(many);
+    LibraryModel model(service());
+    QSignalSpy opened(&model, &LibraryModel::opened);
+    model.open(222, QStringLiteral("步"));
+    ASSERT_TRUE(opened.wait(10000));
+    model.setCurrentRow(model.rowCount() - 1);
+    QSignalSpy moved(&model, &LibraryModel::moveDone);
+    model.Next();
+    if (model.isMovePending()) {
+        ASSERT_TRUE(moved.wait(10000));
+    }
+    EXPECT_EQ(model.currentRow(), LibraryModel::PageSize);
+    EXPECT_FALSE(model.Eof());
 }
 
 TEST_P(LibraryTest, EditsThroughAViewReachTheStoredRecord)
 {
-    LibraryModel films;
+    LibraryModel films(service());
     ASSERT_TRUE(show(films, 230));
-    LibraryRecord record = films.currentRecord();
+    LibraryRecord record = wholeCurrent(films);
     ASSERT_EQ(record.description, QStringLiteral("动作片"));
     record.name += QStringLiteral("（修订版）");
     record.description = QStringLiteral("科幻片");
     record.content = QStringLiteral("改过的简介 'quoted'");
-    QString error;
-    ASSERT_TRUE(films.postCurrent(record, &error)) << error.toStdString();
+    const LibraryModel::Edit edit = post(films, record);
+    ASSERT_TRUE(edit.ok) << edit.error.toStdString();
     // The grid keeps showing the record as written until the view is shown again.
     EXPECT_EQ(films.data(films.index(0, 1), Qt::DisplayRole).toString(), QStringLiteral("科幻片"));
 
-    LibraryModel scienceFiction;
+    LibraryModel scienceFiction(service());
     ASSERT_TRUE(show(scienceFiction, 235, record.name));
     ASSERT_EQ(scienceFiction.recordCount(), 1);
-    EXPECT_EQ(scienceFiction.record(0).content, QStringLiteral("改过的简介 'quoted'"));
-    LibraryModel action;
+    EXPECT_EQ(wholeCurrent(scienceFiction).content, QStringLiteral("改过的简介 'quoted'"));
+    LibraryModel action(service());
     ASSERT_TRUE(show(action, 230, record.name));
     EXPECT_EQ(action.recordCount(), 0);
 }
 
 TEST_P(LibraryTest, DeletingMakesTheNextRecordCurrentAndRemovesItForGood)
 {
-    LibraryModel model;
+    LibraryModel model(service());
     ASSERT_TRUE(show(model, 21));
     const int count = model.recordCount();
     model.Next();
     const LibraryRecord gone = model.currentRecord();
     const LibraryRecord next = model.record(2);
-    QString error;
-    ASSERT_TRUE(model.deleteCurrent(&error)) << error.toStdString();
+    const LibraryModel::Edit removal = removeCurrent(model);
+    ASSERT_TRUE(removal.ok) << removal.error.toStdString();
     EXPECT_EQ(model.recordCount(), count - 1);
     EXPECT_EQ(model.currentRecord().id, next.id);
     const LibraryQueryResult found = runLibraryQuery(
@@ -434,10 +682,10 @@ TEST_P(LibraryTest, ImportingAListFillsTheChosenRegionOrGenre)
               -1);
     EXPECT_FALSE(error.isEmpty());
 
-    LibraryModel songs;
+    LibraryModel songs(service());
     ASSERT_TRUE(show(songs, 221, QStringLiteral("h.example")));
     EXPECT_EQ(names(songs), (QStringList{QStringLiteral("海边的歌"), QStringLiteral("夜")}));
-    LibraryModel films;
+    LibraryModel films(service());
     ASSERT_TRUE(show(films, 235, QStringLiteral("银河")));
     ASSERT_EQ(films.recordCount(), 1);
     EXPECT_EQ(films.record(0).description, QStringLiteral("科幻片"));

@@ -23,10 +23,13 @@
 #include "ui_TmainFrm.h"
 #include "ui_TurlFrm.h"
 
+#include <QFile>
 #include <QLabel>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
+
+#include <optional>
 
 class LibraryPlayerTest : public QObject
 {
@@ -56,6 +59,24 @@ private:
         }
         tree->setCurrentItem(node);
         list()->TreeView1Click();
+        // A library view shows once its first rows have come from the library's thread.
+        (void)QTest::qWaitFor([this] { return !query().isOpening(); }, 10000);
+    }
+
+    // Writes changed over the current record through the library's thread, as the record
+    // window does; the database's error text, empty when written.
+    QString post(const LibraryRecord &changed)
+    {
+        std::optional<LibraryReply> whole;
+        query().readCurrent(&query(), [&whole](const LibraryReply &reply) { whole = reply; });
+        if (!QTest::qWaitFor([&] { return whole.has_value(); }, 10000) || !whole->ok)
+            return QStringLiteral("the record was not read");
+        std::optional<LibraryModel::Edit> edit;
+        query().postCurrent(whole->records.value(0), changed, &query(),
+                            [&edit](const LibraryModel::Edit &result) { edit = result; });
+        if (!QTest::qWaitFor([&] { return edit.has_value(); }, 10000))
+            return QStringLiteral("no answer");
+        return edit->ok ? QString() : edit->error + QStringLiteral("(not written)");
     }
 
     // Records of a view, in order, by name.
@@ -84,12 +105,16 @@ private slots:
 
     void noDatabaseIsOpenedUntilALibraryViewIsShown()
     {
-        QVERIFY(!LibraryDatabase::isOpen());
+        const QString file = LibrarySettings::defaultFile();
+        QVERIFY(!QFile::exists(file));
         clickNode(1);
-        QVERIFY(!LibraryDatabase::isOpen());
         clickNode(2); // the library's own node shows nothing
-        QVERIFY(!LibraryDatabase::isOpen());
+        QTest::qWait(100);
+        QVERIFY(!QFile::exists(file));
         QCOMPARE(list()->ListMode, 1);
+        clickNode(20);
+        QCOMPARE(list()->ListMode, 20);
+        QVERIFY(QFile::exists(file));
     }
 
     void aCategoryShowsItsRecordsInTheGrid_data()
@@ -136,8 +161,13 @@ private slots:
         ini.writeString("Library", "Password", "never-Shown-9");
         clickNode(1);
         clickNode(220);
-        QCOMPARE(dialogs->messages().size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(dialogs->messages().size(), 1, 10000);
+        QVERIFY(dialogs->messages().first().startsWith(QStringLiteral("无法连接媒体库服务器：")));
         QVERIFY(!dialogs->messages().first().contains(QStringLiteral("never-Shown-9")));
+        // The same outage is not told again at the next view.
+        clickNode(221);
+        QTest::qWait(100);
+        QCOMPARE(dialogs->messages().size(), 1);
         QCOMPARE(list()->ListMode, 1);
         QVERIFY(!ui().ValueListEditor1->isHidden());
         QVERIFY(list()->DBGrid1()->isHidden());
@@ -177,6 +207,7 @@ private slots:
             return int(QDialog::Accepted);
         };
         ui().ToolButton5->click();
+        (void)QTest::qWaitFor([this] { return !query().isOpening(); }, 10000);
         QCOMPARE(shownCaption, caption);
         QCOMPARE(shownPrompt, QStringLiteral("您可以输入"));
         QCOMPARE(names(), found);
@@ -210,8 +241,8 @@ private slots:
         clickNode(24);
         LibraryRecord record = query().currentRecord();
         record.address.clear();
-        QString error;
-        QVERIFY2(query().postCurrent(record, &error), qPrintable(error));
+        const QString error = post(record);
+        QVERIFY2(error.isEmpty(), qPrintable(error));
         list()->DBGrid1DblClick();
         QCOMPARE(video()->CurrentFile, QString());
         QCOMPARE(video()->windowTitle().trimmed(), record.name);
@@ -300,8 +331,8 @@ private slots:
 
         LibraryRecord noAddress = record;
         noAddress.address.clear();
-        QString error;
-        QVERIFY(query().postCurrent(noAddress, &error));
+        const QString error = post(noAddress);
+        QVERIFY2(error.isEmpty(), qPrintable(error));
         const int count = favourites.count();
         list()->N14Click();
         QCOMPARE(favourites.count(), count);
@@ -323,7 +354,7 @@ private slots:
             return int(QDialog::Rejected);
         };
         list()->N17->trigger();
-        QCOMPARE(caption, QStringLiteral("设置休闲游戏"));
+        QTRY_COMPARE_WITH_TIMEOUT(caption, QStringLiteral("设置休闲游戏"), 10000);
     }
 
     void theLyricsEntryShowsTheCurrentRecordsText()
@@ -361,7 +392,8 @@ private slots:
         const int count = query().recordCount();
         dialogs->openAnswers.enqueue({folder.file(QStringLiteral("游戏.m3u8"))});
         list()->ImportListClick();
-        QCOMPARE(query().recordCount(), count + 1);
+        QTRY_COMPARE_WITH_TIMEOUT(dialogs->messages().size(), 1, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(query().recordCount(), count + 1, 10000);
         QCOMPARE(query().record(count).name, QStringLiteral("跳棋"));
         QCOMPARE(query().record(count).description, QStringLiteral("益智类"));
         QCOMPARE(dialogs->messages(), QStringList{QStringLiteral("已导入1个媒体。")});

@@ -31,6 +31,12 @@ void shoot(const char *name, QWidget *window)
     std::printf("%s\n", qPrintable(file));
 }
 
+// The library's rows come from its own thread.
+void waitForRows(TlstFrm &list)
+{
+    (void)QTest::qWaitFor([&list] { return !list.libraryQuery()->isOpening(); }, 10000);
+}
+
 void clickNode(TlstFrm &list, int category, int child = -1)
 {
     QTreeWidget *tree = list.controls().TreeView1;
@@ -40,6 +46,7 @@ void clickNode(TlstFrm &list, int category, int child = -1)
         node = node->child(child);
     tree->setCurrentItem(node);
     list.TreeView1Click();
+    waitForRows(list);
 }
 } // namespace
 
@@ -58,6 +65,7 @@ int main(int argc, char **argv)
 
     clickNode(list, 23, 5);
     list.QueryLibrary(list.ListMode, QStringLiteral("mms"));
+    waitForRows(list);
     shoot("library-search", &list);
 
     clickNode(list, 23);

@@ -9,6 +9,7 @@
 #include "mediadata/LibraryDatabase.h"
 #include "mediadata/LibraryModel.h"
 #include "mediadata/LibraryQuery.h"
+#include "mediadata/LibraryService.h"
 #include "mediadata/LibraryStatements.h"
 #include "medialist/LibraryGrid.h"
 #include "medialist/LibraryViewTexts.h"
@@ -18,6 +19,7 @@
 #include <QHeaderView>
 #include <QRadioButton>
 #include <QSignalSpy>
+#include <QSqlQuery>
 #include <QTest>
 
 using Engine = LibrarySettings::Engine;
@@ -30,6 +32,7 @@ class LibraryWindowTest : public QObject
 private:
     TempFolder *m_folder = nullptr;
     Engine m_engine = Engine::Sqlite;
+    std::unique_ptr<LibraryService> m_service;
 
     // Opens a fresh library of the row's engine; false (after QSKIP) when there is none.
     bool openLibrary()
@@ -55,15 +58,15 @@ private:
             qWarning() << error;
             return false;
         }
+        m_service = std::make_unique<LibraryService>(settings);
         return true;
     }
 
     void show(LibraryModel &model, int code)
     {
-        QString error;
-        QVERIFY2(model.run(LibraryStatements::category(code, QString(), m_engine),
-                           LibraryCategories::tableFor(code), &error),
-                 qPrintable(error));
+        QSignalSpy opened(&model, &LibraryModel::opened);
+        model.open(code, QString());
+        QVERIFY(opened.wait(10000));
     }
 
     static void engines()
@@ -92,6 +95,7 @@ private slots:
     }
     void cleanup()
     {
+        m_service.reset();
         LibraryDatabase::close();
         AppPaths::setProgramFolderForTesting(QString());
         delete m_folder;
@@ -190,7 +194,7 @@ private slots:
     void aFilmRecordStoresTheChosenGenre()
     {
         OPEN_LIBRARY_OR_SKIP();
-        LibraryModel films;
+        LibraryModel films(m_service.get());
         show(films, 23);
         const LibraryRecord before = films.currentRecord();
         QVERIFY(before.description != QStringLiteral("科幻片"));
@@ -207,8 +211,16 @@ private slots:
             window->controls().BitBtn1->click();
             return dialog->result();
         };
+        bool closed = false;
+        dialogs.dialogHandler = [&, handler = dialogs.dialogHandler](QDialog *dialog) {
+            handler(dialog);
+            // OK is done once the library has written the record.
+            closed = QTest::qWaitFor([dialog] { return dialog->result() == QDialog::Accepted; }, 10000);
+            return dialog->result();
+        };
         TNetMFrm::editCurrentRecord(nullptr, films, 23);
-        QCOMPARE(shownCaption, QStringLiteral("设置网络电影"));
+        QTRY_COMPARE_WITH_TIMEOUT(shownCaption, QStringLiteral("设置网络电影"), 10000);
+        QVERIFY(closed);
         QVERIFY(dialogs.messages().isEmpty());
 
         const LibraryQueryResult stored = runLibraryQuery(
@@ -222,7 +234,7 @@ private slots:
     void cancelLeavesTheRecordAsItWas()
     {
         OPEN_LIBRARY_OR_SKIP();
-        LibraryModel songs;
+        LibraryModel songs(m_service.get());
         show(songs, 220);
         const LibraryRecord before = songs.currentRecord();
         ScriptedDialogs dialogs;
@@ -235,7 +247,7 @@ private slots:
             return dialog->result();
         };
         TNetMFrm::editCurrentRecord(nullptr, songs, 220);
-        QCOMPARE(label4, QStringLiteral("＊歌手或著作人:"));
+        QTRY_COMPARE_WITH_TIMEOUT(label4, QStringLiteral("＊歌手或著作人:"), 10000);
         const LibraryQueryResult stored =
             runLibraryQuery(QStringLiteral("select 名称 from query where id = ?"), {before.id});
         QVERIFY(stored.ok);
@@ -247,21 +259,26 @@ private slots:
     void aRefusedPostKeepsTheWindowOpenWithTheTypedText()
     {
         OPEN_LIBRARY_OR_SKIP();
-        LibraryModel games;
+        LibraryModel games(m_service.get());
         show(games, 24);
         ScriptedDialogs dialogs;
         bool stillOpen = false;
         QString typed;
+        bool answered = false;
         dialogs.dialogHandler = [&](QDialog *dialog) {
             auto *window = static_cast<TNetMFrm *>(dialog);
             window->controls().DBEdit1->setText(QStringLiteral("新名字"));
-            LibraryDatabase::close(); // the database goes away while the window is open
+            // The record's table goes away while the window is open: the database refuses.
+            QSqlQuery(LibraryDatabase::database())
+                .exec(QStringLiteral("alter table media rename to media_gone"));
             window->controls().BitBtn1->click();
+            answered = QTest::qWaitFor([&] { return !dialogs.messages().isEmpty(); }, 10000);
             stillOpen = dialog->result() != QDialog::Accepted;
             typed = window->controls().DBEdit1->text();
             return int(QDialog::Rejected);
         };
         TNetMFrm::editCurrentRecord(nullptr, games, 24);
+        QTRY_VERIFY_WITH_TIMEOUT(answered, 10000);
         QVERIFY(stillOpen);
         QCOMPARE(typed, QStringLiteral("新名字"));
         QCOMPARE(dialogs.messages().size(), 1);
@@ -270,7 +287,8 @@ private slots:
 
     void aCodeOutsideTheLibraryIsNamed()
     {
-        LibraryModel none;
+        LibraryService service{LibrarySettings()};
+        LibraryModel none(&service);
         ScriptedDialogs dialogs;
         bool opened = false;
         dialogs.dialogHandler = [&](QDialog *) {
@@ -286,7 +304,7 @@ private slots:
     void gridShowsNameAndDescriptionAndDeletesAfterAsking()
     {
         OPEN_LIBRARY_OR_SKIP();
-        LibraryModel radio;
+        LibraryModel radio(m_service.get());
         show(radio, 21);
         LibraryGrid grid;
         grid.setLibraryModel(&radio);
@@ -308,9 +326,10 @@ private slots:
         dialogs.questionAnswers.enqueue(false);
         dialogs.questionAnswers.enqueue(true);
         QTest::keyClick(&grid, Qt::Key_Delete);
+        QTest::qWait(100);
         QCOMPARE(radio.recordCount(), count);
         QTest::keyClick(&grid, Qt::Key_Delete);
-        QCOMPARE(radio.recordCount(), count - 1);
+        QTRY_COMPARE_WITH_TIMEOUT(radio.recordCount(), count - 1, 10000);
         QCOMPARE(dialogs.calls.size(), 2);
         QCOMPARE(dialogs.calls.at(0).text, QStringLiteral("删除这条记录吗？"));
 

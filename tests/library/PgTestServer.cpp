@@ -199,6 +199,19 @@ void PgTestServer::stop()
     m_port = 0;
 }
 
+bool PgTestServer::restart()
+{
+    if (m_port == 0)
+        return false;
+    QString output;
+    return run(m_bin + QStringLiteral("/pg_ctl"),
+               {QStringLiteral("-D"), m_data, QStringLiteral("-l"),
+                m_data + QStringLiteral("/server.log"), QStringLiteral("-m"),
+                QStringLiteral("immediate"), QStringLiteral("-w"), QStringLiteral("-t"),
+                QStringLiteral("60"), QStringLiteral("restart")},
+               90000, &output);
+}
+
 QString PgTestServer::createDatabase(QString *error)
 {
     if (!available()) {

@@ -29,6 +29,9 @@ public:
     // Creates a new, empty database for one test and returns its name (empty on failure,
     // with the driver's text in error).
     QString createDatabase(QString *error);
+    // Stops the server at once (its clients' connections drop) and starts it again on the
+    // same port; false when it did not come back.
+    bool restart();
 
 private:
     void stop();

@@ -60,11 +60,12 @@ struct MainWindowFixture
         screen = std::make_unique<TScrFrm>();
         audio = std::make_unique<TaudiosetFrm>();
         video = std::make_unique<TvideosetFrm>();
-        songText = std::make_unique<SongTextDisplay>(list.get(), [this](const QString &name) {
-            if (!songTexts.contains(name))
-                return SongTextRecord{SongTextRecord::Status::NotFound, QString()};
-            return SongTextRecord{SongTextRecord::Status::Found, songTexts.value(name)};
-        });
+        songText = std::make_unique<SongTextDisplay>(
+            list.get(), answeredAtOnce([this](const QString &name) {
+                if (!songTexts.contains(name))
+                    return SongTextRecord{SongTextRecord::Status::NotFound, QString()};
+                return SongTextRecord{SongTextRecord::Status::Found, songTexts.value(name)};
+            }));
         windows = {main.get(),   display.get(), list.get(), url.get(),
                    screen.get(), audio.get(),   video.get(), songText.get()};
         wirePlayerWindows(windows);

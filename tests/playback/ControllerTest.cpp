@@ -608,13 +608,13 @@ private slots:
         QCOMPARE(ui().TrackBar2->maximum(), 10);
     }
 
-    // A medium double-clicked in the list while another is being started (the start lets
-    // waiting events run, before it hands the medium over and while the engine opens it): the
-    // newer one wins, and the older start leaves everything as the newer one made it.
+    // A medium double-clicked in the list while another is being started: the click waits in
+    // the queue until the start is over (nothing runs inside it), then the newer medium
+    // replaces the one still opening, whose late answer changes nothing.
     void aDoubleClickDuringAnOpenWins_data()
     {
         QTest::addColumn<bool>("whileOpening");
-        QTest::newRow("before the medium is handed over") << false;
+        QTest::newRow("queued before the start") << false;
         QTest::newRow("while the engine opens it") << true;
     }
 
@@ -624,36 +624,109 @@ private slots:
         useList({"/v/a.mp3", "/v/b.mp3", "/v/c.mp3"});
         QVERIFY(main()->PlayMedia(QStringLiteral("/v/c.mp3"), QString()));
         FakeBackend *wmp = fx->fake(ekWmp);
+        wmp->slow.insert(QStringLiteral("/v/a.mp3"));
         auto doubleClickOnB = [this] {
             playList().setCurrentIndex(1);
             fx->windows.lstFrm->ListBox1DblClick();
         };
-        bool clicked = false;
-        if (whileOpening) {
-            connect(wmp, &MediaBackend::stateChanged, this, [&](MediaBackend::State state) {
-                if (state == MediaBackend::State::Opening && !clicked &&
-                    wmp->requests.last() == QStringLiteral("load /v/a.mp3")) {
-                    clicked = true;
-                    QTimer::singleShot(0, this, doubleClickOnB);
-                }
-            });
-        } else {
-            clicked = true;
+        if (!whileOpening)
             QTimer::singleShot(0, this, doubleClickOnB);
-        }
         wmp->requests.clear();
-        const bool started = main()->PlayMedia(QStringLiteral("/v/a.mp3"), QString());
-        QVERIFY(clicked);
-        QCOMPARE(wmp->requests.filter(QStringLiteral("load ")).last(),
-                 QStringLiteral("load /v/b.mp3"));
-        QCOMPARE(video()->CurrentFile, QStringLiteral("/v/b.mp3"));
+        QVERIFY(main()->PlayMedia(QStringLiteral("/v/a.mp3"), QString()));
+        QCOMPARE(video()->CurrentFile, QStringLiteral("/v/a.mp3"));
+        QVERIFY(wmp->opening());
+        if (whileOpening)
+            QTimer::singleShot(0, this, doubleClickOnB);
+        QTRY_COMPARE_WITH_TIMEOUT(video()->CurrentFile, QStringLiteral("/v/b.mp3"), 1000);
+        wmp->finishOpening();
+        QCOMPARE(wmp->requests.filter(QStringLiteral("load ")),
+                 QStringList({"load /v/a.mp3", "load /v/b.mp3"}));
         QCOMPARE(ui().Panel2->text(), QStringLiteral("Velmaris<b.mp3>"));
         QCOMPARE(playList().selectedRows(), QList<int>{1});
-        QVERIFY(status() != QStringLiteral("连接媒体失败"));
+        QCOMPARE(status(), QStringLiteral("正在播放"));
         QVERIFY(!main()->Stopped);
         QVERIFY(main()->Timer1->isActive());
         QVERIFY(pc().IsPlaying());
-        QVERIFY(!started); // what it was asked to play is not what plays
+    }
+
+    // Next or previous while the medium is still opening moves on from that medium.
+    void nextOrPreviousDuringAnOpen_data()
+    {
+        QTest::addColumn<bool>("forward");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("next") << true << "/v/c.mp3";
+        QTest::newRow("previous") << false << "/v/a.mp3";
+    }
+
+    void nextOrPreviousDuringAnOpen()
+    {
+        QFETCH(bool, forward);
+        QFETCH(QString, expected);
+        useList({"/v/a.mp3", "/v/b.mp3", "/v/c.mp3"});
+        QVERIFY(main()->PlayMedia(QStringLiteral("/v/a.mp3"), QString()));
+        FakeBackend *wmp = fx->fake(ekWmp);
+        wmp->slow.insert(QStringLiteral("/v/b.mp3"));
+        QVERIFY(main()->PlayMedia(QStringLiteral("/v/b.mp3"), QString()));
+        QVERIFY(wmp->opening());
+        forward ? pc().nextbtnClick() : pc().prevbtnClick();
+        QCOMPARE(video()->CurrentFile, expected);
+        QCOMPARE(status(), QStringLiteral("正在播放"));
+        QVERIFY(pc().IsPlaying());
+        QVERIFY(!video()->Timer1->isActive());
+    }
+
+    // Ten presses in a row, each while the medium before is still opening (some of which would
+    // fail): the player ends on the medium ten steps on, and nothing of the media passed over
+    // reaches the status or the advance.
+    void tenStepsInARowDuringOpens_data()
+    {
+        QTest::addColumn<int>("from");
+        QTest::addColumn<bool>("forward");
+        QTest::addColumn<bool>("loop");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("next") << 0 << true << false << 10;
+        QTest::newRow("previous") << 11 << false << false << 1;
+        QTest::newRow("next round the end") << 8 << true << true << 6;
+    }
+
+    void tenStepsInARowDuringOpens()
+    {
+        QFETCH(int, from);
+        QFETCH(bool, forward);
+        QFETCH(bool, loop);
+        QFETCH(int, expected);
+        main()->LoopPlay = loop;
+        QStringList entries;
+        for (int i = 0; i < 12; ++i)
+            entries.append(QStringLiteral("/v/%1%2.mp3")
+                               .arg(i % 3 == 2 ? QStringLiteral("broken") : QStringLiteral("song"))
+                               .arg(i));
+        useList(entries);
+        QVERIFY(main()->PlayMedia(QStringLiteral("/v/other.mp3"), QString()));
+        FakeBackend *wmp = fx->fake(ekWmp);
+        for (const QString &entry : entries) {
+            wmp->slow.insert(entry);
+            if (entry.contains(QLatin1String("broken")))
+                wmp->failing.insert(entry);
+        }
+        main()->PlayMedia(entries.at(from), QString());
+        wmp->requests.clear();
+        for (int press = 0; press < 10; ++press) {
+            QTimer::singleShot(0, this, [this, forward] {
+                QVERIFY(fx->fake(ekWmp)->opening());
+                (forward ? ui().nextbtn : ui().prevbtn)->click();
+            });
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(wmp->requests.filter(QStringLiteral("load ")).size(), 10, 1000);
+        QCOMPARE(video()->CurrentFile, entries.at(expected));
+        wmp->slow.clear();
+        wmp->finishOpening();
+        QCOMPARE(status(), QStringLiteral("正在播放"));
+        QTest::qWait(300);
+        QCOMPARE(video()->CurrentFile, entries.at(expected));
+        QCOMPARE(playList().selectedRows(), QList<int>{expected});
+        QVERIFY(!video()->Timer1->isActive());
+        QVERIFY(pc().IsPlaying());
     }
 
     void theTrayHintFollowsTheMainWindow()

@@ -186,8 +186,8 @@ private slots:
         subtitles->mediumLoaded();
         subtitles->mediumReopening();
         subtitles->mediumLoaded();
-        QCOMPARE(commands, (QStringList{"sub-add /v/b.srt select b.srt ",
-                                        "sub-add /v/b.srt select b.srt "}));
+        QCOMPARE(commands,
+                 (QStringList{"sub-add /v/b.srt select b.srt ", "sub-add /v/b.srt select b.srt "}));
     }
 
     // Each track is added once libmpv has taken the one before, so the tracks keep their

@@ -1,7 +1,7 @@
 // Whether a medium's picture track plays, chosen before libmpv selects tracks, and what the
 // track list tells of the picture.
-#include "MpvNodes.h"
 #include "PictureChoice.h"
+#include "MpvNodes.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -99,12 +99,12 @@ private slots:
         QTest::addColumn<bool>("windowShows");
         QTest::addColumn<Decision>("decision");
         QTest::addColumn<bool>("fixed");
-        QTest::newRow("audio only") << false << true << true << false << false
-                                    << Decision::NoPicture << false;
-        QTest::newRow("video file, no window") << true << true << true << false << false
-                                               << Decision::PictureOff << false;
-        QTest::newRow("video file, window") << true << true << true << false << true
-                                            << Decision::PictureOn << false;
+        QTest::newRow("audio only")
+            << false << true << true << false << false << Decision::NoPicture << false;
+        QTest::newRow("video file, no window")
+            << true << true << true << false << false << Decision::PictureOff << false;
+        QTest::newRow("video file, window")
+            << true << true << true << false << true << Decision::PictureOn << false;
         QTest::newRow("video without sound, no window")
             << true << false << true << false << false << Decision::WaitForWindow << true;
         QTest::newRow("video without sound, window")

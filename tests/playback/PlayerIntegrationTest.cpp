@@ -12,7 +12,9 @@
 #include "playback/TdisplayFrm.h"
 #include "ui_TmainFrm.h"
 
+#include <QFile>
 #include <QTcpServer>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -109,6 +111,32 @@ private slots:
         QCOMPARE(main()->controls().Panel2->text(), QStringLiteral("Velmaris<song.mp3>"));
         QTRY_COMPARE_WITH_TIMEOUT(status(), QStringLiteral("连接媒体失败"), 8000);
         QVERIFY(video()->Timer1->isActive());
+    }
+
+    // Next pressed ten times in a row while libmpv still opens each medium, one of them a
+    // missing file: the player ends on the medium ten entries on and plays it, and nothing
+    // the media passed over report (the missing one's failure included) moves the list on.
+    void tenNextsInARowDuringOpens()
+    {
+        QTemporaryDir copies;
+        QVERIFY(copies.isValid());
+        QStringList entries;
+        for (int i = 0; i < 12; ++i) {
+            const QString path = copies.filePath(QStringLiteral("song%1.mp3").arg(i));
+            if (i != 4)
+                QVERIFY(QFile::copy(media.mp3(), path));
+            entries.append(path);
+        }
+        fx->windows.lstFrm->playList().replaceAll(entries);
+        QVERIFY(main()->PlayMedia(entries.first(), QString()));
+        for (int press = 0; press < 10; ++press)
+            QTimer::singleShot(0, this, [this] { main()->controls().nextbtn->click(); });
+        QTRY_COMPARE_WITH_TIMEOUT(video()->CurrentFile, entries.at(10), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(status(), QStringLiteral("正在播放"), 5000);
+        QVERIFY(main()->playback().IsPlaying());
+        QTest::qWait(300);
+        QCOMPARE(video()->CurrentFile, entries.at(10));
+        QCOMPARE(status(), QStringLiteral("正在播放"));
     }
 
     void seekingWithTheBarMovesTheEngine()

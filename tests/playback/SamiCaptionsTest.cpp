@@ -24,8 +24,7 @@ QStringList momentsOf(const QString &text)
     auto close = [&](qsizetype end) {
         if (previous.hasMatch())
             moments << previous.captured(1) + QLatin1Char(':') +
-                           text.mid(previous.capturedEnd(), end - previous.capturedEnd())
-                               .trimmed();
+                           text.mid(previous.capturedEnd(), end - previous.capturedEnd()).trimmed();
     };
     while (it.hasNext()) {
         const QRegularExpressionMatch match = it.next();
@@ -55,12 +54,14 @@ private slots:
         // Each language in a moment of its own at the same time: the moment left empty goes,
         // or it would end the kept caption where it starts.
         QTest::newRow("a moment per language, kept one first")
-            << "<SYNC Start=500><P Class=KRCC>안녕</P>\r\n<SYNC Start=500><P Class=ZHCC>你好</P>\r\n"
+            << "<SYNC Start=500><P Class=KRCC>안녕</P>\r\n<SYNC Start=500><P "
+               "Class=ZHCC>你好</P>\r\n"
                "<SYNC Start=1500><P Class=KRCC>&nbsp;</P>\r\n"
                "<SYNC Start=1500><P Class=ZHCC>&nbsp;</P>\r\n"
             << QStringList{"500:<P Class=KRCC>안녕</P>", "1500:<P Class=KRCC>&nbsp;</P>"};
         QTest::newRow("a moment per language, kept one second")
-            << "<SYNC Start=500><P Class=ZHCC>你好</P>\r\n<SYNC Start=500><P Class=KRCC>안녕</P>\r\n"
+            << "<SYNC Start=500><P Class=ZHCC>你好</P>\r\n<SYNC Start=500><P "
+               "Class=KRCC>안녕</P>\r\n"
                "<SYNC Start=1500><P Class=ZHCC>&nbsp;</P>\r\n"
                "<SYNC Start=1500><P Class=KRCC>&nbsp;</P>\r\n"
             << QStringList{"500:<P Class=KRCC>안녕</P>", "1500:<P Class=KRCC>&nbsp;</P>"};
@@ -117,11 +118,14 @@ private slots:
         QTest::addColumn<QString>("body");
         QTest::addColumn<QString>("expected");
         QTest::newRow("paragraph tag never closed")
-            << "<SYNC Start=1><P Class=KRCC>a</P><P Class=ZHCC" << "<SYNC Start=1><P Class=KRCC>a</P><P Class=ZHCC";
+            << "<SYNC Start=1><P Class=KRCC>a</P><P Class=ZHCC"
+            << "<SYNC Start=1><P Class=KRCC>a</P><P Class=ZHCC";
         QTest::newRow("moment tag never closed")
-            << "<SYNC Start=1><P Class=KRCC>a</P><SYNC Start=2" << "<SYNC Start=1><P Class=KRCC>a</P><SYNC Start=2";
+            << "<SYNC Start=1><P Class=KRCC>a</P><SYNC Start=2"
+            << "<SYNC Start=1><P Class=KRCC>a</P><SYNC Start=2";
         QTest::newRow("dropped paragraph runs to the end")
-            << "<SYNC Start=1><P Class=KRCC>a</P><P Class=ZHCC>b" << "<SYNC Start=1><P Class=KRCC>a</P>";
+            << "<SYNC Start=1><P Class=KRCC>a</P><P Class=ZHCC>b"
+            << "<SYNC Start=1><P Class=KRCC>a</P>";
     }
 
     void brokenMarkupKeepsTheRest()

@@ -16,8 +16,8 @@ namespace {
 QByteArray iconvFromUtf8(const QString &text, const QString &encoding)
 {
     QProcess iconv;
-    iconv.start(QStringLiteral("iconv"), {QStringLiteral("-f"), QStringLiteral("UTF-8"),
-                                          QStringLiteral("-t"), encoding});
+    iconv.start(QStringLiteral("iconv"),
+                {QStringLiteral("-f"), QStringLiteral("UTF-8"), QStringLiteral("-t"), encoding});
     iconv.write(text.toUtf8());
     iconv.closeWriteChannel();
     if (!iconv.waitForFinished(10000) || iconv.exitCode() != 0)
@@ -66,27 +66,46 @@ private slots:
         QTest::addColumn<bool>("belongs");
         QTest::addColumn<QString>("tag");
         QTest::addColumn<QString>("language");
-        QTest::newRow("plain") << "film.srt" << true << "" << "";
-        QTest::newRow("zh") << "film.zh.srt" << true << "zh" << "zh";
-        QTest::newRow("chs") << "film.chs.srt" << true << "chs" << "zh";
-        QTest::newRow("cht, upper case") << "FILM.CHT.SRT" << true << "CHT" << "zh";
-        QTest::newRow("简体") << "film.简体.ass" << true << "简体" << "zh";
-        QTest::newRow("繁體中文") << "film.繁體中文.ssa" << true << "繁體中文" << "zh";
-        QTest::newRow("zh-TW") << "film.zh-TW.srt" << true << "zh-TW" << "zh";
-        QTest::newRow("chs&eng") << "film.chs&eng.srt" << true << "chs&eng" << "zh";
-        QTest::newRow("eng") << "film.eng.srt" << true << "eng" << "en";
-        QTest::newRow("english, forced") << "film.english.forced.srt" << true
-                                         << "english.forced" << "en";
-        QTest::newRow("ko") << "film.ko.srt" << true << "ko" << "ko";
-        QTest::newRow("jpn, SAMI") << "film.jpn.smi" << true << "jpn" << "ja";
-        QTest::newRow("unknown tag") << "film.director.srt" << true << "director" << "";
-        QTest::newRow("VobSub index") << "film.idx" << true << "" << "";
-        QTest::newRow("WebVTT") << "film.en.vtt" << true << "en" << "en";
-        QTest::newRow("another medium's") << "film2.srt" << false << "" << "";
-        QTest::newRow("a longer name") << "filmography.srt" << false << "" << "";
-        QTest::newRow("not a subtitle") << "film.nfo" << false << "" << "";
-        QTest::newRow("the medium itself") << "film.mkv" << false << "" << "";
-        QTest::newRow("text notes") << "film.txt" << false << "" << "";
+        QTest::newRow("plain") << "film.srt" << true << ""
+                               << "";
+        QTest::newRow("zh") << "film.zh.srt" << true << "zh"
+                            << "zh";
+        QTest::newRow("chs") << "film.chs.srt" << true << "chs"
+                             << "zh";
+        QTest::newRow("cht, upper case") << "FILM.CHT.SRT" << true << "CHT"
+                                         << "zh";
+        QTest::newRow("简体") << "film.简体.ass" << true << "简体"
+                              << "zh";
+        QTest::newRow("繁體中文") << "film.繁體中文.ssa" << true << "繁體中文"
+                                  << "zh";
+        QTest::newRow("zh-TW") << "film.zh-TW.srt" << true << "zh-TW"
+                               << "zh";
+        QTest::newRow("chs&eng") << "film.chs&eng.srt" << true << "chs&eng"
+                                 << "zh";
+        QTest::newRow("eng") << "film.eng.srt" << true << "eng"
+                             << "en";
+        QTest::newRow("english, forced") << "film.english.forced.srt" << true << "english.forced"
+                                         << "en";
+        QTest::newRow("ko") << "film.ko.srt" << true << "ko"
+                            << "ko";
+        QTest::newRow("jpn, SAMI") << "film.jpn.smi" << true << "jpn"
+                                   << "ja";
+        QTest::newRow("unknown tag") << "film.director.srt" << true << "director"
+                                     << "";
+        QTest::newRow("VobSub index") << "film.idx" << true << ""
+                                      << "";
+        QTest::newRow("WebVTT") << "film.en.vtt" << true << "en"
+                                << "en";
+        QTest::newRow("another medium's") << "film2.srt" << false << ""
+                                          << "";
+        QTest::newRow("a longer name") << "filmography.srt" << false << ""
+                                       << "";
+        QTest::newRow("not a subtitle") << "film.nfo" << false << ""
+                                        << "";
+        QTest::newRow("the medium itself") << "film.mkv" << false << ""
+                                           << "";
+        QTest::newRow("text notes") << "film.txt" << false << ""
+                                    << "";
     }
 
     void namesThatBelongToTheMedium()
@@ -95,7 +114,8 @@ private slots:
         QFETCH(bool, belongs);
         QFETCH(QString, tag);
         QFETCH(QString, language);
-        const SidecarSubtitles::Naming named = SidecarSubtitles::naming(QStringLiteral("film"), fileName);
+        const SidecarSubtitles::Naming named =
+            SidecarSubtitles::naming(QStringLiteral("film"), fileName);
         QCOMPARE(named.belongs, belongs);
         QCOMPARE(named.tag, tag);
         QCOMPARE(named.language, language);
@@ -107,7 +127,8 @@ private slots:
         QTest::addColumn<QString>("language");
         QTest::newRow("simplified") << Chinese << "zh";
         QTest::newRow("traditional") << Taiwanese << "zh";
-        QTest::newRow("Korean with a Han word") << QStringLiteral("안녕하세요 大韓民國 사람") << "ko";
+        QTest::newRow("Korean with a Han word")
+            << QStringLiteral("안녕하세요 大韓民國 사람") << "ko";
         QTest::newRow("Japanese") << QStringLiteral("今日はいい天気です") << "ja";
         QTest::newRow("English") << QStringLiteral("Hello there") << "";
     }
@@ -124,12 +145,17 @@ private slots:
     {
         QTest::addColumn<QByteArray>("contents");
         QTest::addColumn<QByteArray>("encoding");
-        QTest::newRow("Big5") << iconvFromUtf8(srt(Taiwanese), QStringLiteral("BIG5")) << QByteArray("BIG5");
-        QTest::newRow("CP949") << iconvFromUtf8(srt(Korean), QStringLiteral("CP949")) << QByteArray("CP949");
-        QTest::newRow("GBK") << iconvFromUtf8(srt(Chinese), QStringLiteral("GBK")) << QByteArray("GB18030");
+        QTest::newRow("Big5") << iconvFromUtf8(srt(Taiwanese), QStringLiteral("BIG5"))
+                              << QByteArray("BIG5");
+        QTest::newRow("CP949") << iconvFromUtf8(srt(Korean), QStringLiteral("CP949"))
+                               << QByteArray("CP949");
+        QTest::newRow("GBK") << iconvFromUtf8(srt(Chinese), QStringLiteral("GBK"))
+                             << QByteArray("GB18030");
         QTest::newRow("UTF-8") << srt(Korean).toUtf8() << QByteArray("UTF-8");
-        QTest::newRow("UTF-8 with its mark") << "\xEF\xBB\xBF" + srt(Korean).toUtf8() << QByteArray("UTF-8");
-        QTest::newRow("UTF-16LE with its mark") << iconvFromUtf8(srt(Korean), QStringLiteral("UTF-16")) << QByteArray("UTF-16LE");
+        QTest::newRow("UTF-8 with its mark")
+            << "\xEF\xBB\xBF" + srt(Korean).toUtf8() << QByteArray("UTF-8");
+        QTest::newRow("UTF-16LE with its mark")
+            << iconvFromUtf8(srt(Korean), QStringLiteral("UTF-16")) << QByteArray("UTF-16LE");
     }
 
     void encodingOfEachFile()
@@ -146,10 +172,10 @@ private slots:
     {
         QTest::addColumn<QStringList>("files");    // name=encoding
         QTest::addColumn<QStringList>("expected"); // title|language|text
-        QTest::newRow("Big5 film.zh.srt") << QStringList{"film.zh.srt=BIG5"}
-                                          << QStringList{"zh|zh|" + Taiwanese};
-        QTest::newRow("CP949 film.ko.srt") << QStringList{"film.ko.srt=CP949"}
-                                           << QStringList{"ko|ko|" + Korean};
+        QTest::newRow("Big5 film.zh.srt")
+            << QStringList{"film.zh.srt=BIG5"} << QStringList{"zh|zh|" + Taiwanese};
+        QTest::newRow("CP949 film.ko.srt")
+            << QStringList{"film.ko.srt=CP949"} << QStringList{"ko|ko|" + Korean};
         QTest::newRow("Big5 film.srt, CP949 film.ko.srt")
             << QStringList{"film.ko.srt=CP949", "film.srt=BIG5"}
             << QStringList{"film.srt|zh|" + Taiwanese, "ko|ko|" + Korean};
@@ -176,7 +202,8 @@ private slots:
                            : encoding == QLatin1String("GBK")   ? Chinese
                                                                 : QStringLiteral("Hello");
             if (name.endsWith(QLatin1String(".smi")))
-                text = QStringLiteral("<SAMI><BODY><SYNC Start=300><P>%1</P></BODY></SAMI>").arg(text);
+                text =
+                    QStringLiteral("<SAMI><BODY><SYNC Start=300><P>%1</P></BODY></SAMI>").arg(text);
             else
                 text = srt(text);
             QVERIFY(writeFile(folder.filePath(name), iconvFromUtf8(text, encoding)));

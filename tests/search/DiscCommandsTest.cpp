@@ -32,6 +32,14 @@ private:
             disc.Timer2Timer();
             return done.wait(10000);
         }
+
+        // Runs the play-disc command and waits until it has acted on what it read.
+        bool playDisc()
+        {
+            QSignalSpy done(&disc, &DiscHandling::discPlayDone);
+            disc.SpeedButton4Click();
+            return done.wait(10000);
+        }
     };
 
     static QStringList tracks(int count)
@@ -49,7 +57,7 @@ private slots:
         rig.drives.addAudioCd("/dev/sr0", tracks(2));
         rig.host.list.append(QStringLiteral("/old.mp3"));
         rig.host.playMenu = rig.host.mplayMenu = QStringList{"/old.mp3"};
-        rig.disc.SpeedButton4Click();
+        QVERIFY(rig.playDisc());
         const QStringList expected{"/dev/sr0/Track01.cda", "/dev/sr0/Track02.cda"};
         QCOMPARE(rig.host.list.entries(), expected);
         QCOMPARE(rig.host.playMenu, expected);
@@ -62,10 +70,34 @@ private slots:
         Rig rig;
         rig.drives.addAudioCd("/dev/sr0", {});
         rig.host.list.append(QStringLiteral("/old.mp3"));
-        rig.disc.SpeedButton4Click();
+        QVERIFY(rig.playDisc());
         QCOMPARE(rig.dialogs.messages(), QStringList{"未找到可用于播放的光碟!"});
         QCOMPARE(rig.host.list.entries(), QStringList{"/old.mp3"});
         QVERIFY(rig.host.played.isEmpty());
+    }
+
+    // A drive that spins up for a while: the windows go on meanwhile, a second click is not
+    // taken, and the disc plays once the drive has answered.
+    void aSlowDriveKeepsTheWindowsFree()
+    {
+        Rig rig;
+        QSemaphore spinUp;
+        rig.drives.spinUp = &spinUp;
+        rig.drives.addAudioCd("/dev/sr0", tracks(2));
+        QSignalSpy done(&rig.disc, &DiscHandling::discPlayDone);
+        rig.disc.SpeedButton4Click();
+        int ticks = 0;
+        QTimer ticking;
+        connect(&ticking, &QTimer::timeout, [&] { ++ticks; });
+        ticking.start(5);
+        QTRY_VERIFY_WITH_TIMEOUT(ticks >= 3, 1000);
+        rig.disc.SpeedButton4Click();
+        QVERIFY(rig.host.played.isEmpty());
+        spinUp.release(100);
+        QVERIFY(done.wait(10000));
+        QTest::qWait(50);
+        QCOMPARE(done.size(), 1);
+        QCOMPARE(rig.host.played, QStringList{"/dev/sr0/Track01.cda"});
     }
 
     void sameDiscIsNotStartedTwiceUntilEjectedInUse()

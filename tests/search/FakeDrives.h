@@ -3,6 +3,7 @@
 #include "search/CdDrives.h"
 
 #include <QMutex>
+#include <QSemaphore>
 #include <QStringList>
 
 // Folders presented as drives: a drive whose root is its device + "/" holds an audio CD when
@@ -16,6 +17,9 @@ public:
         QStringList tracks;
     };
     QList<Drive> list;
+    // Set: each disc read waits for one of its permits, as a drive spinning up keeps the
+    // reader waiting.
+    QSemaphore *spinUp = nullptr;
 
     void addFolder(const QString &device, const QString &folder)
     {
@@ -35,6 +39,8 @@ public:
     }
     QStringList audioTracks(const CdDrive &drive) override
     {
+        if (spinUp)
+            spinUp->tryAcquire(1, 10000);
         for (const Drive &d : list)
             if (d.drive.device == drive.device)
                 return d.tracks;

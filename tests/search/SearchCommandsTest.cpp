@@ -5,20 +5,46 @@
 #include "ScriptedDialogs.h"
 #include "TempFolder.h"
 #include "TreeBuilder.h"
+#include "search/SearchRun.h"
 #include "search/SeekAnimation.h"
 #include "search/TsearchDlg.h"
 #include "search/TseekFrm.h"
 #include "ui_TsearchDlg.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QSemaphore>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 
 // The search commands from the dialog to the play list, the menus and playback, on real
 // folders; the wait window and its cancel on a walk held up by a folder that waits.
+
+namespace {
+
+// Stands for the player's key table: an application filter installed before the search,
+// which sees every key press of every window that nothing before it consumed.
+class KeyRecorder : public QObject
+{
+public:
+    KeyRecorder() { qApp->installEventFilter(this); }
+    ~KeyRecorder() override { qApp->removeEventFilter(this); }
+    QList<int> keys;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::KeyPress)
+            keys.append(static_cast<QKeyEvent *>(event)->key());
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+} // namespace
+
 class SearchCommandsTest : public QObject
 {
     Q_OBJECT
@@ -49,6 +75,15 @@ private:
             search->accept();
             return int(QDialog::Accepted);
         };
+    }
+
+    // Runs a search command and waits until it is over: the walk runs on a thread of its own
+    // and the command finishes from the message loop.
+    static bool finishes(SearchCommands &commands, const std::function<void()> &command)
+    {
+        QSignalSpy done(&commands, &SearchCommands::finished);
+        command();
+        return !done.isEmpty() || done.wait(10000);
     }
 
     static TseekFrm *waitWindow()
@@ -97,7 +132,8 @@ private slots:
         int preset = -1;
         answerDialog(dialogs, music(), 0, handling, &preset);
 
-        SearchCommands(host).SpeedButton6Click();
+        SearchCommands commands(host);
+        QVERIFY(finishes(commands, [&] { commands.SpeedButton6Click(); }));
 
         QCOMPARE(preset, int(TsearchDlg::UpdateList));
         QTEST(host.list.entries(), "list");
@@ -131,7 +167,8 @@ private slots:
         FakeMediaHost host;
         answerDialog(dialogs, m_tree.file("films") + QLatin1Char('/'), index,
                      int(TsearchDlg::UpdateList));
-        SearchCommands(host).SpeedButton6Click();
+        SearchCommands commands(host);
+        QVERIFY(finishes(commands, [&] { commands.SpeedButton6Click(); }));
         QCOMPARE(host.list.entries(), QStringList{m_tree.file("films") + QLatin1Char('/') + file});
     }
 
@@ -159,7 +196,8 @@ private slots:
         host.playMenu = host.mplayMenu = QStringList{"/old/y.mp3"};
         answerDialog(dialogs, start, 12 /* *.wma */, handling);
 
-        SearchCommands(host).SpeedButton6Click();
+        SearchCommands commands(host);
+        QVERIFY(finishes(commands, [&] { commands.SpeedButton6Click(); }));
 
         QCOMPARE(dialogs.messages(), QStringList{"未搜索到任何指定类型的媒体文件!"});
         QCOMPARE(host.list.entries(), QStringList{"/old/x.mp3"});
@@ -177,7 +215,8 @@ private slots:
         int preset = -1;
         answerDialog(dialogs, music(), 0, -1, &preset);
 
-        SearchCommands(host).ListSearchClick(&host.window);
+        SearchCommands commands(host);
+        QVERIFY(finishes(commands, [&] { commands.ListSearchClick(&host.window); }));
 
         QCOMPARE(dialogs.calls.value(0).caption, QStringLiteral("搜索媒体文件添加到列表中"));
         QCOMPARE(preset, int(TsearchDlg::AddToList));
@@ -186,17 +225,31 @@ private slots:
         QVERIFY(host.played.isEmpty());
     }
 
+    // Cancelled with its button, Esc or the window manager's close, the search ends at once,
+    // though the walk still waits on a slow folder, and leaves everything as it was. Esc is
+    // the wait window's alone: the player's key table, which sees every key first, never
+    // hears of it.
+    void cancelLeavesEverythingAsItWas_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("取消") << "button";
+        QTest::newRow("Esc") << "escape";
+        QTest::newRow("the window's close") << "close";
+    }
+
     void cancelLeavesEverythingAsItWas()
     {
+        QFETCH(QString, how);
         ScriptedDialogs dialogs;
         FakeMediaHost host;
         host.list.append(QStringLiteral("/old/x.mp3"));
         host.playMenu = host.mplayMenu = QStringList{"/old/y.mp3"};
         answerDialog(dialogs, music(), 0, TsearchDlg::UpdateList);
+        KeyRecorder keyTable;
 
         SearchCommands commands(host);
-        // The walk waits in its first folder until the test has seen the wait window and
-        // pressed its cancel button: the window thread must be free meanwhile.
+        // The walk waits in its first folder until the test lets it go, after the search has
+        // ended: the window thread must be free meanwhile, and the cancel must not wait.
         QSemaphore release;
         commands.search().virtualFolder = [&](const QString &, QStringList *) {
             release.tryAcquire(1, 10000);
@@ -224,12 +277,17 @@ private slots:
             shownText = wait->Label1()->text();
             shownSize = wait->size();
             shownTitle = wait->windowTitle();
-            wait->findChild<QPushButton *>(QStringLiteral("CancelBtn"))->click();
-            release.release(1000);
+            if (how == QLatin1String("button"))
+                wait->findChild<QPushButton *>(QStringLiteral("CancelBtn"))->click();
+            else if (how == QLatin1String("escape"))
+                QTest::keyClick(wait, Qt::Key_Escape);
+            else
+                wait->close();
         });
         watch.start(10);
 
-        commands.SpeedButton6Click();
+        QVERIFY(finishes(commands, [&] { commands.SpeedButton6Click(); }));
+        QVERIFY(SearchRun::running()); // the walk still waits in its folder
         release.release(1000);
 
         QCOMPARE(shownText,
@@ -242,6 +300,34 @@ private slots:
         QVERIFY(host.played.isEmpty());
         QVERIFY(dialogs.messages().isEmpty());
         QVERIFY(!waitWindow());
+        QVERIFY(!keyTable.keys.contains(Qt::Key_Escape));
+        // The walk, let go, ends by itself before its folder's semaphore goes.
+        QTRY_VERIFY_WITH_TIMEOUT(!SearchRun::running(), 10000);
+    }
+
+    // A second search asked for while one walks is not taken.
+    void oneSearchAtATime()
+    {
+        ScriptedDialogs dialogs;
+        FakeMediaHost host;
+        answerDialog(dialogs, music(), 0, TsearchDlg::UpdateList);
+        SearchCommands commands(host);
+        QSemaphore release;
+        commands.search().virtualFolder = [&](const QString &, QStringList *) {
+            release.tryAcquire(1, 10000);
+            return false;
+        };
+        QSignalSpy done(&commands, &SearchCommands::finished);
+        commands.SpeedButton6Click();
+        QVERIFY(commands.searching());
+        commands.ListSearchClick(&host.window);
+        QCOMPARE(dialogs.calls.size(), 1);
+        release.release(1000);
+        QVERIFY(done.wait(10000));
+        QCOMPARE(done.size(), 1);
+        QCOMPARE(host.list.entries(), found());
+        QCOMPARE(host.played, QStringList{found()[0]});
+        QTRY_VERIFY_WITH_TIMEOUT(!SearchRun::running(), 10000);
     }
 
     void dialogReadsAndWritesItsSettings()

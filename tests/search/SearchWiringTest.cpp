@@ -4,11 +4,18 @@
 #include "interfaces/SearchInterface.h"
 #include "mainwindow/PlayContentMenus.h"
 #include "mediadata/PlayList.h"
+#include "search/SearchCommands.h"
+#include "search/SearchRun.h"
+#include "search/SearchService.h"
 #include "search/TsearchDlg.h"
+#include "search/TseekFrm.h"
 #include "ui_TlstFrm.h"
 #include "ui_TmainFrm.h"
 #include "ui_TsearchDlg.h"
 
+#include <QApplication>
+#include <QSemaphore>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 
@@ -16,6 +23,14 @@
 class SearchWiringTest : public QObject
 {
     Q_OBJECT
+
+    static TseekFrm *waitWindow()
+    {
+        for (QWidget *widget : QApplication::topLevelWidgets())
+            if (auto *wait = qobject_cast<TseekFrm *>(widget); wait && wait->isVisible())
+                return wait;
+        return nullptr;
+    }
 
 private slots:
     void listSearchGroupsFindsByFolderInBothMenus()
@@ -35,8 +50,8 @@ private slots:
         button->click();
 
         const QString a = tree.file("A/"), b = tree.file("A/B/");
-        QCOMPARE(f.list->playList().entries(),
-                 (QStringList{a + "x.mp3", a + "y.mp3", b + "z.mp3"}));
+        QTRY_COMPARE_WITH_TIMEOUT(f.list->playList().entries(),
+                                  (QStringList{a + "x.mp3", a + "y.mp3", b + "z.mp3"}), 10000);
         for (QMenu *menu : {f.main->menus().playMenu, f.main->menus().mplayMenu}) {
             const auto &items = f.main->playContent(menu).model().items();
             QCOMPARE(items.size(), 2); // two files in one folder: one folder entry
@@ -46,6 +61,41 @@ private slots:
             QCOMPARE(items[1].folder, b);
         }
         QCOMPARE(f.dialogs.calls.value(0).caption, QStringLiteral("搜索媒体文件添加到列表中"));
+    }
+
+    // Esc in the search's wait window cancels the search and does nothing else: the player's
+    // key table, which takes Esc for the full-screen button, does not hear of it.
+    void escInTheWaitWindowOnlyCancels()
+    {
+        MainWindowFixture f;
+        TempFolder tree;
+        makeTree(tree.path(), {"A/x.mp3"});
+        f.list->playList().replaceAll({QStringLiteral("/old/x.mp3")});
+        f.dialogs.dialogHandler = [&](QDialog *dialog) {
+            auto *search = static_cast<TsearchDlg *>(dialog);
+            search->controls().Edit1->setText(tree.file("A/"));
+            search->accept();
+            return int(QDialog::Accepted);
+        };
+        auto *service = f.main->findChild<SearchService *>();
+        QVERIFY(service);
+        QSemaphore release;
+        service->search().search().virtualFolder = [&](const QString &, QStringList *) {
+            release.tryAcquire(1, 10000);
+            return false;
+        };
+        QSignalSpy done(&service->search(), &SearchCommands::finished);
+        const bool fullScreenBefore = f.main->FullScreen;
+        f.main->controls().SpeedButton6->click();
+        TseekFrm *wait = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((wait = waitWindow()), 5000);
+        QTest::keyClick(wait, Qt::Key_Escape);
+        QVERIFY(done.wait(5000) || !done.isEmpty());
+        release.release(1000);
+        QCOMPARE(f.main->FullScreen, fullScreenBefore);
+        QCOMPARE(f.list->playList().entries(), QStringList{"/old/x.mp3"});
+        QVERIFY(!waitWindow());
+        QTRY_VERIFY_WITH_TIMEOUT(!SearchRun::running(), 10000);
     }
 
     void discEntriesFollowTheSettings()

@@ -119,6 +119,13 @@ private slots:
         QTest::newRow("children past the end") << "bytes" << patched(at.tree + 6, 1000) << damaged;
         QTest::newRow("folder holding itself") << "bytes" << patched(at.tree + 10, 0) << damaged;
         QTest::newRow("negative child") << "bytes" << patched(at.tree + 10, 0xFFFFFFFF) << damaged;
+        // Names rcc never writes: one would make the folder its own child to Qt's lookup.
+        for (const char *name : {"", ".", "..", "a/b", "tab\there"}) {
+            QTest::newRow(qPrintable(QStringLiteral("name \"%1\"").arg(QLatin1String(name))))
+                << "bytes"
+                << bundle({{QStringLiteral("skin.qss"), sheet}, {QLatin1String(name), "x"}})
+                << damaged;
+        }
 
         // Entries that unpack to far more than a skin is: the announced size, or the real one
         // when the announcement lies.

@@ -201,10 +201,11 @@ private slots:
         TempFolder folder;
         writeFakeTool(folder);
         QStringList asked;
-        SongTextDisplay display(nullptr, [&](const QString &name) {
-            asked << name;
-            return SongTextRecord{SongTextRecord::Status::Found, QStringLiteral("词")};
-        });
+        SongTextDisplay display(
+            nullptr, answeredAtOnce([&](const QString &name) {
+                asked << name;
+                return SongTextRecord{SongTextRecord::Status::Found, QStringLiteral("词")};
+            }));
         int starts = 0;
         ToolLauncher launcher(folder.path(), countedStart(starts));
         AutoSongText automatic(launcher);

@@ -20,18 +20,32 @@ struct FakeLibrary
     QHash<QString, QString> records; // name → "内容"
     bool reachable = true;
     QStringList asked;
+    // Set: each answer waits, as a library on another thread or server makes it wait, until
+    // the test hands it over with answer().
+    bool answerLater = false;
+    QHash<QString, SongTextAnswer> pending;
+
+    SongTextRecord read(const QString &name) const
+    {
+        if (!reachable)
+            return SongTextRecord{SongTextRecord::Status::Failed, QString()};
+        if (!records.contains(name))
+            return SongTextRecord{SongTextRecord::Status::NotFound, QString()};
+        return SongTextRecord{SongTextRecord::Status::Found, records.value(name)};
+    }
 
     SongTextLookup lookup()
     {
-        return [this](const QString &name) {
+        return [this](const QString &name, const SongTextAnswer &done) {
             asked << name;
-            if (!reachable)
-                return SongTextRecord{SongTextRecord::Status::Failed, QString()};
-            if (!records.contains(name))
-                return SongTextRecord{SongTextRecord::Status::NotFound, QString()};
-            return SongTextRecord{SongTextRecord::Status::Found, records.value(name)};
+            if (answerLater)
+                pending.insert(name, done);
+            else
+                done(read(name));
         };
     }
+
+    void answer(const QString &name) { pending.take(name)(read(name)); }
 };
 
 QList<TsongtxtFrm *> songTextWindows()
@@ -186,6 +200,61 @@ private slots:
         QVERIFY(shown.endsWith(QStringLiteral("……")));
         for (const QString &line : shown.split(QLatin1Char('\n')))
             QVERIFY(line.size() <= TsongtxtFrm::MaxLineChars);
+    }
+
+    // The library answers later: the window shows only then, the message loop runs meanwhile,
+    // and of two displays asked for before their answers came only the later one shows,
+    // whichever answer comes first. A tip asked for meanwhile wins over both.
+    void answersThatComeLater_data()
+    {
+        QTest::addColumn<QStringList>("answerOrder");
+        QTest::addColumn<bool>("tipMeanwhile");
+        QTest::addColumn<QString>("shownText");
+        QTest::newRow("in the order asked") << QStringList{"甲", "乙"} << false << "乙的词";
+        QTest::newRow("the later one first") << QStringList{"乙", "甲"} << false << "乙的词";
+        QTest::newRow("a tip meanwhile") << QStringList{"乙", "甲"} << true << "提示";
+    }
+    void answersThatComeLater()
+    {
+        QFETCH(QStringList, answerOrder);
+        QFETCH(bool, tipMeanwhile);
+        QFETCH(QString, shownText);
+        FakeLibrary library;
+        library.answerLater = true;
+        library.records.insert(QStringLiteral("甲"), QStringLiteral("甲的词"));
+        library.records.insert(QStringLiteral("乙"), QStringLiteral("乙的词"));
+        SongTextDisplay display(nullptr, library.lookup());
+        QVERIFY(display.ShowSongText(QStringLiteral("甲"), 22, true, true));
+        QVERIFY(display.ShowSongText(QStringLiteral("乙"), 22, true, true));
+        if (tipMeanwhile)
+            display.ShowTip(QStringLiteral("提示"), QStringLiteral("友情提示"));
+        int ticks = 0;
+        QTimer ticking;
+        connect(&ticking, &QTimer::timeout, [&] { ++ticks; });
+        ticking.start(5);
+        QTRY_VERIFY_WITH_TIMEOUT(ticks >= 3, 1000);
+        if (!tipMeanwhile)
+            QVERIFY(display.current() && display.current()->isHidden());
+        for (const QString &name : answerOrder)
+            library.answer(name);
+        QCOMPARE(songTextWindows().size(), 1);
+        QCOMPARE(songTextWindows().first(), display.current());
+        QCOMPARE(display.current()->text(), shownText);
+        QVERIFY(display.current()->isVisible());
+    }
+
+    // An answer that comes after the display itself has gone (the player closing) is dropped.
+    void anAnswerAfterTheDisplayIsGone()
+    {
+        FakeLibrary library;
+        library.answerLater = true;
+        library.records.insert(QStringLiteral("歌"), QStringLiteral("词"));
+        {
+            SongTextDisplay display(nullptr, library.lookup());
+            QVERIFY(display.ShowSongText(QStringLiteral("歌"), 22, true, false));
+        }
+        library.answer(QStringLiteral("歌"));
+        QVERIFY(songTextWindows().isEmpty());
     }
 
     // The window rests in the bottom-right corner of the available area, its frame (the one

@@ -353,8 +353,8 @@ void MpvBackend::clearMedium()
 
 void MpvBackend::publishKnownPictureSize()
 {
-    publishPictureSize(
-        PictureChoice::knownSize(m_pictureTrack.present, m_pictureTrack.size, m_decodedPictureSize));
+    publishPictureSize(PictureChoice::knownSize(m_pictureTrack.present, m_pictureTrack.size,
+                                                m_decodedPictureSize));
 }
 
 void MpvBackend::play()

@@ -20,8 +20,8 @@ QSize size(const mpv_node &map, const char *widthKey, const char *heightKey)
 {
     const mpv_node *width = value(map, widthKey);
     const mpv_node *height = value(map, heightKey);
-    if (width && height && width->format == MPV_FORMAT_INT64 && height->format == MPV_FORMAT_INT64
-        && width->u.int64 > 0 && height->u.int64 > 0)
+    if (width && height && width->format == MPV_FORMAT_INT64 &&
+        height->format == MPV_FORMAT_INT64 && width->u.int64 > 0 && height->u.int64 > 0)
         return QSize(int(width->u.int64), int(height->u.int64));
     return QSize();
 }

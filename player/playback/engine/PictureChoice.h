@@ -18,8 +18,8 @@ class PictureChoice : public QObject
     Q_OBJECT
 public:
     enum class Decision {
-        NoPicture,     // nothing to choose: libmpv goes on
-        PictureOn,     // tell libmpv, then let it go on
+        NoPicture, // nothing to choose: libmpv goes on
+        PictureOn, // tell libmpv, then let it go on
         PictureOff,
         WaitForWindow, // hold the medium until a window shows or waitedLongEnough()
     };

@@ -59,9 +59,8 @@ QByteArray guessedEncoding(const QByteArray &bytes)
 // a few Chinese characters it could not place.
 bool isMultiByte(const QByteArray &encoding)
 {
-    static const QByteArray known[] = {"BIG5",      "CP949",       "EUC-JP", "EUC-KR",
-                                       "EUC-TW",    "GB18030",     "GBK",    "GB2312",
-                                       "SHIFT_JIS", "HZ-GB-2312"};
+    static const QByteArray known[] = {"BIG5",    "CP949", "EUC-JP", "EUC-KR",    "EUC-TW",
+                                       "GB18030", "GBK",   "GB2312", "SHIFT_JIS", "HZ-GB-2312"};
     for (const QByteArray &name : known)
         if (encoding == name)
             return true;

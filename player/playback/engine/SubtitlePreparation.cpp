@@ -136,9 +136,8 @@ QList<PreparedSubtitle> sidecarsOf(const QString &mediumPath, SubtitleCopyFolder
             qCWarning(lcEngine) << "subtitle file not read:" << file.path << judged.error;
             continue;
         }
-        const QString language = file.language.isEmpty()
-                                     ? SidecarSubtitles::languageOfText(judged.text)
-                                     : file.language;
+        const QString language =
+            file.language.isEmpty() ? SidecarSubtitles::languageOfText(judged.text) : file.language;
         prepared.append({readablePath(file.path, judged, copies), title, language});
     }
     // Files whose language only their text gave away take their place among the Chinese ones.

@@ -1,6 +1,9 @@
 #include "FakeBackend.h"
 
+#include <QTimer>
 #include <QWidget>
+
+#include <utility>
 
 bool FakeBackend::start(QString *error)
 {
@@ -21,23 +24,53 @@ bool FakeBackend::load(const QString &address, bool paused)
                     (paused ? QStringLiteral(" paused") : QString()));
     if (refused.contains(address))
         return false;
+    ++m_request;
+    m_opening.clear();
     publishPosition(0);
     publishPictureSize(QSize(0, 0));
     publishLength(0);
     publishState(State::Opening);
-    if (failing.contains(address)) {
-        publishState(State::Failed);
+    if (slow.contains(address)) {
+        m_opening = address;
+        m_openingPaused = paused;
         return true;
+    }
+    if (failing.contains(address)) {
+        const int request = m_request;
+        QTimer::singleShot(0, this, [this, request] {
+            if (request == m_request)
+                fail();
+        });
+        return true;
+    }
+    open(address, paused);
+    return true;
+}
+
+void FakeBackend::open(const QString &address, bool paused)
+{
+    if (failing.contains(address)) {
+        fail();
+        return;
     }
     publishLength(lengths.value(address, 100.0));
     publishPictureSize(pictures.value(address, QSize(0, 0)));
     publishState(paused ? State::Paused : State::Playing);
-    return true;
+}
+
+void FakeBackend::finishOpening()
+{
+    if (state() != State::Opening || m_opening.isEmpty())
+        return;
+    const QString address = std::exchange(m_opening, QString());
+    open(address, m_openingPaused);
 }
 
 void FakeBackend::unload()
 {
     requests.append(QStringLiteral("unload"));
+    ++m_request;
+    m_opening.clear();
     publishPosition(0);
     publishLength(0);
     publishPictureSize(QSize(0, 0));
@@ -47,6 +80,11 @@ void FakeBackend::unload()
 void FakeBackend::play()
 {
     requests.append(QStringLiteral("play"));
+    // A medium still opening starts playing once it is open.
+    if (state() == State::Opening) {
+        m_openingPaused = false;
+        return;
+    }
     if (!hasMedium())
         return;
     if (state() == State::Ended)
@@ -57,7 +95,9 @@ void FakeBackend::play()
 void FakeBackend::pause()
 {
     requests.append(QStringLiteral("pause"));
-    if (hasMedium())
+    if (state() == State::Opening)
+        m_openingPaused = true;
+    else if (hasMedium())
         publishState(State::Paused);
 }
 

@@ -8,7 +8,9 @@
 
 // A backend that plays by script: load reaches the playing (or paused) state at once with the
 // length and picture the script gives the address, and the test moves it on (position, end,
-// failure). It records every request, so a test checks what an engine asked for.
+// failure). As a real library does, it reports a medium that fails to open, or one that opens
+// slowly, later, from the message loop, and never for a medium replaced meanwhile. It records
+// every request, so a test checks what an engine asked for.
 class FakeBackend : public MediaBackend
 {
     Q_OBJECT
@@ -18,7 +20,8 @@ public:
     // Script.
     bool startFails = false;
     QSet<QString> refused;          // load() says no at once
-    QSet<QString> failing;          // opens, then fails
+    QSet<QString> failing;          // opens, then fails from the message loop
+    QSet<QString> slow;             // stays opening until finishOpening()
     QHash<QString, double> lengths; // seconds; 100 when not given
     QHash<QString, QSize> pictures; // none when not given
 
@@ -34,6 +37,9 @@ public:
     void setPositionTo(double seconds) { publishPosition(seconds); }
     void reachEnd();
     void fail();
+    // The slow medium being opened now opens (or fails, when it is failing too).
+    void finishOpening();
+    bool opening() const { return state() == State::Opening; }
 
     bool start(QString *error) override;
     bool load(const QString &address, bool paused) override;
@@ -50,4 +56,10 @@ public:
 
 private:
     bool hasMedium() const;
+    void open(const QString &address, bool paused);
+
+    // Counts loads and unloads: an outcome queued for a medium since replaced is dropped.
+    int m_request = 0;
+    QString m_opening;
+    bool m_openingPaused = false;
 };

@@ -1,0 +1,221 @@
+#include "mediadata/LibraryPages.h"
+
+#include "mediadata/LibraryDatabase.h"
+#include "mediadata/LibraryRecords.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+namespace LibraryPages {
+namespace {
+
+// Above this many candidates the trigram index no longer pays: reading them costs more than
+// testing every record of the category.
+constexpr int MostIndexCandidates = 20000;
+
+// Where a page's records come from: the tables, the conditions and their values, and the
+// column that orders them by id.
+struct Source
+{
+    QString from;
+    QStringList conditions;
+    QVariantList values;
+    QString id = QStringLiteral("q.id");
+};
+
+// The runs of the search text between the pattern characters "%" and "_": every record found
+// holds each of them in one of its fields.
+QString longestRun(const QString &searchText)
+{
+    QString longest;
+    QString run;
+    for (const QChar c : searchText + QLatin1Char('%')) {
+        if (c == QLatin1Char('%') || c == QLatin1Char('_')) {
+            if (run.size() > longest.size())
+                longest = run;
+            run.clear();
+        } else {
+            run += c;
+        }
+    }
+    return longest;
+}
+
+bool isAscii(const QString &text)
+{
+    for (const QChar c : text)
+        if (c.unicode() > 0x7f)
+            return false;
+    return true;
+}
+
+bool firstValue(QSqlQuery &query, const QString &text, const QVariantList &values)
+{
+    query.setForwardOnly(true);
+    if (!query.prepare(text))
+        return false;
+    for (const QVariant &value : values)
+        query.addBindValue(value);
+    return query.exec() && query.next();
+}
+
+// Whether a candidates statement finds few enough records for narrowing by it to pay.
+// Counting stops at the limit, so many candidates are told quickly.
+bool fewCandidates(const QString &candidates, const QVariant &value)
+{
+    QSqlQuery count(LibraryDatabase::database());
+    return firstValue(count,
+                      QStringLiteral("select count(*) from (%1 limit %2) as c")
+                          .arg(candidates)
+                          .arg(MostIndexCandidates + 1),
+                      {value}) &&
+           count.value(0).toInt() <= MostIndexCandidates;
+}
+
+// Whether a record is listed under the empty piece: its searched text is longer than the
+// triggers list piece by piece (SQLite), so a short search must read it too.
+bool hasUnlistedRecords()
+{
+    QSqlQuery query(LibraryDatabase::database());
+    return firstValue(query, QStringLiteral("select count(*) from media_gram where gram = ''"), {}) &&
+           query.value(0).toInt() > 0;
+}
+
+Source sourceFor(const LibraryStatement &statement)
+{
+    Source source;
+    source.from = QStringLiteral("(%1) as q").arg(statement.text);
+    source.values = statement.values;
+    if (statement.searchText.isEmpty())
+        return source;
+    const QString run = longestRun(statement.searchText);
+    const qsizetype characters = run.toUcs4().size();
+    const bool sqlite = LibraryDatabase::engine() == LibraryDatabase::Engine::Sqlite;
+
+    // One or two characters, one of them outside ASCII: the records listed under that piece.
+    // Their ids come out of the table's key in order, so a page stops after its last row.
+    if (characters >= 1 && characters <= 2 && !isAscii(run) && LibraryDatabase::hasGramTable()) {
+        const bool unlisted = sqlite && hasUnlistedRecords();
+        source.from = QStringLiteral("media_gram as g join (%1) as q on q.id = g.id").arg(statement.text);
+        source.conditions << (unlisted ? QStringLiteral("g.gram in (lower(?), '')")
+                                       : QStringLiteral("g.gram = lower(?)"));
+        source.values.append(run);
+        source.id = QStringLiteral("g.id");
+        return source;
+    }
+    // Three characters and more: SQLite's trigram index when it narrows enough. PostgreSQL's
+    // trigram indexes serve the statement itself.
+    if (characters >= 3 && sqlite && LibraryDatabase::hasSearchIndex()) {
+        QString phrase = run;
+        phrase.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+        phrase = QLatin1Char('"') + phrase + QLatin1Char('"');
+        const QString matches =
+            QStringLiteral("select rowid from media_search where media_search match ?");
+        if (fewCandidates(matches, phrase)) {
+            source.conditions << QStringLiteral("q.id in (%1)").arg(matches);
+            source.values.append(phrase);
+            return source;
+        }
+    }
+    // A plain text is looked for in the joined search text, which holds it exactly when the
+    // statement's conditions would find the record.
+    const bool plain = !statement.searchText.contains(QLatin1Char('%')) &&
+                       !statement.searchText.contains(QLatin1Char('_')) &&
+                       !statement.searchText.contains(QLatin1Char('\n'));
+    const QString holders =
+        sqlite ? QStringLiteral("select id from media_text where instr(body, lower(?)) > 0")
+               : QStringLiteral("select id from media where strpos(search_body, lower(?)) > 0");
+    if (plain && !statement.source.isEmpty() && !(!sqlite && characters >= 3) &&
+        LibraryDatabase::hasSearchText() && fewCandidates(holders, statement.searchText)) {
+        source.from = QStringLiteral("(%1) as q").arg(statement.source);
+        source.conditions = {QStringLiteral("q.id in (%1)").arg(holders)};
+        source.values = {statement.searchText};
+    }
+    return source;
+}
+
+QString whereClause(const QStringList &conditions)
+{
+    return conditions.isEmpty() ? QString() : QStringLiteral(" where ") + conditions.join(QStringLiteral(" and "));
+}
+
+bool prepared(QSqlQuery &query, const QString &text, const QVariantList &values, QString *error)
+{
+    query.setForwardOnly(true);
+    if (!query.prepare(text)) {
+        *error = query.lastError().text();
+        return false;
+    }
+    for (const QVariant &value : values)
+        query.addBindValue(value);
+    if (!query.exec()) {
+        *error = query.lastError().text();
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool read(const LibraryStatement &statement, qint64 afterId, int limit,
+          QList<LibraryRecord> *records, QString *error)
+{
+    Source source = sourceFor(statement);
+    source.conditions << source.id + QStringLiteral(" > ?");
+    source.values.append(afterId);
+    const QString text =
+        QStringLiteral("select q.id, q.名称, q.说明, q.地址 from %1%2 order by %3 limit %4")
+            .arg(source.from, whereClause(source.conditions), source.id)
+            .arg(limit);
+    QSqlQuery query(LibraryDatabase::database());
+    if (!prepared(query, text, source.values, error))
+        return false;
+    records->clear();
+    while (query.next()) {
+        LibraryRecord record;
+        record.id = query.value(0).toLongLong();
+        record.name = query.value(1).toString();
+        record.description = query.value(2).toString();
+        record.address = query.value(3).toString();
+        records->append(record);
+    }
+    if (query.lastError().isValid()) {
+        *error = query.lastError().text();
+        return false;
+    }
+    return true;
+}
+
+bool count(const LibraryStatement &statement, qint64 *count, QString *error)
+{
+    const Source source = sourceFor(statement);
+    QSqlQuery query(LibraryDatabase::database());
+    if (!prepared(query,
+                  QStringLiteral("select count(*) from %1%2").arg(source.from, whereClause(source.conditions)),
+                  source.values, error))
+        return false;
+    if (!query.next()) {
+        *error = query.lastError().text();
+        return false;
+    }
+    *count = query.value(0).toLongLong();
+    return true;
+}
+
+bool readRecord(const QString &view, qint64 id, LibraryRecord *record, bool *found, QString *error)
+{
+    QSqlQuery query(LibraryDatabase::database());
+    if (!prepared(query, QStringLiteral("select * from %1 where id = ?").arg(view), {id}, error))
+        return false;
+    *found = query.next();
+    if (query.lastError().isValid()) {
+        *error = query.lastError().text();
+        return false;
+    }
+    if (*found)
+        *record = LibraryRecords::fromSqlRecord(query.record());
+    return true;
+}
+
+} // namespace LibraryPages
