@@ -15,6 +15,7 @@
 #include <QCheckBox>
 #include <QMenu>
 #include <QMoveEvent>
+#include <QShowEvent>
 #include <QSlider>
 #include <QSystemTrayIcon>
 #include <QWindow>
@@ -109,12 +110,24 @@ void TmainFrm::minimizeWithoutTray()
         m_noTrayTold = true;
         setStatusText(NoTrayText);
     }
-    // Before the first showing (the "/hide" switch) the state waits for show(); given twice,
-    // the switch toggles it back, as it toggles the hidden state.
+    // Before the first showing (the "/hide" switch) the state waits for the showing; given
+    // twice, the switch toggles it back, as it toggles the hidden state. It is kept here, not
+    // in the window's state: on X11 a native window once asked to start minimized stays so
+    // even when asked again for the normal state before it is mapped.
     if (isVisible())
         showMinimized();
     else
-        setWindowState(windowState() ^ Qt::WindowMinimized);
+        m_minimizedWhenShown = !m_minimizedWhenShown;
+}
+
+void TmainFrm::showEvent(QShowEvent *event)
+{
+    // Before the window is mapped: it appears minimized at once.
+    if (m_minimizedWhenShown && !event->spontaneous()) {
+        m_minimizedWhenShown = false;
+        setWindowState(windowState() | Qt::WindowMinimized);
+    }
+    QWidget::showEvent(event);
 }
 
 void TmainFrm::FormClose()

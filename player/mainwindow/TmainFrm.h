@@ -297,6 +297,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
     void moveEvent(QMoveEvent *event) override;
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dropEvent(QDropEvent *event) override;
@@ -365,6 +366,8 @@ private:
     };
     QList<HiddenPlace> m_hiddenPlaces;
     bool m_noTrayTold = false;
+    // "/hide" without a tray before the window was first shown: it shows minimized.
+    bool m_minimizedWhenShown = false;
 
     // Dragging by the title strip: the companion follows the main window's moves until the
     // drag ends.

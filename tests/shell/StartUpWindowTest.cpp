@@ -10,6 +10,7 @@
 #include <QAbstractButton>
 #include <QLabel>
 #include <QSystemTrayIcon>
+#include <QGuiApplication>
 #include <QtTest>
 
 class StartUpWindowTest : public QObject
@@ -67,6 +68,10 @@ private Q_SLOTS:
         TmainFrm *mainFrm = session.windows().mainFrm;
         mainFrm->trayAvailable = [trayAvailable] { return trayAvailable; };
         session.start(arguments);
+        // On an X server the window manager's answer (the window mapped minimized or not)
+        // comes back a moment later.
+        if (QGuiApplication::platformName() == QLatin1String("xcb") && mainShown)
+            QTest::qWait(1000);
         QCOMPARE(mainFrm->isVisible(), mainShown);
         QCOMPARE(mainFrm->isMinimized(), minimized);
         QCOMPARE(mainFrm->TrayIcon1->isVisible(), trayShown);
