@@ -119,16 +119,3 @@ void FakeBackend::fail()
     publishPictureSize(QSize(0, 0));
     publishState(State::Failed);
 }
-
-void FakeBackend::selectTrack(MediaTrack::Kind kind, int id)
-{
-    trackChoices << QStringLiteral("%1 %2")
-                        .arg(kind == MediaTrack::Kind::Audio ? QStringLiteral("audio")
-                                                             : QStringLiteral("subtitle"))
-                        .arg(id);
-    MediaTracks changed = tracks();
-    for (MediaTrack &track : changed)
-        if (track.kind == kind)
-            track.selected = track.id == id;
-    publishTracks(changed);
-}

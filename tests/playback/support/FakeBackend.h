@@ -29,14 +29,11 @@ public:
     double leftGain = 1.0;
     double rightGain = 1.0;
     QString subtitleFile;
-    QStringList trackChoices; // "audio 2", "subtitle 0"...
 
     // Driving.
     void setPositionTo(double seconds) { publishPosition(seconds); }
     void reachEnd();
     void fail();
-    void setTracks(const MediaTracks &tracks) { publishTracks(tracks); }
-    void setTags(const QString &title, const QString &artist) { publishTags(title, artist); }
 
     bool start(QString *error) override;
     bool load(const QString &address, bool paused) override;
@@ -49,8 +46,6 @@ public:
     void setPlayCount(int count) override;
     void setChannelMix(ChannelSource source, double left, double right) override;
     void setSubtitleFile(const QString &path) override;
-    // Records the choice and marks the track selected, as the library's list then shows it.
-    void selectTrack(MediaTrack::Kind kind, int id) override;
     QWidget *createVideoWidget(QWidget *parent) override;
 
 private:
