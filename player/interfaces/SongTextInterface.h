@@ -14,6 +14,21 @@ public:
     // Shows a text of the player's own (the welcome tip) in a fresh window that stays up until
     // the user puts it away.
     virtual void ShowTip(const QString &text, const QString &caption) = 0;
+    // Shows the timed lyrics kept beside the local medium at mediumPath ("song.lrc"),
+    // following the medium as it plays; without such a file, the library's text for name as
+    // ShowSongText shows it. Returns at once: the file is looked for off the window thread.
+    virtual void ShowMediumLyrics(const QString &mediumPath, const QString &name, int source)
+    {
+        Q_UNUSED(mediumPath);
+        ShowSongText(name, source, true, false);
+    }
+    // Whether a lyrics file lies beside the medium at mediumPath, as found by the look made
+    // when it started playing; reads no disk, false until that look has ended.
+    virtual bool HasLyricsBeside(const QString &mediumPath) const
+    {
+        Q_UNUSED(mediumPath);
+        return false;
+    }
 
 protected:
     ~SongTextInterface() = default;

@@ -62,7 +62,14 @@ void TmainFrm::N17Click()
     QString name = m_playback->currentTitle().trimmed();
     if (source == 1)
         name = Favourites::StripLibraryMarks(name);
-    if (!name.isEmpty())
+    if (name.isEmpty())
+        return;
+    // A song of the play list or the favourites may have its lyrics beside it; the library is
+    // asked otherwise.
+    const QString file = m_playback->currentFile();
+    if (source <= 1 && !file.isEmpty())
+        m_links.songText->ShowMediumLyrics(file, name, source);
+    else
         m_links.songText->ShowSongText(name, source, true, false);
 }
 

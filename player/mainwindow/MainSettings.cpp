@@ -20,18 +20,20 @@ void MainSettings::LoadMainSettings(const IniFile &file, const Autostart &autost
     StretchImage = file.readBool(MainSection, QStringLiteral("Stretch"), true);
     OnlineTipText = file.readString(QStringLiteral("OnlineTip"), QStringLiteral("Content"), QString());
     AutoRun = autostart.isOn();
+    RememberPositions = file.readBool(MainSection, QStringLiteral("RememberPosition"), true);
+    m_rememberKeyStored = !RememberPositions;
 }
 
 bool MainSettings::SaveMainSettings(IniFile &file, Autostart &autostart, bool backgroundStretched,
                                     QString *error)
 {
-    // One locked pass and one rename for all nine keys: a save that fails leaves none of them
-    // half written, and a large file is read and written once, not nine times.
+    // One locked pass and one rename for all keys: a save that fails leaves none of them half
+    // written, and a large file is read and written once, not once a key.
     const auto entry = [](const QString &key, const QString &value) {
         return IniFile::Entry{MainSection, key, value};
     };
     const auto flag = [](bool on) { return on ? QStringLiteral("1") : QStringLiteral("0"); };
-    const bool written = file.write({
+    QList<IniFile::Entry> entries = {
         entry(QStringLiteral("bgFile"), BgFile),
         entry(QStringLiteral("SkinFile"), SkinFile),
         entry(QStringLiteral("Stretch"), flag(backgroundStretched)),
@@ -41,8 +43,10 @@ bool MainSettings::SaveMainSettings(IniFile &file, Autostart &autostart, bool ba
         entry(QStringLiteral("AutoTip"), flag(AutoTip)),
         entry(QStringLiteral("SeacthLevel"), QString::number(SearchLevel)),
         entry(QStringLiteral("SkinMode"), QString::number(SkinMode)),
-    });
-    if (!written) {
+    };
+    if (!RememberPositions || m_rememberKeyStored)
+        entries.append(entry(QStringLiteral("RememberPosition"), flag(RememberPositions)));
+    if (!file.write(entries)) {
         if (error)
             *error = file.errorString();
         return false;

@@ -4,6 +4,7 @@
 
 #include "Dialogs.h"
 #include "TitleStrip.h"
+#include "TrackMenus.h"
 #include "MainImages.h"
 #include "PlayContentMenus.h"
 #include "interfaces/ListWindowInterface.h"
@@ -45,6 +46,8 @@ void TmainFrm::bindPlayback()
     // feeds.
     connect(m_menus.N24, &QAction::triggered, pc, &PlaybackController::N24Click);
     m_menus.N24->setEnabled(true);
+    // The medium's sound and caption tracks, beside the subtitle entry.
+    m_trackMenus = new TrackMenus(m_menus.PopupMenu3, m_menus.N9, *pc, this);
 
     connect(pc, &PlaybackController::statusTextChanged, this, &TmainFrm::setStatusText);
     connect(pc, &PlaybackController::mediumOpening, this, [this](const QString &title) {

@@ -4,6 +4,7 @@
 #include "MainImages.h"
 #include "PlayContentMenus.h"
 #include "interfaces/ListWindowInterface.h"
+#include "interfaces/SongTextInterface.h"
 #include "mediadata/Favourites.h"
 #include "playback/PlaybackController.h"
 #include "sound/TMixer.h"
@@ -73,12 +74,15 @@ void TmainFrm::PopupMenu3Popup()
     QString libraryName;
     if (source == 1 && m_playback->videoWindow())
         libraryName = Favourites::StripLibraryMarks(m_playback->currentTitle());
-    if (source <= 1 && libraryName.isEmpty()) {
+    // A song with a lyrics file beside it has its lyrics wherever it was played from.
+    const bool lyricsBeside =
+        m_links.songText && m_links.songText->HasLyricsBeside(m_playback->currentFile());
+    if (source <= 1 && libraryName.isEmpty() && !lyricsBeside) {
         m.N17->setVisible(false);
         return;
     }
     m.N17->setVisible(true);
-    if (QString::number(source).contains(QStringLiteral("22")))
+    if (lyricsBeside || QString::number(source).contains(QStringLiteral("22")))
         m.N17->setText(QStringLiteral("歌词..."));
     else if (source < 2)
         m.N17->setText(QStringLiteral("歌词/简介..."));

@@ -19,6 +19,7 @@ void TmainFrm::N2Click()
     before.Background = background();
     before.Stretch = backgroundStretched();
     before.BgFile = BgFile;
+    before.RememberPositions = RememberPositions;
 
     IniFile settings(AppPaths::settingsFile());
     SetupState after;
@@ -64,4 +65,9 @@ void TmainFrm::setAutoRun(bool on)
 void TmainFrm::setSearchLevel(int level)
 {
     SearchLevel = level;
+}
+
+void TmainFrm::setRememberPositions(bool on)
+{
+    RememberPositions = on;
 }

@@ -104,6 +104,11 @@ void ShortcutHooks::ApplicationShortCut(int key)
         if (ui.TrackBar1->value() - 20 >= ui.TrackBar1->minimum())
             ui.TrackBar1->setValue(ui.TrackBar1->value() - 20);
         break;
+    case Qt::Key_Home:
+        // Back to the start, also of a medium that went on where it was left.
+        if (!m_main->playback().currentFile().isEmpty())
+            m_main->playback().SeekToSeconds(0);
+        break;
     case Qt::Key_F1:
         m_main->H1Click();
         break;

@@ -34,6 +34,7 @@ class QAbstractButton;
 class QMenu;
 class QSystemTrayIcon;
 class TitleStrip;
+class TrackMenus;
 class QTimer;
 class SearchInterface;
 class ShortcutHooks;
@@ -101,6 +102,7 @@ public:
         return m_menus;
     }
     const MainImages &images() const { return *m_images; }
+    TrackMenus *trackMenus() const { return m_trackMenus; }
     // The master-output mixer; null until the sound card's mixer has been opened.
     TMixer *Mixer1() const override { return m_mixer.get(); }
 
@@ -290,6 +292,7 @@ public:
     void setMainVisible(bool visible) override;
     void setAutoRun(bool on) override;
     void setSearchLevel(int level) override;
+    void setRememberPositions(bool on) override;
 
     // Runs the command of a button as a click would, whatever its enabled state; a button of
     // an exclusive group is put down first, as a click puts it down.
@@ -356,6 +359,7 @@ private:
     SysCommandFilter *m_sysCommands = nullptr;         // a child of this window
     QTimer *m_trayAnimation = nullptr;
     TitleStrip *m_titleStrip = nullptr;
+    TrackMenus *m_trackMenus = nullptr; // the playback menu's track submenus, a child of it
     int m_trayFrame = 1;
 
     // Where the main window and the side windows shown with it were when it went to the tray.

@@ -137,7 +137,25 @@ QVariant PlayList::data(const QModelIndex &index, int role) const
 {
     if (!index.isValid() || index.row() >= count())
         return QVariant();
+    if (role == Qt::ToolTipRole && !m_tags.isEmpty()) {
+        const QString entry = m_entries.at(index.row());
+        const QString tags = m_tags.value(entry);
+        return tags.isEmpty() ? entry : tags + QLatin1Char('\n') + entry;
+    }
     if (role == Qt::DisplayRole || role == Qt::ToolTipRole || role == Qt::EditRole)
         return m_entries.at(index.row());
     return QVariant();
+}
+
+void PlayList::setTags(const QString &entry, const QString &tags)
+{
+    if (m_tags.value(entry) == tags)
+        return;
+    if (tags.isEmpty())
+        m_tags.remove(entry);
+    else
+        m_tags.insert(entry, tags);
+    const int row = IndexOf(entry);
+    if (row >= 0)
+        emit dataChanged(index(row), index(row), {Qt::ToolTipRole});
 }

@@ -3,6 +3,7 @@
 #include "mediadata/EntryStore.h"
 
 #include <QAbstractListModel>
+#include <QHash>
 #include <QStringList>
 
 class QItemSelectionModel;
@@ -48,10 +49,17 @@ public:
     // Makes row the one selected and current entry.
     void selectOnly(int row);
 
+    // What a medium's tags call it ("title – artist"), learnt when it was opened: the entry's
+    // tooltip shows it above the path. Empty forgets it.
+    void setTags(const QString &entry, const QString &tags);
+    QString tags(const QString &entry) const { return m_tags.value(entry); }
+
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     QVariant data(const QModelIndex &index, int role) const override;
 
 private:
     EntryStore m_entries;
     QItemSelectionModel *m_selection = nullptr;
+    // Only for media opened this run, so it stays small however long the list is.
+    QHash<QString, QString> m_tags;
 };

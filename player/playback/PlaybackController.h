@@ -1,10 +1,13 @@
 #pragma once
 
+#include "MediaTracks.h"
+
 #include <QObject>
 #include <QString>
 
 #include <functional>
 
+class MediaBackend;
 class PlaybackLists;
 class TdisplayFrm;
 class TScrFrm;
@@ -52,6 +55,14 @@ public:
     // The video window and the MCI engine's full-screen window, for showing and hit tests.
     QWidget *videoWindow() const;
     QWidget *fullScreenWindow() const;
+
+    // The sound and caption tracks of the medium playing (MediumTracks.cpp), and the choice
+    // of one for the rest of the medium; id 0 turns captions off.
+    MediaTracks tracks() const;
+    void selectTrack(MediaTrack::Kind kind, int id);
+    // What the medium's tags call it, once it has been opened; empty where it has none.
+    QString tagTitle() const;
+    QString tagArtist() const;
 
     // Starting and stopping.
     bool PlayMedia(const QString &path, const QString &title);
@@ -154,6 +165,8 @@ signals:
 
 private:
     void showError(const QString &text) const;
+    // The backend of the engine playing now; null before the first medium.
+    MediaBackend *currentBackend() const;
     void readPositionAndLength(qint64 *position, qint64 *length, QString *timeText) const;
 
     PlaybackState &m_state;

@@ -12,4 +12,5 @@ void ApplySetup(const SetupState &before, const SetupState &after, SetupTarget &
     target.setMainVisible(after.MainVisible);
     target.setAutoRun(after.AutoRun);
     target.setSearchLevel(after.SearchLevel);
+    target.setRememberPositions(after.RememberPositions);
 }

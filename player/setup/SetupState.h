@@ -14,6 +14,7 @@ struct SetupState
     QPixmap Background; // the main window's background picture; null when it has none
     bool Stretch = true;
     QString BgFile;
+    bool RememberPositions = true;
 };
 
 // The main window's side of OK: each call changes one thing the dialog set.
@@ -28,9 +29,10 @@ public:
     virtual void setMainVisible(bool visible) = 0;
     virtual void setAutoRun(bool on) = 0;
     virtual void setSearchLevel(int level) = 0;
+    virtual void setRememberPositions(bool on) = 0;
 };
 
 // Applies the dialog's result in a fixed order: background, disc play, tray icon (only when it
-// changes), main window, autostart, search depth. Showing the main window after the tray icon
+// changes), main window, autostart, search depth, resume positions. Showing the main window after the tray icon
 // matters: the window is never left hidden while the icon to bring it back is gone.
 void ApplySetup(const SetupState &before, const SetupState &after, SetupTarget &target);

@@ -50,6 +50,7 @@ void TsetupDlg::fill(const SetupState &state)
 {
     ui->CheckBox4->setChecked(state.AutoPlay);
     ui->CheckBox7->setChecked(state.AutoRun);
+    ui->CheckBox8->setChecked(state.RememberPositions);
     ui->ScrollBar1->setValue(state.SearchLevel);
     if (state.TrayVisible) {
         ui->CheckBox5->setEnabled(true);
@@ -89,6 +90,7 @@ SetupState TsetupDlg::resultState(const SetupState &before) const
     after.TrayVisible = ui->CheckBox6->isChecked();
     after.MainVisible = ui->CheckBox5->isChecked();
     after.AutoRun = ui->CheckBox7->isChecked();
+    after.RememberPositions = ui->CheckBox8->isChecked();
     after.SearchLevel = ui->ScrollBar1->value();
     return after;
 }

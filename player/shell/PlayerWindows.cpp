@@ -5,9 +5,12 @@
 #include "desktop/DesktopIntegration.h"
 #include "mainwindow/TmainFrm.h"
 #include "mediadata/LibraryModel.h"
+#include "mediadata/ResumeStore.h"
 #include "medialist/TlstFrm.h"
 #include "medialist/TurlFrm.h"
+#include "playback/MediumTagsShown.h"
 #include "playback/PlaybackController.h"
+#include "playback/ResumeKeeper.h"
 #include "playback/TScrFrm.h"
 #include "playback/TdisplayFrm.h"
 #include "search/SearchService.h"
@@ -69,6 +72,25 @@ void wirePlayerWindows(const PlayerWindows &windows)
         windows.lstFrm->wire(main, playback, windows.urlFrm);
         windows.lstFrm->wireSearch(search);
         windows.lstFrm->setSongText(windows.songText);
+    }
+    if (main && playback) {
+        // Made first, so on the poll that finds both the tags and a resume position the
+        // status line ends with where the medium goes on from.
+        new MediumTagsShown(*playback, main);
+        // Long media go on where they were left, while the main window's setting says so.
+        auto *positions = new ResumeStore(ResumePositions::defaultFile(), main);
+        new ResumeKeeper(*playback, *positions, [main] { return main->RememberPositions; }, main);
+    }
+    // Timed lyrics follow the medium the controller plays.
+    if (windows.songText && playback) {
+        windows.songText->setPlaybackProbe(
+            {[playback] { return playback->currentFile(); },
+             [playback] { return playback->positionSeconds(); }});
+        SongTextDisplay *songText = windows.songText;
+        QObject::connect(playback, &PlaybackController::mediumStarted, songText,
+                         [songText, playback] {
+                             songText->lookForLyricsBeside(playback->currentFile());
+                         });
     }
     if (main && windows.lstFrm) {
         const TlstFrm *list = windows.lstFrm;

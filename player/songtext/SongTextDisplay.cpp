@@ -16,6 +16,7 @@ SongTextDisplay::~SongTextDisplay()
 
 TsongtxtFrm *SongTextDisplay::replaceWindow()
 {
+    ++m_lyricsRequest; // a lyrics file still being read would replace this display
     // The window before goes at once rather than sliding out first: a slide that outlived its
     // window's replacement would leave two song-text windows on the desktop for a moment.
     delete m_current;
@@ -49,7 +50,7 @@ void SongTextDisplay::show(TsongtxtFrm *window, const SongTextRecord &record, co
         delete m_current;
         return;
     }
-    window->setText(SongText::bodyText(record.content));
+    fillText(window, SongText::bodyText(record.content));
     window->setWindowTitle(SongText::caption(source, name));
     window->setAutoHide(autoHide);
     // A text that rises by itself while the user works elsewhere leaves the focus where it is.

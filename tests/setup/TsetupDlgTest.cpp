@@ -35,6 +35,7 @@ public:
     void setMainVisible(bool v) override { calls << QStringLiteral("main %1").arg(v); }
     void setAutoRun(bool on) override { calls << QStringLiteral("autorun %1").arg(on); }
     void setSearchLevel(int level) override { calls << QStringLiteral("level %1").arg(level); }
+    void setRememberPositions(bool on) override { calls << QStringLiteral("remember %1").arg(on); }
 };
 
 // Another program writing the settings file: it holds the file's write lock for about three
@@ -168,14 +169,46 @@ private slots:
         QTest::newRow("tray on, unchecked, main hidden")
             << true << false << true
             << QStringList{"no background", "autoplay 0", "tray 0", "main 1", "autorun 1",
-                           "level 7"};
+                           "level 7", "remember 1"};
         QTest::newRow("tray on, kept, main hidden")
             << true << false << false
-            << QStringList{"no background", "autoplay 0", "main 0", "autorun 1", "level 7"};
+            << QStringList{"no background", "autoplay 0", "main 0", "autorun 1", "level 7",
+                           "remember 1"};
         QTest::newRow("tray off") << false << true << false
                                   << QStringList{"no background", "autoplay 0", "main 1",
-                                                 "autorun 1", "level 7"};
+                                                 "autorun 1", "level 7", "remember 1"};
     }
+    // "记住播放位置" shows the main window's choice and OK hands back what the box says.
+    void rememberPositionsFollowsTheBox_data()
+    {
+        QTest::addColumn<bool>("before");
+        QTest::addColumn<bool>("toggle");
+        QTest::addColumn<QString>("applied");
+        QTest::newRow("on, kept") << true << false << "remember 1";
+        QTest::newRow("on, turned off") << true << true << "remember 0";
+        QTest::newRow("off, kept") << false << false << "remember 0";
+        QTest::newRow("off, turned on") << false << true << "remember 1";
+    }
+    void rememberPositionsFollowsTheBox()
+    {
+        QFETCH(bool, before);
+        QFETCH(bool, toggle);
+        QFETCH(QString, applied);
+        TsetupDlg dialog(nullptr);
+        SetupState state;
+        state.RememberPositions = before;
+        dialog.fill(state);
+        QCheckBox *box = child<QCheckBox>(dialog, "CheckBox8");
+        QCOMPARE(box->text(), QStringLiteral("记住播放位置"));
+        QCOMPARE(box->isChecked(), before);
+        if (toggle)
+            box->click();
+        click(dialog, "BitBtn1");
+        RecordingTarget target;
+        ApplySetup(state, dialog.resultState(state), target);
+        QCOMPARE(target.calls.last(), applied);
+    }
+
     void trayUncheckedShowsTheMainWindow()
     {
         QFETCH(bool, trayShown);

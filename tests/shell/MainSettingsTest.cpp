@@ -81,3 +81,27 @@ TEST(MainSettings, FailedWriteStopsBeforeTheAutostartEntryAndNamesTheFile)
 }
 
 } // namespace
+
+TEST(MainSettings, RememberPositionIsWrittenOnlyOnceTurnedOff)
+{
+    Fixture f;
+    MainSettings settings;
+    settings.LoadMainSettings(f.ini, f.autostart);
+    EXPECT_TRUE(settings.RememberPositions);
+    QString error;
+    ASSERT_TRUE(settings.SaveMainSettings(f.ini, f.autostart, true, &error));
+    EXPECT_FALSE(f.folder.read("plyset.ini").contains("RememberPosition"));
+
+    settings.RememberPositions = false;
+    ASSERT_TRUE(settings.SaveMainSettings(f.ini, f.autostart, true, &error));
+    MainSettings reread;
+    reread.LoadMainSettings(f.ini, f.autostart);
+    EXPECT_FALSE(reread.RememberPositions);
+
+    // Turned on again, the stored "off" must not outlive it.
+    reread.RememberPositions = true;
+    ASSERT_TRUE(reread.SaveMainSettings(f.ini, f.autostart, true, &error));
+    MainSettings third;
+    third.LoadMainSettings(f.ini, f.autostart);
+    EXPECT_TRUE(third.RememberPositions);
+}

@@ -48,3 +48,20 @@ void MediaBackend::publishReconnecting(bool reconnecting)
     m_reconnecting = reconnecting;
     emit reconnectingChanged(reconnecting);
 }
+
+void MediaBackend::publishTracks(const MediaTracks &tracks)
+{
+    if (tracks == m_tracks)
+        return;
+    m_tracks = tracks;
+    emit tracksChanged();
+}
+
+void MediaBackend::publishTags(const QString &title, const QString &artist)
+{
+    if (title == m_tagTitle && artist == m_tagArtist)
+        return;
+    m_tagTitle = title;
+    m_tagArtist = artist;
+    emit tagsChanged();
+}

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "MediaTracks.h"
+
 #include <QObject>
 #include <QSize>
 #include <QString>
@@ -55,6 +57,13 @@ public:
     virtual void setSubtitleFile(const QString &path) = 0;
     // The window the picture is drawn into; the caller owns it. Never null.
     virtual QWidget *createVideoWidget(QWidget *parent) = 0;
+    // Plays the sound or caption track of that id (from tracks()) for the rest of the medium;
+    // id 0 turns captions off. A library without tracks to choose ignores it.
+    virtual void selectTrack(MediaTrack::Kind kind, int id)
+    {
+        Q_UNUSED(kind);
+        Q_UNUSED(id);
+    }
 
     State state() const { return m_state; }
     double position() const { return m_position; }
@@ -65,6 +74,11 @@ public:
     // A network medium lost its connection and the library is opening it again; playback
     // goes on from what was read ahead meanwhile.
     bool reconnecting() const { return m_reconnecting; }
+    // The sound and caption tracks of the medium open; empty while none is.
+    const MediaTracks &tracks() const { return m_tracks; }
+    // What the medium's tags call it, once it has been opened; empty where it has none.
+    QString tagTitle() const { return m_tagTitle; }
+    QString tagArtist() const { return m_tagArtist; }
 
 signals:
     void stateChanged(MediaBackend::State state);
@@ -72,6 +86,8 @@ signals:
     void pictureSizeChanged(QSize size);
     void subtitleTextChanged(const QString &text);
     void reconnectingChanged(bool reconnecting);
+    void tracksChanged();
+    void tagsChanged();
 
 protected:
     void publishState(State state);
@@ -83,6 +99,8 @@ protected:
     void publishSpeed(double factor) { m_speed = factor; }
     void publishSubtitleText(const QString &text);
     void publishReconnecting(bool reconnecting);
+    void publishTracks(const MediaTracks &tracks);
+    void publishTags(const QString &title, const QString &artist);
 
 private:
     State m_state = State::Empty;
@@ -93,4 +111,7 @@ private:
     double m_speed = 1.0;
     QString m_subtitleText;
     bool m_reconnecting = false;
+    MediaTracks m_tracks;
+    QString m_tagTitle;
+    QString m_tagArtist;
 };

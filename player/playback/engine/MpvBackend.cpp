@@ -6,6 +6,7 @@
 #include "MpvNodes.h"
 #include "MpvRenderSurface.h"
 #include "MpvSubtitles.h"
+#include "MpvTrackList.h"
 #include "MpvVideoWidgets.h"
 
 #include <QMetaObject>
@@ -205,6 +206,13 @@ bool MpvBackend::load(const QString &address, bool paused)
     m_picture.newMedium();
     clearMedium();
     m_subtitles->mediumOpening(address);
+    // A track chosen in the menus holds for that medium only; libmpv would keep it as its
+    // choice for every medium after.
+    if (m_trackChosen) {
+        setText("aid", "auto");
+        setText("sid", "auto");
+        m_trackChosen = false;
+    }
     m_halted = false;
     m_phase = Phase::Opening;
     m_currentEntry = -1;
@@ -349,6 +357,8 @@ void MpvBackend::clearMedium()
     m_decodedPictureSize = QSize();
     publishPictureSize(QSize(0, 0));
     publishSubtitleText(QString());
+    publishTracks({});
+    publishTags(QString(), QString());
 }
 
 void MpvBackend::publishKnownPictureSize()
@@ -453,6 +463,15 @@ void MpvBackend::setSubtitleFile(const QString &path)
     if (!m_mpv || m_phase == Phase::Empty || m_phase == Phase::Failed)
         return;
     m_subtitles->addChosenFile(path);
+}
+
+void MpvBackend::selectTrack(MediaTrack::Kind kind, int id)
+{
+    if (!m_mpv || m_phase != Phase::Loaded || id < 0)
+        return;
+    m_trackChosen = true;
+    setText(kind == MediaTrack::Kind::Audio ? "aid" : "sid",
+            id == 0 ? QByteArray("no") : QByteArray::number(id), PropertySet);
 }
 
 QWidget *MpvBackend::createVideoWidget(QWidget *parent)
@@ -637,6 +656,7 @@ void MpvBackend::handleEvent(const mpv_event &event)
             if (has && property->format == MPV_FORMAT_NODE && m_phase != Phase::Empty) {
                 m_pictureTrack = MpvNodes::pictureTrackOf(*static_cast<mpv_node *>(property->data));
                 publishKnownPictureSize();
+                publishTracks(MpvTrackList::tracksOf(*static_cast<mpv_node *>(property->data)));
             }
             break;
         case ObsVideoParams:
@@ -656,9 +676,15 @@ void MpvBackend::handleEvent(const mpv_event &event)
                                     : QString());
             break;
         case ObsMetadata:
-            if (has && property->format == MPV_FORMAT_NODE &&
-                MpvNodes::hasStationHeader(*static_cast<mpv_node *>(property->data)))
-                m_reopen.noteStationHeaders();
+            if (has && property->format == MPV_FORMAT_NODE) {
+                const mpv_node &metadata = *static_cast<mpv_node *>(property->data);
+                if (MpvNodes::hasStationHeader(metadata))
+                    m_reopen.noteStationHeaders();
+                QString title;
+                QString artist;
+                MpvTrackList::tagsOf(metadata, &title, &artist);
+                publishTags(title, artist);
+            }
             break;
         case ObsCacheEnd:
             if (m_reopen.readAheadGrew(has ? *static_cast<double *>(property->data) : -1) &&

@@ -50,6 +50,7 @@ public:
     void setPlayCount(int count) override;
     void setChannelMix(ChannelSource source, double leftGain, double rightGain) override;
     void setSubtitleFile(const QString &path) override;
+    void selectTrack(MediaTrack::Kind kind, int id) override;
     QWidget *createVideoWidget(QWidget *parent) override;
 
     // For the render surfaces.
@@ -106,6 +107,7 @@ private:
     bool m_eofReached = false;
     bool m_buffering = false;
     bool m_rendererActive = false;
+    bool m_trackChosen = false; // the user chose a track of the medium open
 
     // The address asked for last, opened again when a live stream drops.
     QString m_address;

@@ -13,11 +13,14 @@
 #include "sound/TaudiosetFrm.h"
 #include "sound/TvideosetFrm.h"
 
-PlayerFixture::PlayerFixture(Factory factory)
+PlayerFixture::PlayerFixture(Factory factory) : PlayerFixture(std::move(factory), QString()) {}
+
+PlayerFixture::PlayerFixture(Factory factory, const QString &programFolder)
+    : m_programFolder(programFolder.isEmpty() ? m_ownFolder.path() : programFolder)
 {
     // Settings are read and saved in a folder of the fixture's own, never beside the test
     // programs, where one run's saved settings would change the next run's behaviour.
-    AppPaths::setProgramFolderForTesting(m_programFolder.path());
+    AppPaths::setProgramFolderForTesting(m_programFolder);
     auto *mainFrm = new TmainFrm(std::unique_ptr<MixerDevice>());
     windows.mainFrm = mainFrm;
     windows.displayFrm = new TdisplayFrm;
@@ -42,7 +45,7 @@ PlayerFixture::~PlayerFixture()
         m_owned.pop_back();
     // A fixture that replaces this one is made before this one goes, and has pointed the
     // folder at its own already.
-    if (AppPaths::programFolder() == m_programFolder.path())
+    if (AppPaths::programFolder() == m_programFolder)
         AppPaths::setProgramFolderForTesting(QString());
 }
 

@@ -21,6 +21,9 @@ public:
     using Factory = std::function<std::unique_ptr<MediaBackend>(int engineKind)>;
 
     explicit PlayerFixture(Factory factory);
+    // Keeps its settings and data in programFolder, which outlives it: a second fixture in
+    // the same folder is the player started again.
+    PlayerFixture(Factory factory, const QString &programFolder);
     ~PlayerFixture();
 
     // A fixture whose backends are FakeBackends, set up by configure when made.
@@ -38,7 +41,8 @@ public:
 
 private:
     // Declared first, so it outlives the windows: the main window saves its settings here.
-    QTemporaryDir m_programFolder;
+    QTemporaryDir m_ownFolder;
+    QString m_programFolder;
     QHash<int, FakeBackend *> m_fakes;
     std::vector<std::unique_ptr<QObject>> m_owned;
 };

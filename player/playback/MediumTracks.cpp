@@ -1,0 +1,52 @@
+// The tracks and tags of the medium playing, read from its engine's backend.
+#include "PlaybackController.h"
+
+#include "MciEngine.h"
+#include "MediaKind.h"
+#include "PlaybackState.h"
+#include "RealEngine.h"
+#include "TdisplayFrm.h"
+#include "WmpEngine.h"
+
+MediaBackend *PlaybackController::currentBackend() const
+{
+    if (!m_display)
+        return nullptr;
+    PlaybackEngine *engine = nullptr;
+    switch (m_state.EngineKind) {
+    case ekWmp:
+        engine = m_display->Velmaris1;
+        break;
+    case ekReal:
+        engine = m_display->RealPlayer1;
+        break;
+    case ekMci:
+        engine = m_display->MediaPlayer1;
+        break;
+    }
+    return engine ? &engine->backend() : nullptr;
+}
+
+MediaTracks PlaybackController::tracks() const
+{
+    const MediaBackend *backend = currentBackend();
+    return backend ? backend->tracks() : MediaTracks();
+}
+
+void PlaybackController::selectTrack(MediaTrack::Kind kind, int id)
+{
+    if (MediaBackend *backend = currentBackend())
+        backend->selectTrack(kind, id);
+}
+
+QString PlaybackController::tagTitle() const
+{
+    const MediaBackend *backend = currentBackend();
+    return backend ? backend->tagTitle() : QString();
+}
+
+QString PlaybackController::tagArtist() const
+{
+    const MediaBackend *backend = currentBackend();
+    return backend ? backend->tagArtist() : QString();
+}
