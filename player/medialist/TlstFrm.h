@@ -63,6 +63,9 @@ public:
     // Set once the favourites were read; only then are they written back.
     bool FavLoaded = false;
 
+    // The library's thread, which the song texts of library media are read on too.
+    LibraryService *libraryService() const { return m_libraryService; }
+
     // ListWindowInterface, for the main window and the playback controller.
     QWidget *listWidget() override { return this; }
     int listMode() const override { return ListMode; }

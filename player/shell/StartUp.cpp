@@ -131,8 +131,9 @@ void PlayerSession::createOtherWindows()
     m_owned[5].reset(m_windows.audiosetFrm = new TaudiosetFrm);
     m_owned[6].reset(m_windows.videosetFrm = new TvideosetFrm);
     // Song-text windows stay above the list window, as the texts come from its library.
-    m_songText =
-        std::make_unique<SongTextDisplay>(m_windows.lstFrm, answeredAtOnce(lookUpLibrarySongText));
+    m_songText = std::make_unique<SongTextDisplay>(
+        m_windows.lstFrm,
+        librarySongTextLookup(m_windows.lstFrm->libraryService(), m_windows.lstFrm));
     m_windows.songText = m_songText.get();
 
     wirePlayerWindows(m_windows);

@@ -6,19 +6,29 @@
 #include "songtext/LibrarySongText.h"
 
 #include <QFile>
+#include <QTest>
+
+#include <optional>
 
 namespace {
 
 using Status = SongTextRecord::Status;
 
-TEST_P(LibraryTest, SongTextsAreFoundByTheirExactNameWhateverItHolds)
+LibraryRecord songWithText(const QString &name, const QString &content)
 {
     LibraryRecord song;
     song.type = QStringLiteral("3");
     song.region = 0;
-    song.name = QStringLiteral("Don't Stop 别走");
-    song.address = QStringLiteral("http://h.example/d.mp3");
-    song.content = QStringLiteral("第一句\n第二句");
+    song.name = name;
+    song.address = QStringLiteral("http://h.example/song.mp3");
+    song.content = content;
+    return song;
+}
+
+TEST_P(LibraryTest, SongTextsAreFoundByTheirExactNameWhateverItHolds)
+{
+    const LibraryRecord song =
+        songWithText(QStringLiteral("Don't Stop 别走"), QStringLiteral("第一句\n第二句"));
     QString error;
     ASSERT_TRUE(LibraryRecords::insertAll(LibraryDatabase::database(), {song}, &error))
         << error.toStdString();
@@ -29,6 +39,27 @@ TEST_P(LibraryTest, SongTextsAreFoundByTheirExactNameWhateverItHolds)
 
     EXPECT_EQ(lookUpLibrarySongText(QStringLiteral("Don")).status, Status::NotFound);
     EXPECT_EQ(lookUpLibrarySongText(QStringLiteral("' or '1'='1")).status, Status::NotFound);
+}
+
+// As the player asks: a request to the library's thread, answered later on this thread.
+TEST_P(LibraryTest, SongTextsAreReadOnTheLibrarysThread)
+{
+    const LibraryRecord song = songWithText(QStringLiteral("远方的灯"), QStringLiteral("灯火\n远方"));
+    QString error;
+    ASSERT_TRUE(LibraryRecords::insertAll(LibraryDatabase::database(), {song}, &error))
+        << error.toStdString();
+
+    QObject context;
+    const SongTextLookup lookUp = librarySongTextLookup(service(), &context);
+    for (const auto &[name, status] : {std::pair{song.name, Status::Found},
+                                       std::pair{QStringLiteral("远方"), Status::NotFound}}) {
+        std::optional<SongTextRecord> answer;
+        lookUp(name, [&](const SongTextRecord &record) { answer = record; });
+        EXPECT_FALSE(answer.has_value()) << "answered before the library's thread ran";
+        ASSERT_TRUE(QTest::qWaitFor([&] { return answer.has_value(); }, 15000));
+        EXPECT_EQ(answer->status, status) << name.toStdString();
+        EXPECT_EQ(answer->content, status == Status::Found ? song.content : QString());
+    }
 }
 
 TEST_P(LibraryTest, AnUnreachableLibraryIsAFailedLookUp)
