@@ -237,9 +237,9 @@ private slots:
     {
         FakePlayback playback;
         playback.seconds = 7.5;
-        SongTextDisplay display(nullptr, [](const QString &) {
+        SongTextDisplay display(nullptr, answeredAtOnce([](const QString &) {
             return SongTextRecord{SongTextRecord::Status::Found, Song};
-        });
+        }));
         display.setPlaybackProbe(playback.probe());
         QVERIFY(display.ShowSongText(QStringLiteral("月亮代表我的心"), 220, false, false));
         TsongtxtFrm *window = display.current();
@@ -253,9 +253,9 @@ private slots:
     void plainLibraryTextShowsAsBefore()
     {
         const QString plain = QStringLiteral("[ti:歌名]\n没有时间的歌词");
-        SongTextDisplay display(nullptr, [plain](const QString &) {
+        SongTextDisplay display(nullptr, answeredAtOnce([plain](const QString &) {
             return SongTextRecord{SongTextRecord::Status::Found, plain};
-        });
+        }));
         FakePlayback playback;
         display.setPlaybackProbe(playback.probe());
         QVERIFY(display.ShowSongText(QStringLiteral("歌名"), 220, false, false));
@@ -269,10 +269,10 @@ private slots:
         folder.write(QStringLiteral("song.mp3"), "audio");
         folder.write(QStringLiteral("song.lrc"), encoded(Song, "GB18030"));
         QStringList asked;
-        SongTextDisplay display(nullptr, [&asked](const QString &name) {
+        SongTextDisplay display(nullptr, answeredAtOnce([&asked](const QString &name) {
             asked << name;
             return SongTextRecord{SongTextRecord::Status::Found, QStringLiteral("库里的")};
-        });
+        }));
         FakePlayback playback;
         playback.file = folder.file(QStringLiteral("song.mp3"));
         playback.seconds = 13.2;
@@ -293,10 +293,10 @@ private slots:
         TempFolder folder;
         folder.write(QStringLiteral("song.mp3"), "audio");
         QStringList asked;
-        SongTextDisplay display(nullptr, [&asked](const QString &name) {
+        SongTextDisplay display(nullptr, answeredAtOnce([&asked](const QString &name) {
             asked << name;
             return SongTextRecord{SongTextRecord::Status::Found, QStringLiteral("库里的")};
-        });
+        }));
         QSignalSpy done(&display, &SongTextDisplay::mediumLyricsDone);
         display.ShowMediumLyrics(folder.file(QStringLiteral("song.mp3")),
                                  QStringLiteral("song.mp3"), 0);
