@@ -510,10 +510,8 @@ void TMixer::sendVolume()
         SetDeviceVolume();
         return;
     }
-    if (!m_open)
+    if (!readyToWrite())
         return;
-    ++m_serial;
-    DoComponentType(FControlDevice);
     m_thread->post(
         [componentType = FComponentType, left = FLeftValue, right = FRightValue,
          mono = FMono](MixerDevice &device) {
@@ -528,15 +526,24 @@ void TMixer::sendMute()
         SetDeviceMute();
         return;
     }
-    if (!m_open)
+    if (!readyToWrite())
         return;
-    ++m_serial;
-    DoComponentType(FControlDevice);
     m_thread->post(
         [componentType = FComponentType, mute = FMute](MixerDevice &device) {
             Lines::writeMute(device, componentType, mute);
         },
         MixerThread::Slot::Mute);
+}
+
+// Readies a write for the mixer's thread: none while the device is not open. A newer write makes
+// the answers of the requests before it stale, and it is made for the line chosen now.
+bool TMixer::readyToWrite()
+{
+    if (!m_open)
+        return false;
+    ++m_serial;
+    DoComponentType(FControlDevice);
+    return true;
 }
 
 bool TMixer::GetLineInfo(Line *line, quint32 destinationType, quint32 componentType) const

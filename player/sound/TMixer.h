@@ -146,6 +146,7 @@ private:
     // The property level's device work: at once without a mixer thread, else sent to it.
     void sendVolume();
     void sendMute();
+    bool readyToWrite();
     void refresh();
     void take(const LineState &state);
     bool writeVolume(quint32 destinationType, quint32 componentType, quint32 left, quint32 right,
