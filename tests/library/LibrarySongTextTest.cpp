@@ -44,7 +44,7 @@ TEST_P(LibraryTest, SongTextsAreFoundByTheirExactNameWhateverItHolds)
 // As the player asks: a request to the library's thread, answered later on this thread.
 TEST_P(LibraryTest, SongTextsAreReadOnTheLibrarysThread)
 {
-    const LibraryRecord song = songWithText(QStringLiteral("远方的灯"), QStringLiteral("灯火\n远方"));
+    const LibraryRecord song = songWithText(QStringLiteral("线程上读的歌"), QStringLiteral("灯火\n远方"));
     QString error;
     ASSERT_TRUE(LibraryRecords::insertAll(LibraryDatabase::database(), {song}, &error))
         << error.toStdString();
@@ -52,7 +52,7 @@ TEST_P(LibraryTest, SongTextsAreReadOnTheLibrarysThread)
     QObject context;
     const SongTextLookup lookUp = librarySongTextLookup(service(), &context);
     for (const auto &[name, status] : {std::pair{song.name, Status::Found},
-                                       std::pair{QStringLiteral("远方"), Status::NotFound}}) {
+                                       std::pair{QStringLiteral("线程上读"), Status::NotFound}}) {
         std::optional<SongTextRecord> answer;
         lookUp(name, [&](const SongTextRecord &record) { answer = record; });
         EXPECT_FALSE(answer.has_value()) << "answered before the library's thread ran";
