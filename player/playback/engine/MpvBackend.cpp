@@ -132,6 +132,10 @@ bool MpvBackend::start(QString *error)
     // first byte, splicing the beginning into the middle; reconnect_at_eof retries the real
     // end of a finite file without end (measured with FFmpeg 5.1 on a server without ranges).
     set("stream-lavf-o", QStringLiteral("reconnect=1,reconnect_delay_max=7"));
+    // Frames are drawn on the window thread, which must never sleep: libmpv hands a frame
+    // over when it is due instead of early with a wait inside the render call (50 ms by
+    // default, every frame).
+    set("video-timing-offset", QStringLiteral("0"));
 
     if (m_api->initialize(m_mpv) < 0) {
         m_api->terminate_destroy(m_mpv);

@@ -135,9 +135,11 @@ private:
         mpv_opengl_fbo fbo{int(m_context->defaultFramebufferObject()), int(width() * ratio),
                            int(height() * ratio), 0};
         int flipY = 1;
+        int noWait = 0;
         mpv_render_param params[] = {
             {MPV_RENDER_PARAM_OPENGL_FBO, &fbo},
             {MPV_RENDER_PARAM_FLIP_Y, &flipY},
+            {MPV_RENDER_PARAM_BLOCK_FOR_TARGET_TIME, &noWait},
             {MPV_RENDER_PARAM_INVALID, nullptr},
         };
         m_api.render_context_render(m_render, params);
@@ -200,11 +202,13 @@ protected:
             m_frame = QImage(size(), QImage::Format_RGBX8888);
         int frameSize[2] = {m_frame.width(), m_frame.height()};
         size_t stride = size_t(m_frame.bytesPerLine());
+        int noWait = 0;
         mpv_render_param params[] = {
             {MPV_RENDER_PARAM_SW_SIZE, frameSize},
             {MPV_RENDER_PARAM_SW_FORMAT, const_cast<char *>("rgb0")},
             {MPV_RENDER_PARAM_SW_STRIDE, &stride},
             {MPV_RENDER_PARAM_SW_POINTER, m_frame.bits()},
+            {MPV_RENDER_PARAM_BLOCK_FOR_TARGET_TIME, &noWait},
             {MPV_RENDER_PARAM_INVALID, nullptr},
         };
         if (m_api.render_context_render(m_render, params) < 0)
