@@ -7,6 +7,7 @@
 #include "MpvRenderSurface.h"
 #include "MpvSubtitles.h"
 #include "MpvTrackList.h"
+#include "MpvGlWindow.h"
 #include "MpvVideoWidgets.h"
 
 #include <QMetaObject>
@@ -490,6 +491,14 @@ void MpvBackend::selectTrack(MediaTrack::Kind kind, int id)
     m_trackChosen = true;
     setText(kind == MediaTrack::Kind::Audio ? "aid" : "sid",
             id == 0 ? QByteArray("no") : QByteArray::number(id), PropertySet);
+}
+
+void MpvBackend::prepareVideoWidget(QObject *context, std::function<void()> ready)
+{
+    if (m_options.videoOutput == QLatin1String("null"))
+        ready();
+    else
+        warmOpenGl(context, std::move(ready));
 }
 
 QWidget *MpvBackend::createVideoWidget(QWidget *parent)
