@@ -2,6 +2,7 @@
 
 #include "AddressText.h"
 #include "FileSave.h"
+#include "LocalPath.h"
 #include "TextLines.h"
 #include "mediadata/ListText.h"
 
@@ -68,20 +69,45 @@ bool isM3uComment(QStringView line)
     return false;
 }
 
+// A pattern's match on text holding a file name's raw bytes (lone surrogates, LocalPath) fails
+// whatever the pattern, as the matcher takes only valid text: such text is matched with its
+// surrogates marked instead, which keeps every position.
+QRegularExpressionMatch matchText(const QRegularExpression &pattern, QStringView text)
+{
+    if (text.isValidUtf16())
+        return pattern.match(text);
+    QString marked = text.toString();
+    for (QChar &c : marked)
+        if (c.isSurrogate())
+            c = QChar::ReplacementCharacter;
+    return pattern.match(marked);
+}
+
 // A path relative to the list's folder: not empty, not rooted, not a drive ("C:"), and not
 // an address with a scheme ("http://", "mms:").
 bool isRelativePath(QStringView entry)
 {
     static const QRegularExpression rooted(
         QStringLiteral("^(?:[/\\\\~]|[A-Za-z]:|[A-Za-z][A-Za-z0-9+.-]+:)"));
-    return !entry.trimmed().isEmpty() && !rooted.match(entry).hasMatch();
+    return !entry.trimmed().isEmpty() && !matchText(rooted, entry).hasMatch();
 }
 
-// Takes the lines of a list one by one and keeps its entries.
+bool isAscii(QStringView text)
+{
+    return std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x80; });
+}
+
+// Takes the lines of a list one by one and keeps its entries. legacyCodec names the list's
+// encoding when it is not UTF-8.
 class EntryCollector
 {
 public:
-    EntryCollector(Kind kind, QString folder) : m_kind(kind), m_folder(std::move(folder)) {}
+    EntryCollector(Kind kind, QString folder, const QByteArray &legacyCodec)
+        : m_kind(kind), m_folder(std::move(folder))
+    {
+        if (!legacyCodec.isEmpty())
+            m_legacy = QStringEncoder(legacyCodec.constData(), QStringConverter::Flag::Stateless);
+    }
 
     void reserve(qsizetype count) { m_entries.reserve(count); }
 
@@ -95,7 +121,7 @@ public:
         if (m_kind == Kind::Pls) {
             // Until it shows to be another player's list (a section or a FileN= line), a
             // ".pls" is one of ours: each line an entry.
-            const QRegularExpressionMatch match = plsFileKey().match(line);
+            const QRegularExpressionMatch match = matchText(plsFileKey(), line);
             if (match.hasMatch()) {
                 m_numbers.push_back(match.capturedView(1).toULongLong());
                 appendResolved(&m_numbered, line.mid(match.capturedEnd()));
@@ -106,10 +132,10 @@ public:
                 m_entries.clear();
             }
             if (!m_sawPls)
-                appendCleaned(&m_entries, line);
+                appendOnDisk(&m_entries, line, QString(), line);
             return;
         }
-        appendCleaned(&m_entries, line);
+        appendOnDisk(&m_entries, line, QString(), line);
     }
 
     EntryStore finish()
@@ -136,38 +162,60 @@ private:
             store->append(AddressText::cleaned(entry.toString()));
     }
 
+    // A list in a legacy encoding (GBK written on Windows, say) may name a file whose name on
+    // disk is in that encoding too, as unpacking an archive made there leaves it, or as our
+    // own lists save a name that is not UTF-8: when the path read names nothing and the list's
+    // own bytes for it name a file, those bytes are the name. entry is the text of the list
+    // the path was made of, after folder when that is not empty.
+    void appendOnDisk(EntryStore *store, QStringView path, const QString &folder,
+                      QStringView entry) const
+    {
+        if (!m_legacy.isValid() || !AddressText::isLocalPath(path) || isAscii(entry) ||
+            LocalPath::exists(path)) {
+            appendCleaned(store, path);
+            return;
+        }
+        const QByteArray bytes = m_legacy.encode(entry);
+        const QString named =
+            folder.isEmpty()
+                ? LocalPath::fromBytes(bytes)
+                : QDir::cleanPath(folder + QLatin1Char('/') + LocalPath::fromBytes(bytes));
+        if (LocalPath::exists(named))
+            appendCleaned(store, named);
+        else
+            appendCleaned(store, path);
+    }
+
     void appendResolved(EntryStore *store, QStringView entry) const
     {
         // Players that write file URIs percent-encode them; the list shows and the library
         // looks up the plain path.
         if (entry.startsWith(QLatin1String("file:"), Qt::CaseInsensitive)) {
-            QUrl url(entry.toString());
-            // "file://localhost/..." names this machine, not a share called localhost.
-            if (url.host().compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0)
-                url.setHost(QString());
+            const QUrl url(entry.toString());
             if (url.isValid() && url.isLocalFile()) {
-                appendCleaned(store, url.toLocalFile());
+                appendCleaned(store, LocalPath::fromFileUrl(url));
                 return;
             }
         }
         if (m_folder.isEmpty() || !isRelativePath(entry)) {
-            appendCleaned(store, entry);
+            appendOnDisk(store, entry, QString(), entry);
             return;
         }
         const QString path = QDir::cleanPath(m_folder + QLatin1Char('/') + entry.toString());
         // Lists made on Windows separate their folders with backslashes, which name no folder
         // here; a file whose name really holds one is kept.
-        if (!entry.contains(QLatin1Char('\\')) || QFileInfo::exists(path)) {
-            appendCleaned(store, path);
+        if (!entry.contains(QLatin1Char('\\')) || LocalPath::exists(path)) {
+            appendOnDisk(store, path, m_folder, entry);
             return;
         }
-        appendCleaned(store, QDir::cleanPath(m_folder + QLatin1Char('/') +
-                                             entry.toString().replace(QLatin1Char('\\'),
-                                                                      QLatin1Char('/'))));
+        const QString slashed = entry.toString().replace(QLatin1Char('\\'), QLatin1Char('/'));
+        appendOnDisk(store, QDir::cleanPath(m_folder + QLatin1Char('/') + slashed), m_folder,
+                     slashed);
     }
 
     Kind m_kind;
     QString m_folder;
+    mutable QStringEncoder m_legacy;
     EntryStore m_entries;
     EntryStore m_numbered;
     std::vector<qulonglong> m_numbers;
@@ -258,7 +306,8 @@ bool readEntries(QIODevice &device, const QString &suffix, const QString &folder
         codec = ListText::detectName(sample.bytes(), scanner.finish());
     }
 
-    EntryCollector collector(kindOf(suffix), folder);
+    const bool utf8 = codec == "UTF-8";
+    EntryCollector collector(kindOf(suffix), folder, utf8 ? QByteArray() : codec);
     // In our own lists every line is an entry: counting the lines first lets the list be made
     // at its size once, instead of growing to up to twice that on the way.
     if (kindOf(suffix) == Kind::Own && !device.isSequential()) {
@@ -276,15 +325,24 @@ bool readEntries(QIODevice &device, const QString &suffix, const QString &folder
         collector.reserve((feeds > 0 ? feeds : returns) + 1);
     }
 
-    QStringDecoder decoder(codec.constData());
-    if (!decoder.isValid())
-        decoder = QStringDecoder("GB18030");
     LineSplitter splitter(collector);
     QByteArray chunk;
     bool ended = false;
-    while (!ended && readChunk(device, &chunk, &ended))
-        splitter.add(decoder.decode(chunk));
-    splitter.add(decoder.decode(QByteArray())); // what a cut character left
+    if (utf8) {
+        // Bytes that are not UTF-8 are a file name's own (one of ours saved it so, or another
+        // program wrote the name as it found it): kept as they are.
+        LocalPath::StreamDecoder decoder;
+        while (!ended && readChunk(device, &chunk, &ended))
+            splitter.add(decoder.decode(chunk));
+        splitter.add(decoder.finish());
+    } else {
+        QStringDecoder decoder(codec.constData());
+        if (!decoder.isValid())
+            decoder = QStringDecoder("GB18030");
+        while (!ended && readChunk(device, &chunk, &ended))
+            splitter.add(decoder.decode(chunk));
+        splitter.add(decoder.decode(QByteArray())); // what a cut character left
+    }
     splitter.finish();
     *entries = collector.finish();
     return true;
@@ -295,32 +353,57 @@ bool holdsLineBreak(QStringView entry)
     return entry.contains(QLatin1Char('\n')) || entry.contains(QLatin1Char('\r'));
 }
 
-// A line break in an entry would end its line early. M3U lists name such a file by its file
-// URI, percent-encoded as every player reads it; our own lists have no escape, so such an
-// entry is left out of them and named in left.
-class LineBreaks
+// Entries a line cannot hold as it holds others. A line break would end the line early;
+// M3U lists name such a file by its file URI, percent-encoded as every player reads it, and
+// our own lists have no escape for it, so such an entry is left out of them and named in
+// left. A file name that is not UTF-8 is kept as its bytes: M3U lists name it by its file URI
+// too, our own lists hold the bytes as they are (read back through the file they name).
+class EntryLines
 {
 public:
-    LineBreaks(Kind kind, QStringList *left) : m_kind(kind), m_left(left) {}
+    EntryLines(Kind kind, QStringList *left) : m_kind(kind), m_left(left) {}
 
     // The line to write for an entry holding a line break; false when there is none.
     bool lineFor(const QString &entry, QString *line) const
     {
         if (m_kind != Kind::M3u) {
-            if (m_left)
-                m_left->append(entry);
+            leaveOut(entry);
             return false;
         }
         if (!AddressText::isLocalPath(entry)) {
             *line = AddressText::cleaned(entry); // an address holds no line break
             return true;
         }
-        *line = QLatin1String("file://") +
-                QString::fromLatin1(QFile::encodeName(entry).toPercentEncoding("/"));
+        *line = LocalPath::toFileUrl(entry);
         return true;
     }
 
+    // Whether a local file that is not UTF-8 is named by its file URI.
+    bool namesByUrl(const QString &entry) const
+    {
+        return m_kind == Kind::M3u && AddressText::isLocalPath(entry);
+    }
+
+    // The bytes to write among GB18030 text for a name that is not UTF-8: the name's own,
+    // when they read back as the same bytes; false when they do not (the entry is left out).
+    bool gb18030Line(const QString &entry, QByteArray *line) const
+    {
+        *line = LocalPath::toBytes(entry);
+        QStringDecoder decoder("GB18030", QStringConverter::Flag::Stateless);
+        QStringEncoder encoder("GB18030", QStringConverter::Flag::Stateless);
+        if (encoder.encode(decoder.decode(*line)) == *line)
+            return true;
+        leaveOut(entry);
+        return false;
+    }
+
 private:
+    void leaveOut(const QString &entry) const
+    {
+        if (m_left)
+            m_left->append(entry);
+    }
+
     Kind m_kind;
     QStringList *m_left;
 };
@@ -328,7 +411,7 @@ private:
 // The bytes of the entries, each followed by CR LF, as UTF-8 or GB18030. GB18030 goes through
 // ICU in pieces of whole entries: one call per entry would be slow, one for the whole list
 // would hold it once more as a single string.
-QByteArray encodeEntries(const EntryStore &entries, bool utf8, const LineBreaks &breaks)
+QByteArray encodeEntries(const EntryStore &entries, bool utf8, const EntryLines &lines)
 {
     constexpr qsizetype PieceChars = 64 * 1024;
     QByteArray bytes;
@@ -336,12 +419,17 @@ QByteArray encodeEntries(const EntryStore &entries, bool utf8, const LineBreaks 
     if (utf8) {
         for (qsizetype i = 0; i < entries.size(); ++i) {
             const qsizetype start = bytes.size();
-            entries.appendUtf8(i, &bytes);
+            entries.appendBytes(i, &bytes);
             const char *added = bytes.constData() + start;
             const size_t length = size_t(bytes.size() - start);
-            if (std::memchr(added, '\n', length) || std::memchr(added, '\r', length)) {
+            const bool lineBreak =
+                std::memchr(added, '\n', length) || std::memchr(added, '\r', length);
+            if (lineBreak || (!entries.isUtf8(i) && lines.namesByUrl(entries.at(i)))) {
                 bytes.truncate(start);
-                if (!breaks.lineFor(entries.at(i), &line))
+                const QString entry = entries.at(i);
+                if (!lineBreak)
+                    line = LocalPath::toFileUrl(entry);
+                else if (!lines.lineFor(entry, &line))
                     continue;
                 bytes += line.toUtf8();
             }
@@ -351,9 +439,21 @@ QByteArray encodeEntries(const EntryStore &entries, bool utf8, const LineBreaks 
     }
     QStringEncoder encoder("GB18030");
     QString piece;
+    QByteArray raw;
     for (qsizetype i = 0; i < entries.size(); ++i) {
         QString entry = entries.at(i);
-        if (!holdsLineBreak(entry) || breaks.lineFor(entry, &entry)) {
+        if (holdsLineBreak(entry)) {
+            if (lines.lineFor(entry, &entry))
+                piece += entry + QLatin1String("\r\n");
+        } else if (!entries.isUtf8(i) && LocalPath::holdsRawBytes(entry)) {
+            if (lines.namesByUrl(entry)) {
+                piece += LocalPath::toFileUrl(entry) + QLatin1String("\r\n");
+            } else if (lines.gb18030Line(entry, &raw)) {
+                bytes += encoder.encode(piece);
+                piece.clear();
+                bytes += raw + "\r\n";
+            }
+        } else {
             piece += entry;
             piece += QLatin1String("\r\n");
         }
@@ -367,16 +467,21 @@ QByteArray encodeEntries(const EntryStore &entries, bool utf8, const LineBreaks 
 
 QByteArray formatEntries(const EntryStore &entries, const QString &suffix, QStringList *left)
 {
-    const LineBreaks breaks(kindOf(suffix), left);
+    const EntryLines lines(kindOf(suffix), left);
     const ListText::Encoding encoding = encodingFor(suffix);
     if (encoding == ListText::Encoding::Utf8)
-        return encodeEntries(entries, true, breaks);
-    QByteArray bytes = encodeEntries(entries, false, breaks);
+        return encodeEntries(entries, true, lines);
+    const qsizetype leftBefore = left ? left->size() : 0;
+    QByteArray bytes = encodeEntries(entries, false, lines);
     if (encoding == ListText::Encoding::Detect) {
         ListText::DetectionSample sample;
         sample.add(bytes);
-        if (ListText::detectName(sample.bytes(), ListText::isUtf8(bytes)) != "GB18030")
-            bytes = Utf8Bom + encodeEntries(entries, true, LineBreaks(kindOf(suffix), nullptr));
+        if (ListText::detectName(sample.bytes(), ListText::isUtf8(bytes)) != "GB18030") {
+            // UTF-8 holds what GB18030 could not: what is left out is decided anew.
+            if (left)
+                left->resize(leftBefore);
+            bytes = Utf8Bom + encodeEntries(entries, true, lines);
+        }
     }
     return bytes;
 }

@@ -1,5 +1,6 @@
 #include "TlstFrm.h"
 
+#include "LocalPath.h"
 #include "ScreenPlacement.h"
 #include "StripDrag.h"
 #include "TitleStrip.h"
@@ -257,7 +258,7 @@ void TlstFrm::dropEvent(QDropEvent *event)
     QStringList paths;
     for (const QUrl &url : event->mimeData()->urls())
         if (url.isLocalFile())
-            paths.append(url.toLocalFile());
+            paths.append(LocalPath::fromFileUrl(url));
     event->acceptProposedAction();
     forwardDrop(paths);
 }
