@@ -2,6 +2,7 @@
 
 #include "CommandLine.h"
 #include "Dialogs.h"
+#include "LocalPath.h"
 #include "TerminationSignals.h"
 #include "ToolTipStyle.h"
 #include "WindowCaptions.h"
@@ -36,7 +37,7 @@ public:
     explicit WindowCommandLineTarget(const PlayerWindows &windows) : m_windows(windows) {}
 
     void hideToTray() override { m_windows.mainFrm->SpeedButton7Click(); }
-    bool fileExists(const QString &path) const override { return QFileInfo(path).isFile(); }
+    bool fileExists(const QString &path) const override { return LocalPath::isFile(path); }
     void appendToPlayList(const QStringList &entries) override
     {
         m_windows.lstFrm->playList().append(entries);
@@ -213,32 +214,45 @@ int PlayerSession::run(const QStringList &arguments)
     WindowCaptions::trimForWindowManager();
     Dialogs::loadQtTranslations();
 
-    // Caught from here on: a request to end that comes during start-up waits for the loop.
+    // Caught from here on. A request to end that comes during start-up (a message box runs an
+    // event loop, and so does the wait for the first paint) ends the loops running and stops
+    // start-up after the step it came in; the player then ends as it does from its loop.
     TerminationSignals termination;
     PlayerSession session;
+    bool endRequested = false;
+    bool running = false;
+    QObject::connect(&termination, &TerminationSignals::terminationRequested, qApp, [&] {
+        endRequested = true;
+        if (running) {
+            session.windows().mainFrm->close();
+            QCoreApplication::quit();
+        } else {
+            // quit() does nothing before the message loop runs; exit() ends the loops running
+            // and keeps any loop started after from waiting.
+            QCoreApplication::exit(0);
+        }
+    });
     const bool started = runTrapped([&] {
         session.createMainWindow();
+        if (endRequested)
+            return;
         TmainFrm *mainFrm = session.windows().mainFrm;
-        QObject::connect(&termination, &TerminationSignals::terminationRequested, mainFrm, [=] {
-            mainFrm->close();
-            // A request handled before the loop runs would be lost by a plain quit().
-            QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
-        });
         // The end of the desktop session is a normal end too: the main window closes and saves.
-        QObject::connect(qApp, &QGuiApplication::commitDataRequest, session.windows().mainFrm,
-                         &QWidget::close);
+        QObject::connect(qApp, &QGuiApplication::commitDataRequest, mainFrm, &QWidget::close);
         // The first sight of the player waits only for its main window; the other windows,
         // the tray icon and the command line (with the welcome tip) follow its first paint.
         const bool mainFirst = session.canShowMainWindowFirst(arguments);
         if (mainFirst) {
-            // The wait for the first paint runs an event loop, which would handle a request
-            // to end while the other windows do not exist yet.
-            termination.hold(true);
             session.showMainWindowFirst();
-            termination.hold(false);
+            if (endRequested)
+                return;
         }
         session.createOtherWindows();
+        if (endRequested)
+            return;
         session.start(arguments);
+        if (endRequested)
+            return;
         // Shown after it, the welcome tip would keep the focus the main window had when it
         // was shown last.
         if (mainFirst && mainFrm->isVisible())
@@ -247,7 +261,16 @@ int PlayerSession::run(const QStringList &arguments)
     });
     if (!started)
         return 0;
+    if (endRequested) {
+        // The loop never runs: QApplication::exec would start it anew, the request spent. The
+        // main window closes as at any end once the player is whole; a main window alone
+        // (its playback not wired yet) only goes with the session, which saves the settings.
+        if (session.windows().lstFrm)
+            session.windows().mainFrm->close();
+        return 0;
+    }
 
+    running = true;
     QApplication::exec();
     return 0;
 }
