@@ -132,10 +132,10 @@ public:
                 m_entries.clear();
             }
             if (!m_sawPls)
-                appendOnDisk(&m_entries, line, QString(), line);
+                appendOwn(&m_entries, line);
             return;
         }
-        appendOnDisk(&m_entries, line, QString(), line);
+        appendOwn(&m_entries, line);
     }
 
     EntryStore finish()
@@ -162,28 +162,34 @@ private:
             store->append(AddressText::cleaned(entry.toString()));
     }
 
-    // A list in a legacy encoding (GBK written on Windows, say) may name a file whose name on
-    // disk is in that encoding too, as unpacking an archive made there leaves it, or as our
-    // own lists save a name that is not UTF-8: when the path read names nothing and the list's
-    // own bytes for it name a file, those bytes are the name. entry is the text of the list
-    // the path was made of, after folder when that is not empty.
-    void appendOnDisk(EntryStore *store, QStringView path, const QString &folder,
-                      QStringView entry) const
+    // Our own lists name a file whose name is not UTF-8 by its file URI (saving does); every
+    // other line is kept as it stands, a "file:" address typed by the user too.
+    static void appendOwn(EntryStore *store, QStringView line)
     {
-        if (!m_legacy.isValid() || !AddressText::isLocalPath(path) || isAscii(entry) ||
-            LocalPath::exists(path)) {
+        if (line.startsWith(QLatin1String("file:"), Qt::CaseInsensitive)) {
+            const QString path = LocalPath::fromFileUrl(line.toString());
+            if (LocalPath::holdsRawBytes(path)) {
+                appendCleaned(store, path);
+                return;
+            }
+        }
+        appendCleaned(store, line);
+    }
+
+    // A list in a legacy encoding made on Windows (GBK, say) names the files beside it in that
+    // encoding, and unpacking an archive made there leaves their names so: when the path read
+    // names nothing and the list's bytes for the entry do, those bytes are the name. Asked of
+    // the file system for relative entries only, which such lists hold, so that a large list
+    // of full paths loads without a look at each file.
+    void appendRelative(EntryStore *store, const QString &path, QStringView entry) const
+    {
+        if (!m_legacy.isValid() || isAscii(entry) || LocalPath::exists(path)) {
             appendCleaned(store, path);
             return;
         }
-        const QByteArray bytes = m_legacy.encode(entry);
-        const QString named =
-            folder.isEmpty()
-                ? LocalPath::fromBytes(bytes)
-                : QDir::cleanPath(folder + QLatin1Char('/') + LocalPath::fromBytes(bytes));
-        if (LocalPath::exists(named))
-            appendCleaned(store, named);
-        else
-            appendCleaned(store, path);
+        const QString named = QDir::cleanPath(m_folder + QLatin1Char('/') +
+                                              LocalPath::fromBytes(QByteArray(m_legacy.encode(entry))));
+        appendCleaned(store, LocalPath::exists(named) ? named : path);
     }
 
     void appendResolved(EntryStore *store, QStringView entry) const
@@ -198,19 +204,18 @@ private:
             }
         }
         if (m_folder.isEmpty() || !isRelativePath(entry)) {
-            appendOnDisk(store, entry, QString(), entry);
+            appendCleaned(store, entry);
             return;
         }
         const QString path = QDir::cleanPath(m_folder + QLatin1Char('/') + entry.toString());
         // Lists made on Windows separate their folders with backslashes, which name no folder
         // here; a file whose name really holds one is kept.
         if (!entry.contains(QLatin1Char('\\')) || LocalPath::exists(path)) {
-            appendOnDisk(store, path, m_folder, entry);
+            appendRelative(store, path, entry);
             return;
         }
         const QString slashed = entry.toString().replace(QLatin1Char('\\'), QLatin1Char('/'));
-        appendOnDisk(store, QDir::cleanPath(m_folder + QLatin1Char('/') + slashed), m_folder,
-                     slashed);
+        appendRelative(store, QDir::cleanPath(m_folder + QLatin1Char('/') + slashed), slashed);
     }
 
     Kind m_kind;
@@ -353,21 +358,20 @@ bool holdsLineBreak(QStringView entry)
     return entry.contains(QLatin1Char('\n')) || entry.contains(QLatin1Char('\r'));
 }
 
-// Entries a line cannot hold as it holds others. A line break would end the line early;
-// M3U lists name such a file by its file URI, percent-encoded as every player reads it, and
-// our own lists have no escape for it, so such an entry is left out of them and named in
-// left. A file name that is not UTF-8 is kept as its bytes: M3U lists name it by its file URI
-// too, our own lists hold the bytes as they are (read back through the file they name).
-class EntryLines
+// A line break in an entry would end its line early. M3U lists name such a file by its file
+// URI, percent-encoded as every player reads it; our own lists have no escape, so such an
+// entry is left out of them and named in left.
+class LineBreaks
 {
 public:
-    EntryLines(Kind kind, QStringList *left) : m_kind(kind), m_left(left) {}
+    LineBreaks(Kind kind, QStringList *left) : m_kind(kind), m_left(left) {}
 
     // The line to write for an entry holding a line break; false when there is none.
     bool lineFor(const QString &entry, QString *line) const
     {
         if (m_kind != Kind::M3u) {
-            leaveOut(entry);
+            if (m_left)
+                m_left->append(entry);
             return false;
         }
         if (!AddressText::isLocalPath(entry)) {
@@ -378,40 +382,24 @@ public:
         return true;
     }
 
-    // Whether a local file that is not UTF-8 is named by its file URI.
-    bool namesByUrl(const QString &entry) const
-    {
-        return m_kind == Kind::M3u && AddressText::isLocalPath(entry);
-    }
-
-    // The bytes to write among GB18030 text for a name that is not UTF-8: the name's own,
-    // when they read back as the same bytes; false when they do not (the entry is left out).
-    bool gb18030Line(const QString &entry, QByteArray *line) const
-    {
-        *line = LocalPath::toBytes(entry);
-        QStringDecoder decoder("GB18030", QStringConverter::Flag::Stateless);
-        QStringEncoder encoder("GB18030", QStringConverter::Flag::Stateless);
-        if (encoder.encode(decoder.decode(*line)) == *line)
-            return true;
-        leaveOut(entry);
-        return false;
-    }
-
 private:
-    void leaveOut(const QString &entry) const
-    {
-        if (m_left)
-            m_left->append(entry);
-    }
-
     Kind m_kind;
     QStringList *m_left;
 };
 
+// Whether the entry at index is a file whose name is not UTF-8 (LocalPath), which every list
+// names by its file URI: in GB18030 text its bytes as they are would read back as other
+// characters, with nothing to tell which; the URI gives them back exactly.
+bool namedByUrl(const EntryStore &entries, qsizetype index, const QString &entry)
+{
+    return !entries.isUtf8(index) && AddressText::isLocalPath(entry) &&
+           LocalPath::holdsRawBytes(entry);
+}
+
 // The bytes of the entries, each followed by CR LF, as UTF-8 or GB18030. GB18030 goes through
 // ICU in pieces of whole entries: one call per entry would be slow, one for the whole list
 // would hold it once more as a single string.
-QByteArray encodeEntries(const EntryStore &entries, bool utf8, const EntryLines &lines)
+QByteArray encodeEntries(const EntryStore &entries, bool utf8, const LineBreaks &breaks)
 {
     constexpr qsizetype PieceChars = 64 * 1024;
     QByteArray bytes;
@@ -424,14 +412,16 @@ QByteArray encodeEntries(const EntryStore &entries, bool utf8, const EntryLines 
             const size_t length = size_t(bytes.size() - start);
             const bool lineBreak =
                 std::memchr(added, '\n', length) || std::memchr(added, '\r', length);
-            if (lineBreak || (!entries.isUtf8(i) && lines.namesByUrl(entries.at(i)))) {
-                bytes.truncate(start);
+            if (lineBreak || !entries.isUtf8(i)) {
                 const QString entry = entries.at(i);
-                if (!lineBreak)
-                    line = LocalPath::toFileUrl(entry);
-                else if (!lines.lineFor(entry, &line))
-                    continue;
-                bytes += line.toUtf8();
+                if (lineBreak || namedByUrl(entries, i, entry)) {
+                    bytes.truncate(start);
+                    if (!lineBreak)
+                        line = LocalPath::toFileUrl(entry);
+                    else if (!breaks.lineFor(entry, &line))
+                        continue;
+                    bytes += line.toUtf8();
+                }
             }
             bytes.append("\r\n", 2);
         }
@@ -439,22 +429,13 @@ QByteArray encodeEntries(const EntryStore &entries, bool utf8, const EntryLines 
     }
     QStringEncoder encoder("GB18030");
     QString piece;
-    QByteArray raw;
     for (qsizetype i = 0; i < entries.size(); ++i) {
         QString entry = entries.at(i);
         if (holdsLineBreak(entry)) {
-            if (lines.lineFor(entry, &entry))
+            if (breaks.lineFor(entry, &entry))
                 piece += entry + QLatin1String("\r\n");
-        } else if (!entries.isUtf8(i) && LocalPath::holdsRawBytes(entry)) {
-            if (lines.namesByUrl(entry)) {
-                piece += LocalPath::toFileUrl(entry) + QLatin1String("\r\n");
-            } else if (lines.gb18030Line(entry, &raw)) {
-                bytes += encoder.encode(piece);
-                piece.clear();
-                bytes += raw + "\r\n";
-            }
         } else {
-            piece += entry;
+            piece += namedByUrl(entries, i, entry) ? LocalPath::toFileUrl(entry) : entry;
             piece += QLatin1String("\r\n");
         }
         if (piece.size() >= PieceChars || i + 1 == entries.size()) {
@@ -467,21 +448,16 @@ QByteArray encodeEntries(const EntryStore &entries, bool utf8, const EntryLines 
 
 QByteArray formatEntries(const EntryStore &entries, const QString &suffix, QStringList *left)
 {
-    const EntryLines lines(kindOf(suffix), left);
+    const LineBreaks breaks(kindOf(suffix), left);
     const ListText::Encoding encoding = encodingFor(suffix);
     if (encoding == ListText::Encoding::Utf8)
-        return encodeEntries(entries, true, lines);
-    const qsizetype leftBefore = left ? left->size() : 0;
-    QByteArray bytes = encodeEntries(entries, false, lines);
+        return encodeEntries(entries, true, breaks);
+    QByteArray bytes = encodeEntries(entries, false, breaks);
     if (encoding == ListText::Encoding::Detect) {
         ListText::DetectionSample sample;
         sample.add(bytes);
-        if (ListText::detectName(sample.bytes(), ListText::isUtf8(bytes)) != "GB18030") {
-            // UTF-8 holds what GB18030 could not: what is left out is decided anew.
-            if (left)
-                left->resize(leftBefore);
-            bytes = Utf8Bom + encodeEntries(entries, true, lines);
-        }
+        if (ListText::detectName(sample.bytes(), ListText::isUtf8(bytes)) != "GB18030")
+            bytes = Utf8Bom + encodeEntries(entries, true, LineBreaks(kindOf(suffix), nullptr));
     }
     return bytes;
 }

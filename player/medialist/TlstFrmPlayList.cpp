@@ -157,9 +157,8 @@ bool TlstFrm::SaveListFile(const QString &path)
                                  .replace(QLatin1Char('\r'), QStringLiteral("↵")));
             if (left.size() > shown.size())
                 shown.append(QStringLiteral("……共 %1 个").arg(left.size()));
-            showMessage(QStringLiteral("媒体列表文件“%1”已保存，但以下条目的名称含有换行符"
-                                       "或无法转换的字符，这种列表格式无法保存，已略去"
-                                       "（可改存为 .m3u8）：\n%2")
+            showMessage(QStringLiteral("媒体列表文件“%1”已保存，但以下条目的名称含有换行符，"
+                                       "这种列表格式无法保存，已略去（可改存为 .m3u8）：\n%2")
                             .arg(QDir::toNativeSeparators(path), shown.join(QLatin1Char('\n'))));
         }
         return true;
