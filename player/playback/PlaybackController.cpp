@@ -89,6 +89,10 @@ bool PlaybackController::PlayMedia(const QString &path, const QString &title)
     // click, a key or a timer tick never runs in the middle of a start, and the outcome of a
     // medium already replaced is dropped by the engine that knows its requests.
     TdisplayFrm *video = m_display;
+    // The first medium of a run waits for the engine library off this thread; the command is
+    // taken and carried out once it has loaded.
+    if (!video->enginesReady([this, path, title] { PlayMedia(path, title); }))
+        return true;
     const int oldKind = m_state.EngineKind;
     if (m_lists)
         m_lists->setPlaySource(m_lists->listMode());

@@ -4,6 +4,7 @@
 #include "MciEngine.h"
 #include "MediaKind.h"
 #include "MpvBackend.h"
+#include "MpvLibrary.h"
 #include "PlaybackController.h"
 #include "PlaybackLists.h"
 #include "PlaybackState.h"
@@ -17,6 +18,8 @@
 #include <QMenu>
 #include <QShowEvent>
 #include <QTimer>
+
+#include <utility>
 
 const QStringList TdisplayFrm::RealStateTexts = {
     QStringLiteral("已停止"), QStringLiteral("正在缓冲..."), QStringLiteral("正在播放"),
@@ -60,6 +63,22 @@ std::unique_ptr<MediaBackend> TdisplayFrm::makeBackend(int engineKind)
     if (m_backendFactory)
         return m_backendFactory(engineKind);
     return std::make_unique<MpvBackend>();
+}
+
+bool TdisplayFrm::enginesReady(std::function<void()> then)
+{
+    if (m_backendFactory || MpvLibrary::ready())
+        return true;
+    const bool loading = static_cast<bool>(m_afterEnginesReady);
+    m_afterEnginesReady = std::move(then);
+    if (!loading) {
+        MpvLibrary::prepare(this, [this] {
+            const std::function<void()> next = std::exchange(m_afterEnginesReady, nullptr);
+            if (next)
+                next();
+        });
+    }
+    return false;
 }
 
 bool TdisplayFrm::stopped() const

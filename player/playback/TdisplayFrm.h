@@ -53,6 +53,11 @@ public:
     // The status while a dropped network stream is being reopened.
     static const QString ReconnectingText;
 
+    // Whether an engine can be created without waiting. When it cannot yet (the engine library
+    // is still to be loaded), loads it off this thread and runs then afterwards; a later
+    // request replaces one still waiting, as the user's last choice is the one to play.
+    bool enginesReady(std::function<void()> then);
+
     bool CreateWmpEngine();
     bool CreateRealEngine();
     bool CreateMciEngine();
@@ -92,6 +97,7 @@ private:
 
     PlaybackController *m_controller = nullptr;
     BackendFactory m_backendFactory;
+    std::function<void()> m_afterEnginesReady;
     bool m_placed = false; // opened once: later openings keep the user's place
     // Media that could not be opened, one after another, and whether the current one counted.
     int m_failedInARow = 0;

@@ -86,7 +86,8 @@ private slots:
         list().playList().replaceAll({"/media/a.mp3", "/media/b.mp3"});
         list().playList().setCurrentIndex(1);
         list().ListBox1DblClick();
-        QCOMPARE(display().CurrentFile, QStringLiteral("/media/b.mp3"));
+        // The first medium of a run starts once the engine library has loaded.
+        QTRY_COMPARE(display().CurrentFile, QStringLiteral("/media/b.mp3"));
         QCOMPARE(list().PlaySource, 0);
     }
 
@@ -100,7 +101,7 @@ private slots:
 
         main().playback().PlayAdjacent(true);
         QCOMPARE(list().favourites().currentRow(), 1);
-        QCOMPARE(display().CurrentFile, QStringLiteral("/media/2.mp3"));
+        QTRY_COMPARE(display().CurrentFile, QStringLiteral("/media/2.mp3"));
         QCOMPARE(playedTitle(), QStringLiteral("→新闻←"));
         QCOMPARE(list().PlaySource, 1);
 

@@ -6,6 +6,8 @@
 #include <QSize>
 #include <QString>
 
+#include <functional>
+
 class QWidget;
 
 // What a real player library does for one medium at a time: open, play, pause, stop, report
@@ -55,6 +57,14 @@ public:
     virtual void setChannelMix(ChannelSource source, double leftGain, double rightGain) = 0;
     // Adds a subtitle file to the medium now open (or opening).
     virtual void setSubtitleFile(const QString &path) = 0;
+    // Readies what the picture window needs where that takes long (a graphics driver to
+    // load), off the window thread; ready runs on context's thread afterwards, at once when
+    // nothing needs readying.
+    virtual void prepareVideoWidget(QObject *context, std::function<void()> ready)
+    {
+        Q_UNUSED(context);
+        ready();
+    }
     // The window the picture is drawn into; the caller owns it. Never null.
     virtual QWidget *createVideoWidget(QWidget *parent) = 0;
     // Plays the sound or caption track of that id (from tracks()) for the rest of the medium;

@@ -8,6 +8,7 @@
 #include "MpvRenderSurface.h"
 #include "MpvSubtitles.h"
 #include "MpvTrackList.h"
+#include "MpvGlWindow.h"
 #include "MpvVideoWidgets.h"
 
 #include <QMetaObject>
@@ -132,6 +133,10 @@ bool MpvBackend::start(QString *error)
     // first byte, splicing the beginning into the middle; reconnect_at_eof retries the real
     // end of a finite file without end (measured with FFmpeg 5.1 on a server without ranges).
     set("stream-lavf-o", QStringLiteral("reconnect=1,reconnect_delay_max=7"));
+    // Frames are drawn on the window thread, which must never sleep: libmpv hands a frame
+    // over when it is due instead of early with a wait inside the render call (50 ms by
+    // default, every frame).
+    set("video-timing-offset", QStringLiteral("0"));
 
     if (m_api->initialize(m_mpv) < 0) {
         m_api->terminate_destroy(m_mpv);
@@ -474,6 +479,14 @@ void MpvBackend::selectTrack(MediaTrack::Kind kind, int id)
     m_trackChosen = true;
     setText(kind == MediaTrack::Kind::Audio ? "aid" : "sid",
             id == 0 ? QByteArray("no") : QByteArray::number(id), PropertySet);
+}
+
+void MpvBackend::prepareVideoWidget(QObject *context, std::function<void()> ready)
+{
+    if (m_options.videoOutput == QLatin1String("null"))
+        ready();
+    else
+        warmOpenGl(context, std::move(ready));
 }
 
 QWidget *MpvBackend::createVideoWidget(QWidget *parent)

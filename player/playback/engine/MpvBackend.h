@@ -51,6 +51,7 @@ public:
     void setChannelMix(ChannelSource source, double leftGain, double rightGain) override;
     void setSubtitleFile(const QString &path) override;
     void selectTrack(MediaTrack::Kind kind, int id) override;
+    void prepareVideoWidget(QObject *context, std::function<void()> ready) override;
     QWidget *createVideoWidget(QWidget *parent) override;
 
     // For the render surfaces.

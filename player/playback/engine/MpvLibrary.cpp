@@ -1,8 +1,14 @@
 #include "MpvLibrary.h"
 
+#include "EngineWorker.h"
+
 #include <QLibrary>
 
+#include <atomic>
+
 namespace {
+
+std::atomic<bool> g_ready{false};
 
 struct Loaded
 {
@@ -62,7 +68,18 @@ Loaded load()
 const MpvLibrary *MpvLibrary::get(QString *error)
 {
     static const Loaded loaded = load();
+    g_ready = true;
     if (!loaded.ok && error)
         *error = loaded.error;
     return loaded.ok ? &loaded.functions : nullptr;
+}
+
+bool MpvLibrary::ready()
+{
+    return g_ready;
+}
+
+void MpvLibrary::prepare(QObject *context, std::function<void()> done)
+{
+    EngineWorker::start([] { get(nullptr); }, context, std::move(done));
 }

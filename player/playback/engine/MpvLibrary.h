@@ -2,8 +2,12 @@
 
 #include <QString>
 
+#include <functional>
+
 #include <mpv/client.h>
 #include <mpv/render.h>
+
+class QObject;
 
 // The libmpv functions the player calls, found in the library when the first engine starts.
 // The player does not link libmpv: libmpv brings some two hundred libraries along, and loading
@@ -37,4 +41,11 @@ struct MpvLibrary
     // Loaded once and kept for the rest of the run; null, with the reason, when libmpv or one
     // of its functions cannot be found.
     static const MpvLibrary *get(QString *error);
+
+    // Whether get() answers at once: the library has been looked for, found or not.
+    static bool ready();
+    // Looks for the library on a thread of its own, as loading it takes a few hundred
+    // milliseconds and two hundred libraries; done runs on context's thread once get()
+    // answers at once, unless context is gone by then.
+    static void prepare(QObject *context, std::function<void()> done);
 };

@@ -39,11 +39,23 @@ LazyVideoView::LazyVideoView(MediaBackend *backend, QWidget *parent)
 void LazyVideoView::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    if (!m_surface && m_backend) {
-        m_surface = m_backend->createVideoWidget(this);
-        m_surface->setGeometry(rect());
-        followPicture();
-    }
+    if (m_surface || !m_backend || m_preparing)
+        return;
+    // Black until the surface can be made without holding the window thread.
+    m_preparing = true;
+    m_backend->prepareVideoWidget(this, [this] {
+        m_preparing = false;
+        createSurface();
+    });
+}
+
+void LazyVideoView::createSurface()
+{
+    if (m_surface || !m_backend || !isVisible())
+        return;
+    m_surface = m_backend->createVideoWidget(this);
+    m_surface->setGeometry(rect());
+    followPicture();
 }
 
 void LazyVideoView::followPicture()

@@ -22,10 +22,12 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    void createSurface();
     void followPicture();
 
     QPointer<MediaBackend> m_backend;
     QPointer<QWidget> m_surface;
+    bool m_preparing = false;
 };
 
 // What the three engines share: a backend of their own, and the window the backend draws into,
