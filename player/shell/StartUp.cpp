@@ -214,45 +214,36 @@ int PlayerSession::run(const QStringList &arguments)
     WindowCaptions::trimForWindowManager();
     Dialogs::loadQtTranslations();
 
-    // Caught from here on. A request to end that comes during start-up (a message box runs an
-    // event loop, and so does the wait for the first paint) ends the loops running and stops
-    // start-up after the step it came in; the player then ends as it does from its loop.
+    // Caught from here on. A request to end that comes during start-up is kept for the end of
+    // it, when the player is whole and can close as from its message loop; but a message box
+    // shown meanwhile (a damaged skin of the last run) runs a loop of its own, so the request
+    // also ends the loops running and keeps any started after from waiting for the user.
     TerminationSignals termination;
     PlayerSession session;
     bool endRequested = false;
     bool running = false;
     QObject::connect(&termination, &TerminationSignals::terminationRequested, qApp, [&] {
-        endRequested = true;
         if (running) {
             session.windows().mainFrm->close();
             QCoreApplication::quit();
-        } else {
-            // quit() does nothing before the message loop runs; exit() ends the loops running
-            // and keeps any loop started after from waiting.
-            QCoreApplication::exit(0);
+            return;
         }
+        endRequested = true;
+        // quit() does nothing before the message loop runs; exit() ends every loop.
+        QCoreApplication::exit(0);
     });
     const bool started = runTrapped([&] {
         session.createMainWindow();
-        if (endRequested)
-            return;
         TmainFrm *mainFrm = session.windows().mainFrm;
         // The end of the desktop session is a normal end too: the main window closes and saves.
         QObject::connect(qApp, &QGuiApplication::commitDataRequest, mainFrm, &QWidget::close);
         // The first sight of the player waits only for its main window; the other windows,
         // the tray icon and the command line (with the welcome tip) follow its first paint.
         const bool mainFirst = session.canShowMainWindowFirst(arguments);
-        if (mainFirst) {
+        if (mainFirst)
             session.showMainWindowFirst();
-            if (endRequested)
-                return;
-        }
         session.createOtherWindows();
-        if (endRequested)
-            return;
         session.start(arguments);
-        if (endRequested)
-            return;
         // Shown after it, the welcome tip would keep the focus the main window had when it
         // was shown last.
         if (mainFirst && mainFrm->isVisible())
@@ -262,11 +253,8 @@ int PlayerSession::run(const QStringList &arguments)
     if (!started)
         return 0;
     if (endRequested) {
-        // The loop never runs: QApplication::exec would start it anew, the request spent. The
-        // main window closes as at any end once the player is whole; a main window alone
-        // (its playback not wired yet) only goes with the session, which saves the settings.
-        if (session.windows().lstFrm)
-            session.windows().mainFrm->close();
+        // QApplication::exec would start the loop anew, the request spent.
+        session.windows().mainFrm->close();
         return 0;
     }
 
