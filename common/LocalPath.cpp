@@ -124,7 +124,8 @@ QString fromFileUrl(const QUrl &url)
     const QString host = url.host();
     // QUrl decodes only percent escapes that make UTF-8 text; the rest stay encoded, so the
     // encoded path holds every byte.
-    QString path = fromBytes(QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1()));
+    const QString path =
+        fromBytes(QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1()));
     if (host.isEmpty() || host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0)
         return path;
     return QLatin1String("//") + host + path;

@@ -187,8 +187,9 @@ private:
             appendCleaned(store, path);
             return;
         }
-        const QString named = QDir::cleanPath(m_folder + QLatin1Char('/') +
-                                              LocalPath::fromBytes(QByteArray(m_legacy.encode(entry))));
+        const QByteArray bytes = m_legacy.encode(entry);
+        const QString named =
+            QDir::cleanPath(m_folder + QLatin1Char('/') + LocalPath::fromBytes(bytes));
         appendCleaned(store, LocalPath::exists(named) ? named : path);
     }
 

@@ -148,7 +148,8 @@ QString copyUnderGbkName(const QString &source, const TempFolder &folder, const 
     const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0)
         return QString();
-    const bool written = ::write(fd, contents.constData(), size_t(contents.size())) == contents.size();
+    const bool written =
+        ::write(fd, contents.constData(), size_t(contents.size())) == contents.size();
     ::close(fd);
     return written && !contents.isEmpty() ? LocalPath::fromBytes(name) : QString();
 }
