@@ -16,8 +16,9 @@
 Q_LOGGING_CATEGORY(lcDesktop, "velmaris.desktop", QtInfoMsg)
 
 DesktopIntegration::DesktopIntegration(PlaybackController &playback,
-                                       DesktopControlInterface &controls, QObject *parent)
-    : QObject(parent), m_player(new DesktopPlayer(playback, controls, this)),
+                                       DesktopControlInterface &controls,
+                                       SpeedControlInterface *speed, QObject *parent)
+    : QObject(parent), m_player(new DesktopPlayer(playback, controls, speed, this)),
       m_mpris(new MprisService(*m_player, this)), m_screenSaver(new ScreenSaverInhibit(this))
 {
 }

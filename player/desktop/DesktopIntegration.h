@@ -10,6 +10,7 @@ class PlaybackController;
 class QThread;
 class QWidget;
 class ScreenSaverInhibit;
+class SpeedControlInterface;
 
 // The player on the desktop's session bus: the media-player service that media keys and
 // panel widgets drive, and the screen-saver inhibit while a picture plays. Without a session
@@ -18,8 +19,9 @@ class DesktopIntegration : public QObject
 {
     Q_OBJECT
 public:
+    // speed: the play settings window's speed slider, or null.
     DesktopIntegration(PlaybackController &playback, DesktopControlInterface &controls,
-                       QObject *parent = nullptr);
+                       SpeedControlInterface *speed, QObject *parent = nullptr);
     ~DesktopIntegration() override;
 
     // Goes onto the bus once mainWindow has painted for the first time (at once when it is

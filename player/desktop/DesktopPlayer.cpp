@@ -2,6 +2,7 @@
 
 #include "LocalPath.h"
 #include "interfaces/DesktopControlInterface.h"
+#include "interfaces/SpeedControlInterface.h"
 #include "playback/PlaybackController.h"
 #include "playback/PlaybackState.h"
 
@@ -10,6 +11,8 @@
 #include <QTimer>
 #include <QUrl>
 #include <QWidget>
+
+#include <cmath>
 
 using Control = DesktopControlInterface::Control;
 
@@ -34,8 +37,8 @@ QString urlOf(const QString &path)
 } // namespace
 
 DesktopPlayer::DesktopPlayer(PlaybackController &playback, DesktopControlInterface &controls,
-                             QObject *parent)
-    : QObject(parent), m_playback(playback), m_controls(controls)
+                             SpeedControlInterface *speed, QObject *parent)
+    : QObject(parent), m_playback(playback), m_controls(controls), m_speed(speed)
 {
     // Counted from the start, so an id never returns for another medium.
     connect(&playback, &PlaybackController::mediumOpening, this, [this] { ++m_track; });
@@ -63,8 +66,12 @@ QString DesktopPlayer::playbackStatus() const
 {
     if (m_playback.IsPlaying())
         return QStringLiteral("Playing");
-    if (!m_playback.currentFile().isEmpty() && m_playback.state().UserStopped)
+    if (m_playback.currentFile().isEmpty())
+        return QStringLiteral("Stopped");
+    if (m_playback.state().UserStopped)
         return QStringLiteral("Paused");
+    if (m_playback.AwaitsData())
+        return QStringLiteral("Playing");
     return QStringLiteral("Stopped");
 }
 
@@ -82,10 +89,18 @@ QVariantMap DesktopPlayer::metadata() const
     const QString file = m_playback.currentFile();
     if (file.isEmpty())
         return map;
-    QString title = m_playback.currentTitle();
+    const MediumTags tags = m_playback.tags();
+    QString title = tags.shownTitle();
+    if (title.isEmpty())
+        title = m_playback.currentTitle();
     if (title.isEmpty())
         title = QFileInfo(file).fileName();
     map.insert(QStringLiteral("xesam:title"), title);
+    if (!tags.artist.isEmpty())
+        map.insert(QStringLiteral("xesam:artist"), QStringList{tags.artist});
+    const QString album = tags.shownAlbum();
+    if (!album.isEmpty())
+        map.insert(QStringLiteral("xesam:album"), album);
     map.insert(QStringLiteral("xesam:url"), urlOf(file));
     const double length = m_playback.lengthSeconds();
     if (length > 0)
@@ -106,6 +121,34 @@ double DesktopPlayer::volume() const
 void DesktopPlayer::setVolume(double volume)
 {
     m_controls.setVolumeLevel(qRound(qBound(0.0, volume, 1.0) * 1000));
+    emit mayHaveChanged();
+}
+
+double DesktopPlayer::rate() const
+{
+    return m_playback.playingRate();
+}
+
+double DesktopPlayer::minimumRate() const
+{
+    return m_speed ? m_speed->slowestRate() : 1.0;
+}
+
+double DesktopPlayer::maximumRate() const
+{
+    return m_speed ? m_speed->fastestRate() : 1.0;
+}
+
+void DesktopPlayer::setRate(double rate)
+{
+    // The media-player protocol's word for a rate of 0: pause.
+    if (rate <= 0) {
+        pause();
+        return;
+    }
+    if (!m_speed || !std::isfinite(rate))
+        return;
+    m_speed->setRate(qBound(minimumRate(), rate, maximumRate()));
     emit mayHaveChanged();
 }
 

@@ -50,7 +50,7 @@ MprisService::MprisService(DesktopPlayer &player, QObject *parent)
     new MprisRootAdaptor(this);
     auto *playerAdaptor = new MprisPlayerAdaptor(this);
     connect(&player, &DesktopPlayer::seeked, playerAdaptor, &MprisPlayerAdaptor::Seeked);
-    connect(&player, &DesktopPlayer::mayHaveChanged, this, &MprisService::reportChanges);
+    connect(&player, &DesktopPlayer::mayHaveChanged, this, &MprisService::reportSoon);
 }
 
 MprisService::~MprisService()
@@ -103,6 +103,17 @@ void MprisService::requestName(const QString &name, bool lastTry)
             });
 }
 
+void MprisService::reportSoon()
+{
+    if (m_reportDue)
+        return;
+    m_reportDue = true;
+    later(this, [this] {
+        m_reportDue = false;
+        reportChanges();
+    });
+}
+
 void MprisService::reportChanges()
 {
     if (!m_registered)
@@ -111,6 +122,7 @@ void MprisService::reportChanges()
         {QStringLiteral("PlaybackStatus"), m_player.playbackStatus()},
         {QStringLiteral("Metadata"), m_player.metadata()},
         {QStringLiteral("Volume"), m_player.volume()},
+        {QStringLiteral("Rate"), m_player.rate()},
         {QStringLiteral("CanGoNext"), m_player.canGoNext()},
         {QStringLiteral("CanGoPrevious"), m_player.canGoPrevious()},
         {QStringLiteral("CanPlay"), m_player.canPlay()},
@@ -175,6 +187,26 @@ QString MprisPlayerAdaptor::playbackStatus() const
 QVariantMap MprisPlayerAdaptor::metadata() const
 {
     return m_player.metadata();
+}
+
+double MprisPlayerAdaptor::rate() const
+{
+    return m_player.rate();
+}
+
+void MprisPlayerAdaptor::setRate(double rate)
+{
+    later(this, [this, rate] { m_player.setRate(rate); });
+}
+
+double MprisPlayerAdaptor::minimumRate() const
+{
+    return m_player.minimumRate();
+}
+
+double MprisPlayerAdaptor::maximumRate() const
+{
+    return m_player.maximumRate();
 }
 
 double MprisPlayerAdaptor::volume() const

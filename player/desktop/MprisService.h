@@ -35,6 +35,9 @@ signals:
 
 private:
     void requestName(const QString &name, bool lastTry);
+    // Reports once the command or event under way is over: a medium replaced by the next one
+    // passes through a stop that no control should hear of.
+    void reportSoon();
     // Compares what the player shows now with what the bus last heard and reports the
     // difference in one PropertiesChanged signal.
     void reportChanges();
@@ -42,6 +45,7 @@ private:
     DesktopPlayer &m_player;
     QDBusConnection m_bus;
     bool m_registered = false;
+    bool m_reportDue = false;
     QString m_ownedName;
     QVariantMap m_reported;
 };
@@ -82,8 +86,8 @@ class MprisPlayerAdaptor : public QDBusAbstractAdaptor
     Q_CLASSINFO("D-Bus Interface", "org.mpris.MediaPlayer2.Player")
     Q_PROPERTY(QString PlaybackStatus READ playbackStatus)
     Q_PROPERTY(double Rate READ rate WRITE setRate)
-    Q_PROPERTY(double MinimumRate READ rate)
-    Q_PROPERTY(double MaximumRate READ rate)
+    Q_PROPERTY(double MinimumRate READ minimumRate)
+    Q_PROPERTY(double MaximumRate READ maximumRate)
     Q_PROPERTY(QVariantMap Metadata READ metadata)
     Q_PROPERTY(double Volume READ volume WRITE setVolume)
     Q_PROPERTY(qlonglong Position READ position)
@@ -101,9 +105,12 @@ public:
     static bool acceptsUri(const QString &uri);
 
     QString playbackStatus() const;
-    // The speed is the play settings window's; over the bus it reads as normal speed only.
-    double rate() const { return 1.0; }
-    void setRate(double) {}
+    double rate() const;
+    // Run from the event loop, as the commands are: a speed the engine refuses may open a
+    // message box.
+    void setRate(double rate);
+    double minimumRate() const;
+    double maximumRate() const;
     QVariantMap metadata() const;
     double volume() const;
     void setVolume(double volume);

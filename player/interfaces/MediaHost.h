@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 class PlayList;
 class QWidget;
@@ -41,4 +42,7 @@ public:
     // The eject button: its hint, and a new face (0 the door open, 1 closed) and hint.
     virtual QString ejectHint() const = 0;
     virtual void setEjectFace(int image, const QString &hint) = 0;
+
+    // The optical drives' roots, in order, after drives came or went while the player ran.
+    virtual void drivesChanged(const QStringList &roots) = 0;
 };

@@ -19,13 +19,11 @@ void TmainFrm::wireSearch()
     SearchInterface *search = m_links.search;
     const MainMenus &m = m_menus;
     Ui::TmainFrm &ui = *m_ui;
-    CdDrives = search ? search->cdDrives() : QStringList();
+    drivesChanged(search ? search->cdDrives() : QStringList());
     for (QAction *entry : {m.P2, m.N12, m.N13})
         entry->setEnabled(search);
     ui.SpeedButton4->setEnabled(search);
     ui.SpeedButton6->setEnabled(search);
-    ui.ejectbtn->setEnabled(!CdDrives.isEmpty());
-    m.N14->setEnabled(!CdDrives.isEmpty());
     if (!search)
         return;
     // The disc scan runs from the start while AutoPlay is on; its re-arming timer always.
@@ -107,6 +105,13 @@ bool TmainFrm::discScanSeesPlayback() const
 QString TmainFrm::ejectHint() const
 {
     return m_ui->ejectbtn->toolTip();
+}
+
+void TmainFrm::drivesChanged(const QStringList &roots)
+{
+    CdDrives = roots;
+    m_ui->ejectbtn->setEnabled(!CdDrives.isEmpty());
+    m_menus.N14->setEnabled(!CdDrives.isEmpty());
 }
 
 void TmainFrm::setEjectFace(int image, const QString &hint)

@@ -400,6 +400,9 @@ QMenu *TmainFrm::popupMenuFor(QWidget *widget) const
             return m_menus.PopupMenu3;
         if (w == this)
             return m_menus.PopupMenu1;
+        // A window of its own owned by this one (a menu, a dialog) is not a place on it.
+        if (w->isWindow())
+            break;
     }
     return nullptr;
 }

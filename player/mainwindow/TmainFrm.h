@@ -251,6 +251,7 @@ public:
     void setAutoPlay(bool on) override { AutoPlay = on; }
     QString ejectHint() const override;
     void setEjectFace(int image, const QString &hint) override;
+    void drivesChanged(const QStringList &roots) override;
 
     // DesktopControlInterface, for the desktop's media controls (DesktopControls.cpp).
     void pressControl(Control control) override;

@@ -59,5 +59,12 @@ void LibraryGrid::keyPressEvent(QKeyEvent *event)
         event->accept();
         return;
     }
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && (event->modifiers() & ~Qt::KeypadModifier) == 0) {
+        if (m_model && m_model->currentRow() >= 0)
+            emit recordActivated();
+        event->accept();
+        return;
+    }
     QTableView::keyPressEvent(event);
 }

@@ -7,7 +7,8 @@ class LibraryModel;
 // The library grid of the list window: the current category's records in two columns,
 // "名称" (145 pixels) and "说明" (85 pixels), without a title row; whole rows are selected and
 // the selection stays visible; nothing is edited in place. The delete key asks first and then
-// deletes the current record; a failure shows the database's message.
+// deletes the current record; a failure shows the database's message. Enter plays the current
+// record as a double click does.
 class LibraryGrid : public QTableView
 {
     Q_OBJECT
@@ -21,7 +22,7 @@ public:
     void deleteCurrentRecord();
 
 signals:
-    // A double click on a record: the list window plays it.
+    // A double click on a record, or Enter: the list window plays it.
     void recordActivated();
 
 protected:

@@ -6,6 +6,7 @@
 #include "ui_TNetMFrm.h"
 
 #include <QCoreApplication>
+#include <QKeyEvent>
 #include <QPointer>
 #include <QRadioButton>
 
@@ -55,9 +56,24 @@ TNetMFrm::TNetMFrm(QWidget *parent) : QDialog(parent), ui(std::make_unique<Ui::T
     ui->DBRadioGroup2->hide();
     connect(ui->BitBtn1, &QPushButton::clicked, this, &TNetMFrm::accept);
     connect(ui->BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
+    // Tab moves on from the lyrics box like from any other field; Ctrl+Tab types a tab.
+    ui->DBMemo1->installEventFilter(this);
 }
 
 TNetMFrm::~TNetMFrm() = default;
+
+bool TNetMFrm::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == ui->DBMemo1 && event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_Tab &&
+            (key->modifiers() & ~Qt::KeypadModifier) == Qt::ControlModifier) {
+            ui->DBMemo1->insertPlainText(QStringLiteral("\t"));
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
 
 bool TNetMFrm::setCategory(int listMode)
 {

@@ -50,6 +50,9 @@ public:
 
     void accept() override;
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void posted(const LibraryModel::Edit &result);
 

@@ -175,11 +175,15 @@ void TlstFrm::connectCommands()
     connect(ui->N20, &QAction::triggered, this, &TlstFrm::N18Click);
     connect(ui->ToolButton3, &QToolButton::clicked, this, &TlstFrm::ToolButton3Click);
     connect(ui->ToolButton4, &QToolButton::clicked, this, &TlstFrm::ToolButton4Click);
-    connect(ui->TreeView1, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *node) {
+    const auto chooseNode = [this](QTreeWidgetItem *node) {
         if (node->childCount() > 0)
             node->setExpanded(true);
         TreeView1Click();
-    });
+    };
+    connect(ui->TreeView1, &QTreeWidget::itemClicked, this, chooseNode);
+    connect(ui->TreeView1, &CategoryTree::nodeEntered, this, chooseNode);
+    // Passing over a node with the arrows shows its view without opening its branch.
+    connect(ui->TreeView1, &CategoryTree::highlightMoved, this, &TlstFrm::TreeView1Click);
     connect(ui->ListBox1, &QAbstractItemView::doubleClicked, this, &TlstFrm::ListBox1DblClick);
     connect(ui->ValueListEditor1, &QAbstractItemView::doubleClicked, this,
             &TlstFrm::ListBox1DblClick);

@@ -40,7 +40,8 @@ void MediumTagsShown::polled()
 {
     if (m_medium.isEmpty() || m_playback.currentFile() != m_medium)
         return;
-    const QString text = describe(m_playback.tagTitle(), m_playback.tagArtist(), m_medium);
+    const MediumTags tags = m_playback.tags();
+    const QString text = describe(tags.shownTitle(), tags.artist, m_medium);
     if (text.isEmpty() || text == m_shown)
         return;
     m_shown = text;

@@ -7,7 +7,9 @@ class PlaybackController;
 
 // Tells the user what the medium playing is once its tags are read: "title – artist" in the
 // status line and in the tooltip of its play-list entry, where they say more than the file
-// name does (a file called "Track01.mp3", an address). The entries themselves stay as they are.
+// name does (a file called "Track01.mp3", an address). A radio station's stream is told by the
+// title it sends of what it plays now, again with every song. The entries themselves stay as
+// they are.
 class MediumTagsShown : public QObject
 {
     Q_OBJECT
@@ -24,5 +26,5 @@ private:
 
     PlaybackController &m_playback;
     QString m_medium;
-    QString m_shown; // what was told of m_medium, so each medium is told once
+    QString m_shown; // what was told of m_medium, so each text is told once
 };

@@ -1,4 +1,5 @@
-// The tracks and tags of the medium playing, read from its engine's backend.
+// The tracks, tags and kind of the medium playing, and its speed, read from its engine's
+// backend.
 #include "PlaybackController.h"
 
 #include "MciEngine.h"
@@ -39,14 +40,27 @@ void PlaybackController::selectTrack(MediaTrack::Kind kind, int id)
         backend->selectTrack(kind, id);
 }
 
-QString PlaybackController::tagTitle() const
+MediumTags PlaybackController::tags() const
 {
     const MediaBackend *backend = currentBackend();
-    return backend ? backend->tagTitle() : QString();
+    return backend ? backend->tags() : MediumTags();
 }
 
-QString PlaybackController::tagArtist() const
+bool PlaybackController::AwaitsData() const
 {
     const MediaBackend *backend = currentBackend();
-    return backend ? backend->tagArtist() : QString();
+    return backend && (backend->state() == MediaBackend::State::Opening ||
+                       backend->state() == MediaBackend::State::Buffering);
+}
+
+bool PlaybackController::IsLive() const
+{
+    const MediaBackend *backend = currentBackend();
+    return backend && backend->live();
+}
+
+double PlaybackController::playingRate() const
+{
+    const MediaBackend *backend = currentBackend();
+    return backend ? backend->speed() : 1.0;
 }

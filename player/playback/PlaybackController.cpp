@@ -214,6 +214,7 @@ bool PlaybackController::PlayWithMci(const QString &path)
 void PlaybackController::StopPlayback()
 {
     TdisplayFrm *video = m_display;
+    video->dropWaitingRequest();
     m_state.Stopped = true;
     m_state.UserStopped = false;
     emit playbackStopped();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "MediaTracks.h"
+#include "MediumTags.h"
 
 #include <QObject>
 #include <QString>
@@ -60,9 +61,14 @@ public:
     // of one for the rest of the medium; id 0 turns captions off.
     MediaTracks tracks() const;
     void selectTrack(MediaTrack::Kind kind, int id);
-    // What the medium's tags call it, once it has been opened; empty where it has none.
-    QString tagTitle() const;
-    QString tagArtist() const;
+    // What the medium's tags call it, once it has been opened; empty where it has none. A
+    // station's stream tells what it plays now, anew with every song.
+    MediumTags tags() const;
+    // The medium is a broadcast read as it goes on the air: it has no length and no place to
+    // seek to.
+    bool IsLive() const;
+    // The speed the current engine plays at (1 normal); 1 before the first medium.
+    double playingRate() const;
 
     // Starting and stopping.
     bool PlayMedia(const QString &path, const QString &title);
@@ -71,6 +77,8 @@ public:
     bool PlayWithReal(const QString &path);
     bool PlayWithMci(const QString &path);
     bool IsPlaying() const;
+    // The current medium is being opened, or waits for data, and plays once it has it.
+    bool AwaitsData() const;
     void PlayAdjacent(bool forward);
     void SetLoopCount(int count);
     void SetChannelMode(int mode);

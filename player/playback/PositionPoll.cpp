@@ -12,9 +12,11 @@
 
 namespace {
 
-QString millisecondsText(qint64 position, qint64 length)
+// A broadcast has no length: its time tells only how long it has been listened to.
+QString millisecondsText(qint64 position, qint64 length, bool live)
 {
-    return clockText(position / 1000.0) + QLatin1Char('/') + clockText(length / 1000.0);
+    const QString now = clockText(position / 1000.0);
+    return live ? now : now + QLatin1Char('/') + clockText(length / 1000.0);
 }
 
 } // namespace
@@ -23,28 +25,30 @@ void PlaybackController::readPositionAndLength(qint64 *position, qint64 *length,
                                                QString *timeText) const
 {
     TdisplayFrm *video = m_display;
+    const bool live = IsLive();
     switch (m_state.EngineKind) {
     case ekWmp:
         if (WmpEngine *engine = video->Velmaris1) {
             *position = qint64(engine->controls().currentPosition());
             *length = qint64(engine->currentMedia().duration());
             const QString now = engine->controls().currentPositionString();
-            *timeText = (now.isEmpty() ? QStringLiteral("0:00") : now) + QLatin1Char('/') +
-                        engine->currentMedia().durationString();
+            *timeText = now.isEmpty() ? QStringLiteral("0:00") : now;
+            if (!live)
+                *timeText += QLatin1Char('/') + engine->currentMedia().durationString();
         }
         break;
     case ekReal:
         if (RealEngine *engine = video->RealPlayer1) {
             *position = engine->GetPosition();
             *length = engine->GetLength();
-            *timeText = millisecondsText(*position, *length);
+            *timeText = millisecondsText(*position, *length, live);
         }
         break;
     case ekMci:
         if (MciEngine *engine = video->MediaPlayer1) {
             *position = engine->Position();
             *length = engine->Length();
-            *timeText = millisecondsText(*position, *length);
+            *timeText = millisecondsText(*position, *length, live);
             if (engine->Notify())
                 video->MediaPlayer1Notify();
         }

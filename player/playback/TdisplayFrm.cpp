@@ -81,6 +81,13 @@ bool TdisplayFrm::enginesReady(std::function<void()> then)
     return false;
 }
 
+void TdisplayFrm::dropWaitingRequest()
+{
+    // The load goes on: the next request is carried out when it ends.
+    if (m_afterEnginesReady)
+        m_afterEnginesReady = [] {};
+}
+
 bool TdisplayFrm::stopped() const
 {
     return m_controller && m_controller->state().Stopped;

@@ -57,6 +57,8 @@ public:
     // is still to be loaded), loads it off this thread and runs then afterwards; a later
     // request replaces one still waiting, as the user's last choice is the one to play.
     bool enginesReady(std::function<void()> then);
+    // The user stopped: a request still waiting for the engine library is dropped.
+    void dropWaitingRequest();
 
     bool CreateWmpEngine();
     bool CreateRealEngine();

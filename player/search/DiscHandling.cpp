@@ -27,6 +27,7 @@ DiscHandling::DiscHandling(MediaHost &host, CdDriveAccess &drives, QTimer *timer
     };
     connect(m_timer2, &QTimer::timeout, this, &DiscHandling::Timer2Timer);
     connect(m_timer3, &QTimer::timeout, this, &DiscHandling::Timer3Timer);
+    m_knownDrives = GetCdDrives();
 }
 
 DiscHandling::~DiscHandling()
@@ -152,6 +153,25 @@ void DiscHandling::N13Click()
 void DiscHandling::Timer3Timer()
 {
     armTimer2();
+    followDrives();
+}
+
+void DiscHandling::followDrives()
+{
+    if (m_readingDrives)
+        return;
+    m_readingDrives = true;
+    auto roots = std::make_shared<QStringList>();
+    CdDriveAccess *access = &m_drives;
+    track(OffThread::start([roots, access] { *roots = ::GetCdDrives(*access); }, this,
+                           [this, roots] {
+                               m_readingDrives = false;
+                               if (*roots != m_knownDrives) {
+                                   m_knownDrives = *roots;
+                                   m_host.drivesChanged(m_knownDrives);
+                               }
+                               emit drivesRead();
+                           }));
 }
 
 void DiscHandling::armTimer2()

@@ -48,7 +48,11 @@ public:
     void ejectbtnClick();
     void N13Click();
     void Timer2Timer();
+    // Re-arms the scan, and reads the drive list again.
     void Timer3Timer();
+    // Reads the drive list off this thread; when drives came or went since the last reading,
+    // the host is told. A reading still under way is not doubled.
+    void followDrives();
 
     // Whether a scan started by Timer2 is still reading the drives.
     bool scanRunning() const { return m_scanning; }
@@ -58,6 +62,8 @@ signals:
     void scanDone();
     // The play-disc command has read the drives and acted on what it found.
     void discPlayDone();
+    // followDrives has read the list (changed or not).
+    void drivesRead();
 
 private:
     // Reads the drives for the play-disc command; then runs after it has acted.
@@ -75,6 +81,9 @@ private:
     QTimer *m_timer3;
     MediaSearch m_search;
     bool m_scanning = false;
+    bool m_readingDrives = false;
+    // The drive roots as last read: a USB drive may be plugged in or taken away at any time.
+    QStringList m_knownDrives;
     bool m_playingDisc = false;
     // Bumped by the eject command: a scan that began before it reads a door since moved.
     int m_generation = 0;

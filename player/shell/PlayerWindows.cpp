@@ -117,7 +117,7 @@ DesktopIntegration *startDesktopIntegration(const PlayerWindows &windows)
     TmainFrm *main = windows.mainFrm;
     if (!main)
         return nullptr;
-    auto *desktop = new DesktopIntegration(main->playback(), *main, main);
+    auto *desktop = new DesktopIntegration(main->playback(), *main, windows.videosetFrm, main);
     desktop->startAfterFirstPaint(main);
     return desktop;
 }

@@ -3,6 +3,7 @@
 #include "SlideWindow.h"
 #include "ui_TsongtxtFrm.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QWindow>
@@ -86,6 +87,7 @@ void TsongtxtFrm::FormDeactivate()
 void TsongtxtFrm::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
+    qApp->installEventFilter(this);
     if (m_owner && m_owner->window()->windowHandle() && windowHandle())
         windowHandle()->setTransientParent(m_owner->window()->windowHandle());
     // A window that rose by itself has not been given the focus, so no focus loss would ever
@@ -94,16 +96,31 @@ void TsongtxtFrm::showEvent(QShowEvent *event)
         Timer1->start();
 }
 
-void TsongtxtFrm::keyPressEvent(QKeyEvent *event)
+void TsongtxtFrm::hideEvent(QHideEvent *event)
+{
+    qApp->removeEventFilter(this);
+    QWidget::hideEvent(event);
+}
+
+bool TsongtxtFrm::eventFilter(QObject *watched, QEvent *event)
 {
     // Esc puts the window away as its close button does; without a window manager it is the
-    // only way to.
-    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-        if (FormCloseQuery())
-            hide();
-        return;
+    // only way to. The key is this window's alone: neither the player's Esc shortcut (full
+    // screen) nor its application-wide key table hears of it. The filter sits on the
+    // application, installed after theirs, so it sees the key first.
+    const bool shortcutCheck = event->type() == QEvent::ShortcutOverride;
+    if ((shortcutCheck || event->type() == QEvent::KeyPress) && watched->isWidgetType() &&
+        static_cast<QWidget *>(watched)->window() == this) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_Escape &&
+            (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+            event->accept();
+            if (!shortcutCheck && FormCloseQuery())
+                hide();
+            return true;
+        }
     }
-    QWidget::keyPressEvent(event);
+    return QWidget::eventFilter(watched, event);
 }
 
 void TsongtxtFrm::changeEvent(QEvent *event)

@@ -90,14 +90,19 @@ SpeedCommand speedCommand(int engineKind, int position)
     command.label = speedLabel(position);
     if (engineKind == ekWmp) {
         command.target = SpeedCommand::WmpRate;
-        // The engine takes the rate in single precision, so 0.7 arrives as 0.69999999.
-        const float rate = float(position) / 10.0f;
-        command.rate = qMax(double(rate), SlowestRate);
+        command.rate = speedRate(position);
     } else if (engineKind == ekMci) {
         command.target = SpeedCommand::MciSpeed;
         command.thousandths = qMax(position * 100, int(SlowestRate * 1000));
     }
     return command;
+}
+
+double speedRate(int position)
+{
+    // The engine takes the rate in single precision, so 0.7 arrives as 0.69999999.
+    const float rate = float(position) / 10.0f;
+    return qMax(double(rate), SlowestRate);
 }
 
 QString speedLabel(int position)

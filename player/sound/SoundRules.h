@@ -58,6 +58,8 @@ struct SpeedCommand
     QString label;
 };
 SpeedCommand speedCommand(int engineKind, int position);
+// The speed a slider position sets, as the Windows Media kind gets it.
+double speedRate(int position);
 QString speedLabel(int position);
 // The slider position for a rate read back from an engine: the nearest one, so a rate that
 // came back a hair below its tenth (0.7 in single precision) does not slip a position.

@@ -157,3 +157,24 @@ QString TvideosetFrm::SetMciSpeed(int thousandths)
         return QString();
     return SendMciCommand([this, thousandths] { return host()->mciSetSpeed(thousandths); });
 }
+
+double TvideosetFrm::slowestRate() const
+{
+    return SoundRules::speedRate(TrackBar2->minimum());
+}
+
+double TvideosetFrm::fastestRate() const
+{
+    return SoundRules::speedRate(TrackBar2->maximum());
+}
+
+void TvideosetFrm::setRate(double rate)
+{
+    const int position =
+        qBound(TrackBar2->minimum(), SoundRules::speedPosition(rate), TrackBar2->maximum());
+    // The engine of a new medium may play at another speed than the slider shows.
+    if (position == TrackBar2->value())
+        TrackBar2Change();
+    else
+        TrackBar2->setValue(position);
+}

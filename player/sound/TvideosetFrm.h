@@ -1,6 +1,7 @@
 #pragma once
 
 #include "SoundPanel.h"
+#include "interfaces/SpeedControlInterface.h"
 
 class QCheckBox;
 class QLabel;
@@ -9,7 +10,7 @@ class QSlider;
 // The play settings window: repeat count, playing speed and the four switches of how media
 // follow each other. Holds no state of its own: each showing reloads it from the main
 // window's fields and the engine. Docks under the main window.
-class TvideosetFrm : public SoundPanel
+class TvideosetFrm : public SoundPanel, public SpeedControlInterface
 {
     Q_OBJECT
 public:
@@ -30,6 +31,11 @@ public:
     // The MCI set-speed command, in thousandths of normal speed; a refusal shows its error
     // text. The error text, empty on success.
     QString SetMciSpeed(int thousandths);
+
+    // SpeedControlInterface, for the desktop's media controls.
+    double slowestRate() const override;
+    double fastestRate() const override;
+    void setRate(double rate) override;
 
     QLabel *Label1 = nullptr;
     QSlider *TrackBar1 = nullptr;

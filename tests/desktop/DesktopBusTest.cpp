@@ -4,15 +4,17 @@
 #include "MpvBackend.h"
 #include "PlayerFixture.h"
 #include "ScriptedDialogs.h"
+#include "StationServer.h"
 #include "TestMedia.h"
 #include "desktop/DesktopIntegration.h"
-#include "desktop/ScreenSaverInhibit.h"
 #include "desktop/MprisService.h"
+#include "desktop/ScreenSaverInhibit.h"
 #include "mainwindow/TmainFrm.h"
 #include "mediadata/PlayList.h"
 #include "medialist/TlstFrm.h"
 #include "playback/PlaybackController.h"
 #include "playback/TdisplayFrm.h"
+#include "sound/TvideosetFrm.h"
 #include "ui_TmainFrm.h"
 
 #include <QDBusArgument>
@@ -86,6 +88,27 @@ public:
         return false;
     }
 
+    // The titles the player's metadata changes told, in order.
+    QStringList titles() const
+    {
+        QStringList told;
+        for (const QVariantMap &change : changes)
+            if (change.contains(QStringLiteral("Metadata")))
+                told.append(qdbus_cast<QVariantMap>(change.value(QStringLiteral("Metadata")))
+                                .value(QStringLiteral("xesam:title"))
+                                .toString());
+        return told;
+    }
+
+    QStringList statuses() const
+    {
+        QStringList told;
+        for (const QVariantMap &change : changes)
+            if (change.contains(QStringLiteral("PlaybackStatus")))
+                told.append(change.value(QStringLiteral("PlaybackStatus")).toString());
+        return told;
+    }
+
     bool sawKey(const QString &name) const
     {
         for (const QVariantMap &change : changes)
@@ -124,6 +147,8 @@ private:
     TdisplayFrm *video() const { return fx->windows.displayFrm; }
     QString tone(int n) const { return dir.filePath(QStringLiteral("tone%1.wav").arg(n)); }
     QString clip() const { return dir.filePath(QStringLiteral("clip.mp4")); }
+    QString song() const { return dir.filePath(QStringLiteral("song.mp3")); }
+    QString titled() const { return dir.filePath(QStringLiteral("titled.mp3")); }
 
     bool makeMedium(const QString &path, const QStringList &arguments)
     {
@@ -158,6 +183,16 @@ private:
     }
 
     QVariantMap metadata() { return qdbus_cast<QVariantMap>(property(QStringLiteral("Metadata"))); }
+    QString title() { return metadata().value(QStringLiteral("xesam:title")).toString(); }
+    double rate() { return property(QStringLiteral("Rate")).toDouble(); }
+
+    void setProperty(const QString &name, const QVariant &value)
+    {
+        const QDBusMessage reply =
+            call(PropertiesInterface, QStringLiteral("Set"),
+                 {PlayerInterface, name, QVariant::fromValue(QDBusVariant(value))});
+        QVERIFY2(reply.type() == QDBusMessage::ReplyMessage, qPrintable(reply.errorMessage()));
+    }
     QString status() { return property(QStringLiteral("PlaybackStatus")).toString(); }
     qlonglong position() { return property(QStringLiteral("Position")).toLongLong(); }
     QString playingUrl() { return metadata().value(QStringLiteral("xesam:url")).toString(); }
@@ -195,6 +230,11 @@ private Q_SLOTS:
         QVERIFY(makeMedium(clip(), {"-f", "lavfi", "-i", "testsrc=size=160x120:rate=10", "-f",
                                     "lavfi", "-i", sine, "-t", "30", "-c:v", "libx264", "-pix_fmt",
                                     "yuv420p", "-c:a", "aac", "-movflags", "+faststart"}));
+        QVERIFY(makeMedium(song(), {"-f", "lavfi", "-i", sine, "-t", "30", "-ac", "1", "-metadata",
+                                    "title=月亮代表我的心", "-metadata", "artist=邓丽君",
+                                    "-metadata", "album=岛国之情歌"}));
+        QVERIFY(makeMedium(titled(), {"-f", "lavfi", "-i", sine, "-t", "30", "-ac", "1",
+                                      "-metadata", "title=Only a title"}));
         client = QDBusConnection::connectToBus(QDBusConnection::SessionBus,
                                                QStringLiteral("test-client"));
         QVERIFY(client.isConnected());
@@ -291,6 +331,123 @@ private Q_SLOTS:
 
         command(QStringLiteral("Previous"));
         QTRY_COMPARE_WITH_TIMEOUT(playingUrl(), fileUrl(tone(1)), 8000);
+    }
+
+    // Going from one medium to the next (or back) never passes through "Stopped": a panel
+    // would otherwise flash its stopped look, and some close their player view.
+    void statusStaysPlayingFromMediumToMedium()
+    {
+        playList({tone(1), tone(2)}, 0);
+        QTRY_COMPARE_WITH_TIMEOUT(status(), QStringLiteral("Playing"), 8000);
+        QTRY_VERIFY_WITH_TIMEOUT(property(QStringLiteral("CanGoNext")).toBool(), 5000);
+        for (const QString &move : {QStringLiteral("Next"), QStringLiteral("Previous")}) {
+            const QString from = playingUrl();
+            log->changes.clear();
+            command(move);
+            QTRY_VERIFY_WITH_TIMEOUT(playingUrl() != from, 8000);
+            QTRY_COMPARE_WITH_TIMEOUT(status(), QStringLiteral("Playing"), 8000);
+            QTRY_VERIFY_WITH_TIMEOUT(log->sawKey(QStringLiteral("Metadata")), 3000);
+            // Room for a late report of a stop.
+            QTest::qWait(300);
+            for (const QString &told : log->statuses())
+                QCOMPARE(told, QStringLiteral("Playing"));
+        }
+    }
+
+    // Title, artist and album from the medium's tags; a medium without them goes by its file
+    // name, as the window caption does.
+    void metadataTellsTheTags_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QStringList>("artist");
+        QTest::addColumn<QString>("album");
+        QTest::newRow("tagged") << QStringLiteral("song.mp3") << QStringLiteral("月亮代表我的心")
+                                << QStringList{QStringLiteral("邓丽君")}
+                                << QStringLiteral("岛国之情歌");
+        QTest::newRow("title only") << QStringLiteral("titled.mp3")
+                                    << QStringLiteral("Only a title") << QStringList() << QString();
+        QTest::newRow("no tags") << QStringLiteral("tone1.wav") << QStringLiteral("tone1.wav")
+                                 << QStringList() << QString();
+    }
+
+    void metadataTellsTheTags()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, title);
+        QFETCH(QStringList, artist);
+        QFETCH(QString, album);
+        playList({dir.filePath(name)}, 0);
+        QTRY_COMPARE_WITH_TIMEOUT(status(), QStringLiteral("Playing"), 8000);
+        QTRY_COMPARE_WITH_TIMEOUT(this->title(), title, 5000);
+        const QVariantMap now = metadata();
+        QCOMPARE(qdbus_cast<QStringList>(now.value(QStringLiteral("xesam:artist"))), artist);
+        QCOMPARE(now.contains(QStringLiteral("xesam:artist")), !artist.isEmpty());
+        QCOMPARE(now.value(QStringLiteral("xesam:album")).toString(), album);
+        QCOMPARE(now.contains(QStringLiteral("xesam:album")), !album.isEmpty());
+        QVERIFY(now.value(QStringLiteral("mpris:length")).toLongLong() > 29000000);
+        // The caption stays the medium's name.
+        QCOMPARE(video()->currentTitle(), name);
+    }
+
+    // A radio station: the title it sends of what it plays now, anew with every song, its
+    // name as the album; a broadcast has no length and cannot seek.
+    void stationStreamOverTheBus()
+    {
+        QString error;
+        const QByteArray mp3 = stationMp3(&error);
+        QVERIFY2(!mp3.isEmpty(), qPrintable(error));
+        StationServer::Setup setup;
+        setup.metaInterval = StationMp3BytesPerSecond / 2;
+        StationServer server(mp3, setup);
+        server.setStreamTitle("First Artist - First Song");
+        QVERIFY(server.start());
+
+        playList({server.url()}, 0);
+        QTRY_COMPARE_WITH_TIMEOUT(title(), QStringLiteral("First Artist - First Song"), 10000);
+        QCOMPARE(metadata().value(QStringLiteral("xesam:album")).toString(),
+                 QStringLiteral("测试电台"));
+        QCOMPARE(status(), QStringLiteral("Playing"));
+        QTRY_VERIFY_WITH_TIMEOUT(position() > 2000000, 8000);
+        QVERIFY(!metadata().contains(QStringLiteral("mpris:length")));
+        QVERIFY(!property(QStringLiteral("CanSeek")).toBool());
+
+        server.setStreamTitle("Second Artist - Second Song");
+        QTRY_VERIFY_WITH_TIMEOUT(
+            log->titles().contains(QStringLiteral("Second Artist - Second Song")), 10000);
+        QCOMPARE(title(), QStringLiteral("Second Artist - Second Song"));
+        QVERIFY(!metadata().contains(QStringLiteral("mpris:length")));
+    }
+
+    // Rate is the speed the engine plays at, within the play settings window's slider; set
+    // over the bus it moves the slider, and a move of the slider is reported.
+    void rateIsTheEnginesSpeedAndTheSlider()
+    {
+        QSlider *slider = fx->windows.videosetFrm->TrackBar2;
+        QCOMPARE(property(QStringLiteral("MinimumRate")).toDouble(), 0.01);
+        QCOMPARE(property(QStringLiteral("MaximumRate")).toDouble(), 2.0);
+        playList({tone(1)}, 0);
+        QTRY_COMPARE_WITH_TIMEOUT(status(), QStringLiteral("Playing"), 8000);
+        QCOMPARE(rate(), 1.0);
+
+        setProperty(QStringLiteral("Rate"), 1.5);
+        QTRY_COMPARE_WITH_TIMEOUT(slider->value(), 15, 3000);
+        QCOMPARE(fx->playback().playingRate(), 1.5);
+        QCOMPARE(rate(), 1.5);
+
+        slider->setValue(5);
+        QTRY_VERIFY_WITH_TIMEOUT(log->sawChange(QStringLiteral("Rate"), 0.5), 3000);
+        QCOMPARE(rate(), 0.5);
+
+        // Beyond the slider: its end.
+        setProperty(QStringLiteral("Rate"), 7.0);
+        QTRY_COMPARE_WITH_TIMEOUT(slider->value(), 20, 3000);
+        QCOMPARE(rate(), 2.0);
+
+        // No speed at all: a pause.
+        setProperty(QStringLiteral("Rate"), 0.0);
+        QTRY_COMPARE_WITH_TIMEOUT(status(), QStringLiteral("Paused"), 3000);
+        QCOMPARE(slider->value(), 20);
     }
 
     void positionAndSeeking()

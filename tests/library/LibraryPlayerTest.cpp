@@ -45,19 +45,24 @@ private:
     Ui::TlstFrm &ui() const { return list()->controls(); }
     LibraryModel &query() const { return *list()->libraryQuery(); }
 
+    // The tree node of a view code.
+    QTreeWidgetItem *nodeFor(int code) const
+    {
+        QTreeWidget *tree = ui().TreeView1;
+        if (code < 10)
+            return tree->topLevelItem(code);
+        QTreeWidgetItem *node =
+            tree->topLevelItem(2)->child(code < 100 ? code - 20 : code / 10 - 20);
+        return code >= 100 ? node->child(code % 10) : node;
+    }
+
     // Clicks the tree node of a view code, as the user does.
     void clickNode(int code)
     {
-        QTreeWidget *tree = ui().TreeView1;
-        QTreeWidgetItem *node = nullptr;
-        if (code < 10) {
-            node = tree->topLevelItem(code);
-        } else {
-            node = tree->topLevelItem(2)->child(code < 100 ? code - 20 : code / 10 - 20);
-            if (code >= 100)
-                node = node->child(code % 10);
-        }
-        tree->setCurrentItem(node);
+        QTreeWidgetItem *node = nodeFor(code);
+        if (node->childCount() > 0)
+            node->setExpanded(true);
+        ui().TreeView1->setCurrentItem(node);
         list()->TreeView1Click();
         // A library view shows once its first rows have come from the library's thread.
         (void)QTest::qWaitFor([this] { return !query().isOpening(); }, 10000);
@@ -115,6 +120,74 @@ private slots:
         clickNode(20);
         QCOMPARE(list()->ListMode, 20);
         QVERIFY(QFile::exists(file));
+    }
+
+    // The keyboard in the category tree chooses views as clicks do: the view follows the
+    // highlight moved with the arrows, and Enter or Space shows the highlighted node's view.
+    void keysInTheTreeSwitchTheView_data()
+    {
+        QTest::addColumn<int>("shown");       // the view clicked first
+        QTest::addColumn<int>("highlighted"); // the node highlighted without a click (or -1)
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<int>("node");        // the node marked afterwards
+        QTest::addColumn<int>("view");        // and the view shown
+        QTest::newRow("Down to the favourites") << 0 << -1 << int(Qt::Key_Down) << 0 << 1 << 1;
+        QTest::newRow("Down to the library's own node: the view stays")
+            << 1 << -1 << int(Qt::Key_Down) << 0 << 2 << 1;
+        QTest::newRow("Up to 网络电视") << 21 << -1 << int(Qt::Key_Up) << 0 << 20 << 20;
+        QTest::newRow("Down into a branch a click opened")
+            << 21 << -1 << int(Qt::Key_Down) << 0 << 210 << 210;
+        QTest::newRow("Home to the play list") << 23 << -1 << int(Qt::Key_Home) << 0 << 0 << 0;
+        QTest::newRow("Enter") << 0 << 23 << int(Qt::Key_Return) << 0 << 23 << 23;
+        QTest::newRow("Enter of the number pad")
+            << 1 << 201 << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << 201 << 201;
+        QTest::newRow("Space") << 0 << 1 << int(Qt::Key_Space) << 0 << 1 << 1;
+    }
+    void keysInTheTreeSwitchTheView()
+    {
+        QFETCH(int, shown);
+        QFETCH(int, highlighted);
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(int, node);
+        QFETCH(int, view);
+        QTreeWidget *tree = ui().TreeView1;
+        clickNode(shown);
+        QCOMPARE(list()->ListMode, shown);
+        if (highlighted >= 0) {
+            QTreeWidgetItem *target = nodeFor(highlighted);
+            if (target->parent())
+                target->parent()->setExpanded(true);
+            tree->setCurrentItem(target);
+            QCOMPARE(list()->ListMode, shown);
+        }
+        QTest::keyClick(tree, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QVERIFY(QTest::qWaitFor([this] { return !query().isOpening(); }, 10000));
+        QCOMPARE(TlstFrm::nodeCode(tree->currentItem()), node);
+        QCOMPARE(list()->ListMode, view);
+        QCOMPARE(list()->DBGrid1()->isHidden(), view < 2);
+        // Enter and Space open a branch as a click does.
+        if (highlighted >= 0 && tree->currentItem()->childCount() > 0)
+            QVERIFY(tree->currentItem()->isExpanded());
+    }
+
+    // Enter in the grid plays the current record, as a double click does; Delete asks first.
+    void enterInTheGridPlaysAndDeleteAsks()
+    {
+        clickNode(210);
+        query().setCurrentRow(1);
+        const LibraryRecord record = query().currentRecord();
+        const int count = query().recordCount();
+        QTest::keyClick(list()->DBGrid1(), Qt::Key_Return);
+        QCOMPARE(video()->CurrentFile, record.address);
+        QCOMPARE(list()->PlaySource, 210);
+
+        dialogs->questionAnswers.enqueue(false);
+        QTest::keyClick(list()->DBGrid1(), Qt::Key_Delete);
+        QCOMPARE(dialogs->calls.size(), 1);
+        QCOMPARE(dialogs->calls.at(0).text, QStringLiteral("删除这条记录吗？"));
+        QCOMPARE(query().recordCount(), count);
     }
 
     void aCategoryShowsItsRecordsInTheGrid_data()

@@ -125,10 +125,22 @@ private slots:
         QCOMPARE(window.controls().Label5->text(), content);
     }
 
-    // Tab in the lyrics or introduction box moves on to the next control; it types no tab
-    // character into the record.
-    void tabLeavesTheContentBox()
+    // Tab in the lyrics or introduction box moves on to the next control and types nothing
+    // into the record; Ctrl+Tab types a tab and stays.
+    void tabInTheContentBox_data()
     {
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("staysInTheBox");
+        QTest::newRow("Tab") << int(Qt::NoModifier) << "la la" << false;
+        QTest::newRow("Shift+Tab") << int(Qt::ShiftModifier) << "la la" << false;
+        QTest::newRow("Ctrl+Tab") << int(Qt::ControlModifier) << "la la\t" << true;
+    }
+    void tabInTheContentBox()
+    {
+        QFETCH(int, modifiers);
+        QFETCH(QString, text);
+        QFETCH(bool, staysInTheBox);
         TNetMFrm window;
         QVERIFY(window.setCategory(22));
         Ui::TNetMFrm &ui = window.controls();
@@ -136,9 +148,9 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(&window));
         ui.DBMemo1->setFocus();
         QTest::keyClicks(ui.DBMemo1, QStringLiteral("la la"));
-        QTest::keyClick(ui.DBMemo1, Qt::Key_Tab);
-        QCOMPARE(ui.DBMemo1->toPlainText(), QStringLiteral("la la"));
-        QVERIFY(!ui.DBMemo1->hasFocus());
+        QTest::keyClick(ui.DBMemo1, Qt::Key_Tab, Qt::KeyboardModifiers(modifiers));
+        QCOMPARE(ui.DBMemo1->toPlainText(), text);
+        QCOMPARE(ui.DBMemo1->hasFocus(), staysInTheBox);
     }
 
     void filmsChooseTheGenreInALargerWindow()
@@ -339,6 +351,12 @@ private slots:
         QCOMPARE(radio.currentRow(), 1);
         QTest::mouseDClick(grid.viewport(), Qt::LeftButton, {}, second.center());
         QCOMPARE(activated.count(), 1);
+        // Enter, on the keyboard's main block or its number pad, plays as the double click.
+        QTest::keyClick(&grid, Qt::Key_Return);
+        QCOMPARE(activated.count(), 2);
+        QTest::keyClick(&grid, Qt::Key_Enter, Qt::KeypadModifier);
+        QCOMPARE(activated.count(), 3);
+        QCOMPARE(radio.currentRow(), 1);
     }
 
     void searchWindowTexts_data()

@@ -62,6 +62,7 @@ private slots:
     void rightClickRouting_data();
     void rightClickRouting();
     void rightClickOnTheVideoWindow();
+    void rightClickReleasedOnTheMenuItOpened();
     void rightClickOpensOneMenuAfterAModalWindow_data();
     void rightClickOpensOneMenuAfterAModalWindow();
     void dragByTitleStripMovesCompanion();
@@ -784,6 +785,19 @@ void TmainFrmTest::rightClickOnTheVideoWindow()
     for (QMenu *menu : f.openedMenus())
         opened.append(menu->objectName());
     QCOMPARE(opened, QStringList{QStringLiteral("PopupMenu3")});
+}
+
+// The press on the video window opens the playback menu at once; the release then reaches that
+// menu, a window of its own that belongs to the main window, and must open nothing more.
+void TmainFrmTest::rightClickReleasedOnTheMenuItOpened()
+{
+    MainWindowFixture f;
+    f.main->show();
+    QVERIFY(QTest::qWaitForWindowExposed(f.main.get()));
+    for (QMenu *menu : {f.main->menus().PopupMenu3, f.main->menus().PopupMenu1}) {
+        QTest::mouseRelease(menu, Qt::RightButton, {}, QPoint(3, 3));
+        QVERIFY2(f.openedMenus().isEmpty(), qPrintable(menu->objectName()));
+    }
 }
 
 void TmainFrmTest::rightClickOpensOneMenuAfterAModalWindow_data()

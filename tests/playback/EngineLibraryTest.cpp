@@ -14,11 +14,14 @@ private slots:
         TdisplayFrm display;
         // Nothing in this process has loaded the library yet.
         QStringList ran;
+        // A stop before anything waits drops nothing.
+        display.dropWaitingRequest();
         QVERIFY(!display.enginesReady([&ran] { ran << QStringLiteral("first"); }));
         QVERIFY(!display.enginesReady([&ran] { ran << QStringLiteral("second"); }));
         QVERIFY(ran.isEmpty());
 
         QTRY_COMPARE(ran, QStringList{QStringLiteral("second")});
+        QVERIFY(display.enginesReady([] {}));
         // From now on engines are created at once.
         QVERIFY(display.enginesReady([&ran] { ran << QStringLiteral("unused"); }));
         QCoreApplication::processEvents();

@@ -5,6 +5,7 @@
 #include "MpvBackend.h"
 #include "PlayerFixture.h"
 #include "ScriptedDialogs.h"
+#include "StationServer.h"
 #include "mainwindow/TmainFrm.h"
 #include "playback/MediaKind.h"
 #include "playback/PlaybackController.h"
@@ -12,7 +13,6 @@
 #include "ui_TmainFrm.h"
 
 #include <QMetaEnum>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTcpServer>
@@ -54,136 +54,18 @@ QByteArray toneWav(int seconds, int rate = 8000)
     return wav + data;
 }
 
-// A 30 s constant-rate MP3 with nothing telling its length (no Xing frame, no tags): played
-// from a server that sends no length, it is a live stream as a radio station's is.
-constexpr int Mp3BytesPerSecond = 4000; // 32 kbit/s
-QByteArray liveMp3(QString *error, int seconds = 30)
+// A station whose first listener is cut off after a while; the next `refusals` connections are
+// reset at once (-1: every one, the station is gone), and later ones are served again.
+StationServer::Setup droppingStation(int refusals, bool station = true)
 {
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("live.mp3"));
-    QProcess ffmpeg;
-    ffmpeg.start(QStringLiteral("ffmpeg"), {"-v",
-                                            "error",
-                                            "-y",
-                                            "-f",
-                                            "lavfi",
-                                            "-i",
-                                            "sine=frequency=440:sample_rate=22050",
-                                            "-t",
-                                            QString::number(seconds),
-                                            "-ac",
-                                            "1",
-                                            "-c:a",
-                                            "libmp3lame",
-                                            "-b:a",
-                                            "32k",
-                                            "-write_xing",
-                                            "0",
-                                            "-id3v2_version",
-                                            "0",
-                                            path});
-    if (!ffmpeg.waitForFinished(30000) || ffmpeg.exitCode() != 0) {
-        *error = QString::fromUtf8(ffmpeg.readAllStandardError());
-        return {};
-    }
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    StationServer::Setup setup;
+    setup.station = station;
+    setup.cutFirstListenerMs = 2500;
+    setup.refusals = refusals;
+    return setup;
 }
 
 } // namespace
-
-// Serves a live stream as a radio station does: no length, data at its playing rate from
-// where the broadcast stands. The first listener is cut off after a while; the next
-// `refusals` connections are reset at once (-1: every one, the station is gone), and later
-// ones are served again.
-class LiveServer : public QObject
-{
-    Q_OBJECT
-public:
-    // A station sends the "icy-" headers of Internet radio; a plain web server does not.
-    LiveServer(const QByteArray &stream, int refusals, bool station = true)
-        : m_stream(stream), m_refusals(refusals), m_station(station)
-    {
-        connect(&m_server, &QTcpServer::newConnection, this, [this] {
-            while (QTcpSocket *socket = m_server.nextPendingConnection())
-                connect(socket, &QTcpSocket::readyRead, this, [this, socket] { answer(socket); });
-        });
-        m_tick.setInterval(100);
-        connect(&m_tick, &QTimer::timeout, this, &LiveServer::sendSome);
-        m_tick.start();
-    }
-
-    bool start() { return m_server.listen(QHostAddress::LocalHost); }
-    QString url() const
-    {
-        return QStringLiteral("http://127.0.0.1:%1/live").arg(m_server.serverPort());
-    }
-
-    int served = 0;
-    int refused = 0;
-    // Seconds of the stream the first listener got before it was cut off.
-    double firstListenerSeconds = 0;
-
-private:
-    void answer(QTcpSocket *socket)
-    {
-        if (m_listening.contains(socket))
-            return;
-        QByteArray &request = m_requests[socket];
-        request += socket->readAll();
-        if (!request.contains("\r\n\r\n"))
-            return;
-        m_requests.remove(socket);
-        if (served > 0 && (m_refusals < 0 || refused < m_refusals)) {
-            ++refused;
-            socket->abort();
-            return;
-        }
-        ++served;
-        socket->write("HTTP/1.0 200 OK\r\nContent-Type: audio/mpeg\r\nConnection: close\r\n");
-        if (m_station)
-            socket->write("icy-name: 测试电台\r\nicy-br: 64\r\n");
-        socket->write("\r\n");
-        // Half a second at once, as a station's burst on connect.
-        send(socket, Mp3BytesPerSecond / 2);
-        m_listening.append(socket);
-        if (served == 1)
-            QTimer::singleShot(2500, socket, [this, socket] {
-                m_listening.removeAll(socket);
-                firstListenerSeconds = double(m_sentFirst) / Mp3BytesPerSecond;
-                socket->disconnectFromHost();
-            });
-    }
-
-    void sendSome()
-    {
-        for (QTcpSocket *socket : std::as_const(m_listening))
-            send(socket, Mp3BytesPerSecond / 10);
-    }
-
-    void send(QTcpSocket *socket, int bytes)
-    {
-        if (served == 1)
-            m_sentFirst += bytes;
-        // Round and round the file: a broadcast has no end.
-        for (int left = bytes; left > 0;) {
-            const int part = int(qMin<qint64>(left, m_stream.size() - m_at));
-            socket->write(m_stream.constData() + m_at, part);
-            m_at = (m_at + part) % m_stream.size();
-            left -= part;
-        }
-    }
-
-    QTcpServer m_server;
-    QTimer m_tick;
-    QByteArray m_stream;
-    int m_refusals;
-    bool m_station;
-    qint64 m_at = 0;
-    qint64 m_sentFirst = 0;
-    QList<QTcpSocket *> m_listening;
-    QHash<QTcpSocket *, QByteArray> m_requests;
-};
 
 // Serves one file with byte ranges; the first answer breaks off after a part of the body, by a
 // close or by a reset, and the requests that follow are served in full.
@@ -355,11 +237,14 @@ private slots:
     {
         QFETCH(int, refusals);
         QString error;
-        const QByteArray mp3 = liveMp3(&error);
+        const QByteArray mp3 = stationMp3(&error);
         QVERIFY2(!mp3.isEmpty(), qPrintable(error));
-        LiveServer server(mp3, refusals);
+        StationServer server(mp3, droppingStation(refusals));
         QVERIFY(server.start());
 
+        QStringList times;
+        connect(&main()->playback(), &PlaybackController::timeShown, this,
+                [&times](const QString &text) { times.append(text); });
         QVERIFY(main()->PlayMedia(server.url(), QString()));
         watchBackend();
         // The time counts on from where the dropped connection left it, never back.
@@ -386,14 +271,28 @@ private slots:
                  qPrintable(reports.join(u'|')));
         QVERIFY(!backend()->reconnecting());
         QCOMPARE(backend()->state(), MediaBackend::State::Playing);
+        // Once the stream showed itself a broadcast, the time shown had no length; it stood
+        // still while the stream was away, never back at 0:00, and the position bar stayed at
+        // its start.
+        const qsizetype onAir = times.indexOf(QRegularExpression(QStringLiteral("^\\d+:\\d\\d$")));
+        QVERIFY2(onAir >= 0, qPrintable(times.join(u'|')));
+        int shownBefore = 0;
+        for (const QString &text : times.mid(onAir)) {
+            QVERIFY2(!text.contains(QLatin1Char('/')), qPrintable(times.join(u'|')));
+            const int seconds =
+                text.section(u':', 0, 0).toInt() * 60 + text.section(u':', 1, 1).toInt();
+            QVERIFY2(seconds >= shownBefore, qPrintable(times.join(u'|')));
+            shownBefore = seconds;
+        }
+        QCOMPARE(main()->controls().TrackBar2->value(), 0);
     }
 
     void liveStreamThatStaysAwayEnds()
     {
         QString error;
-        const QByteArray mp3 = liveMp3(&error);
+        const QByteArray mp3 = stationMp3(&error);
         QVERIFY2(!mp3.isEmpty(), qPrintable(error));
-        LiveServer server(mp3, -1);
+        StationServer server(mp3, droppingStation(-1));
         QVERIFY(server.start());
 
         QVERIFY(main()->PlayMedia(server.url(), QString()));
@@ -413,9 +312,9 @@ private slots:
     void streamOfAPlainWebServerEndsWhenItDrops()
     {
         QString error;
-        const QByteArray mp3 = liveMp3(&error);
+        const QByteArray mp3 = stationMp3(&error);
         QVERIFY2(!mp3.isEmpty(), qPrintable(error));
-        LiveServer server(mp3, 0, false);
+        StationServer server(mp3, droppingStation(0, false));
         QVERIFY(server.start());
 
         QVERIFY(main()->PlayMedia(server.url(), QString()));
@@ -432,7 +331,7 @@ private slots:
         QString error;
         // The WAV tells its own length (2 s) though the server sends none; the MP3 does not.
         QTest::newRow("wav") << toneWav(2) << QByteArray("audio/x-wav");
-        QTest::newRow("mp3") << liveMp3(&error, 3) << QByteArray("audio/mpeg");
+        QTest::newRow("mp3") << stationMp3(&error, 3) << QByteArray("audio/mpeg");
     }
 
     void finiteMediumWithoutLengthEnds()

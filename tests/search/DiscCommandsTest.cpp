@@ -218,6 +218,32 @@ private slots:
         QVERIFY(rig.timer3.isActive());
     }
 
+    // A drive plugged in or taken away while the player runs is seen at the next tick of the
+    // re-arming timer; the host hears only of changes.
+    void drivesAreFollowedAsTheyComeAndGo()
+    {
+        Rig rig;
+        const auto tick = [&rig] {
+            QSignalSpy read(&rig.disc, &DiscHandling::drivesRead);
+            rig.disc.Timer3Timer();
+            return read.wait(10000);
+        };
+        QVERIFY(tick());
+        QVERIFY(rig.host.driveChanges.isEmpty());
+        rig.drives.addAudioCd(QStringLiteral("/dev/sr0"), tracks(2));
+        QVERIFY(tick());
+        QCOMPARE(rig.host.driveChanges, (QList<QStringList>{{"/dev/sr0/"}}));
+        rig.drives.addAudioCd(QStringLiteral("/dev/sr1"), tracks(1));
+        QVERIFY(tick());
+        QVERIFY(tick());
+        QCOMPARE(rig.host.driveChanges.size(), 2);
+        QCOMPARE(rig.host.driveChanges.last(), (QStringList{"/dev/sr0/", "/dev/sr1/"}));
+        rig.drives.list.clear();
+        QVERIFY(tick());
+        QCOMPARE(rig.host.driveChanges.size(), 3);
+        QCOMPARE(rig.host.driveChanges.last(), QStringList());
+    }
+
     void autoPlaySwitchDrivesTimer2()
     {
         Rig rig;

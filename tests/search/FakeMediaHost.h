@@ -23,6 +23,7 @@ public:
     bool autoPlayOn = true;
     QString hint = QStringLiteral("弹开光驱");
     QList<int> faces;
+    QList<QStringList> driveChanges;
 
     QWidget *mainWindow() override { return &window; }
     PlayList &playList() override { return list; }
@@ -56,4 +57,5 @@ public:
         faces.append(image);
         hint = newHint;
     }
+    void drivesChanged(const QStringList &roots) override { driveChanges.append(roots); }
 };

@@ -89,13 +89,34 @@ private slots:
         f.main->controls().SpeedButton6->click();
         TseekFrm *wait = nullptr;
         QTRY_VERIFY_WITH_TIMEOUT((wait = waitWindow()), 5000);
+        QSignalSpy fullScreenButton(f.main->controls().fullscrnbtn, &QAbstractButton::clicked);
+        QSignalSpy fullScreenEntry(f.main->menus().N7, &QAction::triggered);
         QTest::keyClick(wait, Qt::Key_Escape);
         QVERIFY(done.wait(5000) || !done.isEmpty());
         release.release(1000);
+        QCOMPARE(fullScreenButton.size(), 0);
+        QCOMPARE(fullScreenEntry.size(), 0);
         QCOMPARE(f.main->FullScreen, fullScreenBefore);
         QCOMPARE(f.list->playList().entries(), QStringList{"/old/x.mp3"});
         QVERIFY(!waitWindow());
         QTRY_VERIFY_WITH_TIMEOUT(!SearchRun::running(), 10000);
+    }
+
+    // The eject button and its entry follow the drives as they come and go.
+    void ejectFollowsTheDrives()
+    {
+        MainWindowFixture f;
+        QAbstractButton *eject = f.main->controls().ejectbtn;
+        QAction *entry = f.main->menus().N14;
+        f.main->drivesChanged({QStringLiteral("/dev/sr0/")});
+        QVERIFY(eject->isEnabled());
+        QVERIFY(entry->isEnabled());
+        QCOMPARE(f.main->CdDrives, QStringList{QStringLiteral("/dev/sr0/")});
+        f.main->UpdateButtons();
+        QVERIFY(eject->isEnabled());
+        f.main->drivesChanged({});
+        QVERIFY(!eject->isEnabled());
+        QVERIFY(!entry->isEnabled());
     }
 
     void discEntriesFollowTheSettings()

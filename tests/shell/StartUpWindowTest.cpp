@@ -179,7 +179,8 @@ private Q_SLOTS:
                                    QStringLiteral("http://127.0.0.1:9/two.mp3"),
                                    m_folder.file("Song A.mp3")};
         QCOMPARE(session.windows().lstFrm->playList().entries(), expected);
-        QCOMPARE(session.windows().mainFrm->playback().currentFile(), expected.first());
+        // The first medium of a run starts once the engine library has loaded.
+        QTRY_COMPARE(session.windows().mainFrm->playback().currentFile(), expected.first());
         for (const QString &text : dialogs.messages())
             QVERIFY2(!text.contains(listName), qPrintable(text));
     }

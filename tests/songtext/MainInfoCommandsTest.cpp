@@ -7,9 +7,13 @@
 #include "info/ToolLauncher.h"
 #include "info/WelcomeTip.h"
 #include "mediadata/Favourites.h"
+#include "songtext/SlideWindow.h"
+#include "songtext/TsongtxtFrm.h"
+#include "ui_TmainFrm.h"
 
 #include <QDir>
 #include <QFile>
+#include <QTextEdit>
 #include <QtTest>
 
 class MainInfoCommandsTest : public QObject
@@ -135,6 +139,39 @@ private slots:
         QCOMPARE(f.songText->current()->text(), WelcomeTip::welcomeText());
         // A window of its own, so that no skin reaches it.
         QVERIFY(!f.songText->current()->parentWidget());
+    }
+
+    // Esc in the song text or the welcome tip puts that window away and nothing else: the
+    // player's own Esc (full screen) stays with the player's windows.
+    void escapeInTheSongTextOnlyClosesIt_data()
+    {
+        QTest::addColumn<bool>("tip");
+        QTest::newRow("song text") << false;
+        QTest::newRow("welcome tip") << true;
+    }
+    void escapeInTheSongTextOnlyClosesIt()
+    {
+        QFETCH(bool, tip);
+        MainWindowFixture f;
+        f.main->show();
+        QVERIFY(QTest::qWaitForWindowExposed(f.main.get()));
+        f.songTexts.insert(QStringLiteral("歌"), QStringLiteral("词"));
+        if (tip)
+            f.songText->ShowTip(QStringLiteral("欢迎"), QStringLiteral("友情提示"));
+        else
+            QVERIFY(f.songText->ShowSongText(QStringLiteral("歌"), 220, true, false));
+        QPointer<TsongtxtFrm> window = f.songText->current();
+        QVERIFY(window);
+        QTRY_VERIFY_WITH_TIMEOUT(!Slide::isSliding(window), 3000);
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        QSignalSpy fullScreenButton(f.main->controls().fullscrnbtn, &QAbstractButton::clicked);
+        QSignalSpy fullScreenEntry(f.main->menus().N7, &QAction::triggered);
+        QTest::keyClick(window->RichEdit1, Qt::Key_Escape);
+        QTRY_VERIFY_WITH_TIMEOUT(window->isHidden(), 3000);
+        QCOMPARE(fullScreenButton.size(), 0);
+        QCOMPARE(fullScreenEntry.size(), 0);
+        QVERIFY(!f.main->FullScreen);
     }
 
     // "歌词/简介" of the favourites looks the favourite's library name up.

@@ -15,12 +15,13 @@ for tool in Xvfb openbox xdpyinfo; do
 done
 
 # The X server picks a free display itself: tests run side by side, and two of them choosing
-# the same number by looking for lock files would race.
+# the same number by looking for lock files would race. Without -noreset it would reset each
+# time its last client leaves (the readiness checks below), refusing connections meanwhile.
 work=$(mktemp -d)
 manager=""
 server=""
 trap 'kill $manager $server 2>/dev/null || true; rm -rf "$work"' EXIT
-Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
+Xvfb -displayfd 3 -noreset -screen 0 1280x800x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
 server=$!
 for _ in $(seq 400); do [ -s "$work/display" ] && break; sleep 0.05; done
 [ -s "$work/display" ] || { echo "under-window-manager: Xvfb did not start" >&2; exit 1; }
@@ -32,7 +33,7 @@ if [ -n "$manager_wanted" ]; then
     # runs with its defaults.
     # On a fresh machine its first start also builds font caches, which under a full test
     # run can take many seconds.
-    openbox --sm-disable >/dev/null 2>"$work/openbox.log" &
+    openbox --sm-disable >"$work/openbox.log" 2>&1 &
     manager=$!
     # Openbox is ready when it has set the EWMH check window on the root.
     for _ in $(seq 600); do

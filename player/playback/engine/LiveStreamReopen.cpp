@@ -9,6 +9,13 @@ namespace {
 constexpr int ReopenDelaysMs[] = {500, 1000, 2000, 3000, 3000};
 constexpr int ReopenAttempts = int(sizeof ReopenDelaysMs / sizeof ReopenDelaysMs[0]);
 
+bool overHttp(const QString &address)
+{
+    const QString url = MediaAddress::forPlayer(address).url;
+    return url.startsWith(QLatin1String("http://"), Qt::CaseInsensitive) ||
+           url.startsWith(QLatin1String("https://"), Qt::CaseInsensitive);
+}
+
 } // namespace
 
 LiveStreamReopen::LiveStreamReopen(QObject *parent) : QObject(parent)
@@ -22,6 +29,7 @@ void LiveStreamReopen::mediumOpening(const QString &address)
     m_wait.stop();
     m_address = address;
     m_stationHeaders = false;
+    m_sizeKnown = false;
     m_lengthGrew = false;
     m_gone = false;
     m_attempt = -1;
@@ -59,9 +67,12 @@ bool LiveStreamReopen::isLive(double shownLength) const
 {
     if (!m_stationHeaders || (shownLength > 0 && !m_lengthGrew))
         return false;
-    const QString url = MediaAddress::forPlayer(m_address).url;
-    return url.startsWith(QLatin1String("http://"), Qt::CaseInsensitive) ||
-           url.startsWith(QLatin1String("https://"), Qt::CaseInsensitive);
+    return overHttp(m_address);
+}
+
+bool LiveStreamReopen::onAir() const
+{
+    return m_stationHeaders && (!m_sizeKnown || m_lengthGrew) && overHttp(m_address);
 }
 
 LiveStreamReopen::Drop LiveStreamReopen::dropped(bool failed, bool playingWished,

@@ -29,6 +29,8 @@ public:
     void mediumOpening(const QString &address);
     // The medium came with an Internet radio station's "icy-" headers.
     void noteStationHeaders() { m_stationHeaders = true; }
+    // The server told the medium's size in bytes (a file has one; a broadcast has none).
+    void noteSizeKnown(bool known) { m_sizeKnown = known; }
 
     // The position and length to show for what libmpv reads of the present connection.
     double shownPosition(double streamSeconds) const;
@@ -39,6 +41,10 @@ public:
 
     // A station's stream without a length of its own, or whose length grew as it played.
     bool isLive(double shownLength) const;
+    // A station's stream read as it goes on the air: sent without a size, or growing as it
+    // plays. Whatever length the library estimates from what it has read so far, it has none,
+    // and nowhere to seek to.
+    bool onAir() const;
 
     // The medium, or an attempt to open it again, ended (failed: with an error). playingWished
     // is false when the user stopped or paused it. first tells whether this drop began the
@@ -70,6 +76,7 @@ signals:
 private:
     QString m_address;
     bool m_stationHeaders = false;
+    bool m_sizeKnown = false;
     bool m_lengthGrew = false;
     bool m_gone = false;
     int m_attempt = -1; // -1 while nothing is opened again

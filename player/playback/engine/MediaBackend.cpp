@@ -57,11 +57,10 @@ void MediaBackend::publishTracks(const MediaTracks &tracks)
     emit tracksChanged();
 }
 
-void MediaBackend::publishTags(const QString &title, const QString &artist)
+void MediaBackend::publishTags(const MediumTags &tags)
 {
-    if (title == m_tagTitle && artist == m_tagArtist)
+    if (tags == m_tags)
         return;
-    m_tagTitle = title;
-    m_tagArtist = artist;
+    m_tags = tags;
     emit tagsChanged();
 }

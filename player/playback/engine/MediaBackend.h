@@ -1,6 +1,7 @@
 #pragma once
 
 #include "MediaTracks.h"
+#include "MediumTags.h"
 
 #include <QObject>
 #include <QSize>
@@ -87,8 +88,10 @@ public:
     // The sound and caption tracks of the medium open; empty while none is.
     const MediaTracks &tracks() const { return m_tracks; }
     // What the medium's tags call it, once it has been opened; empty where it has none.
-    QString tagTitle() const { return m_tagTitle; }
-    QString tagArtist() const { return m_tagArtist; }
+    const MediumTags &tags() const { return m_tags; }
+    // A broadcast read as it goes on the air: it has no length (length() stays 0) and cannot
+    // be moved in.
+    bool live() const { return m_live; }
 
 signals:
     void stateChanged(MediaBackend::State state);
@@ -110,7 +113,8 @@ protected:
     void publishSubtitleText(const QString &text);
     void publishReconnecting(bool reconnecting);
     void publishTracks(const MediaTracks &tracks);
-    void publishTags(const QString &title, const QString &artist);
+    void publishTags(const MediumTags &tags);
+    void publishLive(bool live) { m_live = live; }
 
 private:
     State m_state = State::Empty;
@@ -122,6 +126,6 @@ private:
     QString m_subtitleText;
     bool m_reconnecting = false;
     MediaTracks m_tracks;
-    QString m_tagTitle;
-    QString m_tagArtist;
+    MediumTags m_tags;
+    bool m_live = false;
 };

@@ -31,6 +31,7 @@ enum Observed : quint64 {
     ObsCacheEnd,
     ObsMetadata,
     ObsVideoParams,
+    ObsFileSize,
 };
 
 // Reply ids of the other requests. Property sets answer with PropertySet, so a refused value is
@@ -156,6 +157,7 @@ bool MpvBackend::start(QString *error)
     m_api->observe_property(m_mpv, ObsCacheEnd, "demuxer-cache-time", MPV_FORMAT_DOUBLE);
     m_api->observe_property(m_mpv, ObsMetadata, "metadata", MPV_FORMAT_NODE);
     m_api->observe_property(m_mpv, ObsVideoParams, "video-params", MPV_FORMAT_NODE);
+    m_api->observe_property(m_mpv, ObsFileSize, "file-size", MPV_FORMAT_INT64);
     if (drawn)
         m_api->hook_add(m_mpv, PreloadedHook, "on_preloaded", 0);
     m_api->set_wakeup_callback(m_mpv, &MpvBackend::wakeup, this);
@@ -271,7 +273,8 @@ bool MpvBackend::streamDropped(bool failed)
     if (first) {
         qCInfo(lcEngine) << "live stream dropped; opening it again";
         // The length learnt at the drop is only what this connection brought.
-        publishLength(0);
+        m_readLength = 0;
+        publishShownLength();
         publishReconnecting(true);
     }
     // What libmpv holds now is no longer ours: its leftover events are ignored.
@@ -359,13 +362,23 @@ void MpvBackend::clearMedium()
     publishReconnecting(false);
     m_subtitles->mediumClosed();
     publishPosition(0);
+    m_readLength = 0;
     publishLength(0);
+    publishLive(false);
     m_pictureTrack = {};
     m_decodedPictureSize = QSize();
     publishPictureSize(QSize(0, 0));
     publishSubtitleText(QString());
     publishTracks({});
-    publishTags(QString(), QString());
+    publishTags({});
+}
+
+// A broadcast has no length, whatever libmpv estimates from what it has read so far.
+void MpvBackend::publishShownLength()
+{
+    const bool onAir = m_reopen.onAir();
+    publishLive(onAir);
+    publishLength(onAir ? 0.0 : m_readLength);
 }
 
 void MpvBackend::publishKnownPictureSize()
@@ -421,7 +434,8 @@ void MpvBackend::stop()
 
 void MpvBackend::seek(double seconds)
 {
-    if (!m_mpv || m_phase != Phase::Loaded || m_reopen.gone())
+    // A broadcast plays as it is sent: going back would only replay what was read ahead.
+    if (!m_mpv || m_phase != Phase::Loaded || m_reopen.gone() || live())
         return;
     m_eofReached = false;
     command({"seek", numberText(m_reopen.streamPosition(seconds)).toLatin1(), "absolute"});
@@ -664,7 +678,8 @@ void MpvBackend::handleEvent(const mpv_event &event)
         case ObsDuration:
             if (m_phase == Phase::Loaded || m_phase == Phase::Opening) {
                 const double read = has ? *static_cast<double *>(property->data) : 0.0;
-                publishLength(m_reopen.shownLength(read, length()));
+                m_readLength = m_reopen.shownLength(read, m_readLength);
+                publishShownLength();
             }
             break;
         case ObsTracks:
@@ -695,10 +710,15 @@ void MpvBackend::handleEvent(const mpv_event &event)
                 const mpv_node &metadata = *static_cast<mpv_node *>(property->data);
                 if (MpvNodes::hasStationHeader(metadata))
                     m_reopen.noteStationHeaders();
-                QString title;
-                QString artist;
-                MpvTrackList::tagsOf(metadata, &title, &artist);
-                publishTags(title, artist);
+                // A station sends its title of the moment whenever it moves to the next song.
+                publishTags(MpvTrackList::tagsOf(metadata));
+                publishShownLength();
+            }
+            break;
+        case ObsFileSize:
+            if (m_phase == Phase::Loaded || m_phase == Phase::Opening) {
+                m_reopen.noteSizeKnown(has && *static_cast<qint64 *>(property->data) > 0);
+                publishShownLength();
             }
             break;
         case ObsCacheEnd:

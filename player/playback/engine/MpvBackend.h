@@ -74,6 +74,7 @@ private:
     void handleEvent(const mpv_event &event);
     void publishDerivedState();
     void clearMedium();
+    void publishShownLength();
     bool command(const QList<QByteArray> &arguments, quint64 reply = 0);
     void setFlag(const char *name, bool value);
     void setDouble(const char *name, double value);
@@ -109,6 +110,9 @@ private:
     bool m_buffering = false;
     bool m_rendererActive = false;
     bool m_trackChosen = false; // the user chose a track of the medium open
+
+    // The medium's length as libmpv estimates it, over all connections of a live stream.
+    double m_readLength = 0;
 
     // The address asked for last, opened again when a live stream drops.
     QString m_address;

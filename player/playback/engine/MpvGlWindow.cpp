@@ -183,6 +183,7 @@ public:
         if (!m_created)
             return;
         m_created = false;
+        m_ready = false;
         if (m_backend && m_active)
             m_backend->setRendererActive(false);
         m_active = false;
@@ -220,13 +221,20 @@ private:
         // The answer comes back through this window's queue, dropped if the window has gone.
         QMetaObject::invokeMethod(painter, [this, painter, mpv] {
             if (painter->create(mpv))
-                QMetaObject::invokeMethod(this, [this] { showPicture(); }, Qt::QueuedConnection);
+                QMetaObject::invokeMethod(
+                    this,
+                    [this] {
+                        m_ready = true;
+                        showPicture();
+                    },
+                    Qt::QueuedConnection);
         });
     }
 
     void showPicture()
     {
-        if (!m_backend || !isExposed() || m_active || !m_created)
+        // libmpv's output opens when the picture is wanted, and fails without a context.
+        if (!m_backend || !isExposed() || m_active || !m_ready)
             return;
         m_active = true;
         m_backend->setRendererActive(true);
@@ -237,6 +245,7 @@ private:
     QThread m_drawing;
     GlPainter *m_painter;
     bool m_created = false; // asked of the drawing thread, whatever it answered
+    bool m_ready = false;   // the drawing thread has a render context
     bool m_active = false;  // the backend decodes pictures for this window
 };
 

@@ -1,5 +1,7 @@
 #include "MpvTrackList.h"
 
+#include <QStringDecoder>
+
 #include <mpv/client.h>
 
 namespace {
@@ -19,6 +21,24 @@ QString text(const mpv_node &map, const char *key)
     const mpv_node *value = entry(map, key);
     return value && value->format == MPV_FORMAT_STRING ? QString::fromUtf8(value->u.string)
                                                        : QString();
+}
+
+// Tags and station titles come as the container or the server wrote them. Most are UTF-8, but
+// Chinese stations send their titles in GBK, which is read as GB18030 rather than shown as
+// replacement marks.
+QString tagText(const mpv_node &map, const char *key)
+{
+    const mpv_node *value = entry(map, key);
+    if (!value || value->format != MPV_FORMAT_STRING)
+        return QString();
+    const QByteArray bytes(value->u.string);
+    QStringDecoder utf8(QStringConverter::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = utf8.decode(bytes);
+    if (utf8.hasError()) {
+        QStringDecoder gb18030("GB18030");
+        text = gb18030.decode(bytes);
+    }
+    return text.trimmed();
 }
 
 qint64 number(const mpv_node &map, const char *key)
@@ -69,10 +89,15 @@ MediaTracks tracksOf(const mpv_node &trackList)
     return tracks;
 }
 
-void tagsOf(const mpv_node &metadata, QString *title, QString *artist)
+MediumTags tagsOf(const mpv_node &metadata)
 {
-    *title = text(metadata, "title").trimmed();
-    *artist = text(metadata, "artist").trimmed();
+    MediumTags tags;
+    tags.title = tagText(metadata, "title");
+    tags.artist = tagText(metadata, "artist");
+    tags.album = tagText(metadata, "album");
+    tags.streamTitle = tagText(metadata, "icy-title");
+    tags.stationName = tagText(metadata, "icy-name");
+    return tags;
 }
 
 } // namespace MpvTrackList

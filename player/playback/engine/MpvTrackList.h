@@ -1,6 +1,7 @@
 #pragma once
 
 #include "MediaTracks.h"
+#include "MediumTags.h"
 
 #include <QString>
 
@@ -13,8 +14,8 @@ namespace MpvTrackList {
 // node that is no list.
 MediaTracks tracksOf(const mpv_node &trackList);
 
-// The title and artist of a "metadata" node (keys in any letter case, as containers write
-// them: "title", "TITLE", "artist"...); empty where it has none.
-void tagsOf(const mpv_node &metadata, QString *title, QString *artist);
+// The tags of a "metadata" node (keys in any letter case, as containers write them: "title",
+// "TITLE", "artist"...), with a station's "icy-title" and "icy-name"; empty where it has none.
+MediumTags tagsOf(const mpv_node &metadata);
 
 } // namespace MpvTrackList
