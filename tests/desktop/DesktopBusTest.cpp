@@ -380,12 +380,14 @@ private Q_SLOTS:
         playList({dir.filePath(name)}, 0);
         QTRY_COMPARE_WITH_TIMEOUT(status(), QStringLiteral("Playing"), 8000);
         QTRY_COMPARE_WITH_TIMEOUT(this->title(), title, 5000);
+        // A medium without tags has its title before it has opened: its length comes later.
+        QTRY_VERIFY_WITH_TIMEOUT(
+            metadata().value(QStringLiteral("mpris:length")).toLongLong() > 29000000, 5000);
         const QVariantMap now = metadata();
         QCOMPARE(qdbus_cast<QStringList>(now.value(QStringLiteral("xesam:artist"))), artist);
         QCOMPARE(now.contains(QStringLiteral("xesam:artist")), !artist.isEmpty());
         QCOMPARE(now.value(QStringLiteral("xesam:album")).toString(), album);
         QCOMPARE(now.contains(QStringLiteral("xesam:album")), !album.isEmpty());
-        QVERIFY(now.value(QStringLiteral("mpris:length")).toLongLong() > 29000000);
         // The caption stays the medium's name.
         QCOMPARE(video()->currentTitle(), name);
     }
