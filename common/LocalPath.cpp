@@ -182,4 +182,17 @@ QString StreamDecoder::finish()
     return text;
 }
 
+bool isUtf8(QByteArrayView bytes)
+{
+    const auto *p = reinterpret_cast<const unsigned char *>(bytes.data());
+    const auto *const end = p + bytes.size();
+    while (p < end) {
+        const int length = sequenceLength(p, end);
+        if (length <= 0)
+            return false;
+        p += length;
+    }
+    return true;
+}
+
 } // namespace LocalPath

@@ -18,6 +18,9 @@ namespace LocalPath {
 
 // The text for a file name's bytes.
 QString fromBytes(QByteArrayView bytes);
+// Whether bytes are valid UTF-8 throughout; stops at the first byte that cannot be, so text in
+// another encoding fails within its first non-ASCII character.
+bool isUtf8(QByteArrayView bytes);
 // The bytes of a file name's text: each U+DC80..U+DCFF is its byte, the rest UTF-8.
 QByteArray toBytes(QStringView name);
 // Whether the name holds bytes that are not UTF-8 text.

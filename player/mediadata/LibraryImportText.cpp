@@ -3,6 +3,7 @@
 #include "mediadata/ListText.h"
 
 #include "Gb18030.h"
+#include "LocalPath.h"
 
 #include <QList>
 
@@ -141,7 +142,7 @@ int plausibility(const QString &text)
 
 QString decode(const QByteArray &bytes, bool forceUtf8)
 {
-    if (forceUtf8 || ListText::isUtf8(bytes))
+    if (forceUtf8 || LocalPath::isUtf8(bytes))
         return ListText::decode(bytes, forceUtf8 ? ListText::Encoding::Utf8 : ListText::Encoding::Detect);
     if (bytes.size() > INT32_MAX / 2)
         return Gb18030::decode(bytes);

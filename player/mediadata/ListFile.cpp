@@ -457,7 +457,7 @@ QByteArray formatEntries(const EntryStore &entries, const QString &suffix, QStri
     if (encoding == ListText::Encoding::Detect) {
         ListText::DetectionSample sample;
         sample.add(bytes);
-        if (ListText::detectName(sample.bytes(), ListText::isUtf8(bytes)) != "GB18030")
+        if (ListText::detectName(sample.bytes(), LocalPath::isUtf8(bytes)) != "GB18030")
             bytes = Utf8Bom + encodeEntries(entries, true, LineBreaks(kindOf(suffix), nullptr));
     }
     return bytes;

@@ -24,8 +24,6 @@ enum class Encoding {
 // encoding says.
 QString decode(const QByteArray &bytes, Encoding encoding);
 QByteArray encode(const QString &text);
-// Whether bytes are valid UTF-8 (plain ASCII is).
-bool isUtf8(const QByteArray &bytes);
 
 // What Detect decides for these bytes (never Detect). sample holds the non-ASCII lines of the
 // text when it is larger than worth handing to the detector whole; utf8Valid says whether the

@@ -159,7 +159,7 @@ TEST(ListFileStorage, SaveThenLoadGivesBackAnyText)
     QString ambiguous;
     for (char16_t c = 0x4E00; c <= 0x9FA5; ++c) {
         const QString one(QChar{c});
-        if (ListText::isUtf8(Gb18030::encode(one)))
+        if (LocalPath::isUtf8(Gb18030::encode(one)))
             ambiguous += one;
     }
     ASSERT_GT(ambiguous.size(), 1000);
@@ -536,7 +536,7 @@ TEST(ListText, RecognisesUtf8)
         {"\xE7\xA8", false},         // cut short
     };
     for (const auto &c : cases)
-        EXPECT_EQ(ListText::isUtf8(c.bytes), c.utf8) << c.bytes.toHex().constData();
+        EXPECT_EQ(LocalPath::isUtf8(c.bytes), c.utf8) << c.bytes.toHex().constData();
 }
 
 } // namespace
