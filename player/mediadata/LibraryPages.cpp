@@ -99,17 +99,18 @@ Source sourceFor(const LibraryStatement &statement)
     // Their ids come out of the table's key in order, so a page stops after its last row.
     // PostgreSQL guesses the like conditions to find a handful of records and would rather
     // read the whole category and sort what it finds (60-200 ms at 100,000 records for a pair
-    // in one record of 64); for a page each listed record is looked up by its id instead (the
-    // offset keeps the planner from merging the two), which reads only what the page needs.
-    // A count reads every listed record anyway, and does it quicker as one join.
+    // in one record of 64). For a page it is shown only the listed ids and the category's,
+    // whose sizes it knows, so it walks whichever is smaller in id order; the conditions are
+    // then tested on each record it keeps (the offset keeps them out of its guesses). A count
+    // reads every listed record anyway, and does it quicker as one join.
     if (characters >= 1 && characters <= 2 && !isAscii(run) && LibraryDatabase::hasGramTable()) {
         const bool unlisted = sqlite && hasUnlistedRecords();
         source.from = QStringLiteral("media_gram as g join (%1) as q on q.id = g.id").arg(statement.text);
         if (!sqlite)
             source.pageFrom =
-                QStringLiteral("media_gram as g cross join lateral (select * from (%1) "
-                               "as s where s.id = g.id offset 0) as q")
-                    .arg(statement.text);
+                QStringLiteral("media_gram as g join (%1) as c on c.id = g.id cross join lateral "
+                               "(select * from (%2) as s where s.id = g.id offset 0) as q")
+                    .arg(statement.source, statement.text);
         source.conditions << (unlisted ? QStringLiteral("g.gram in (lower(?), '')")
                                        : QStringLiteral("g.gram = lower(?)"));
         source.values.append(run);
