@@ -1,5 +1,6 @@
 #include "DesktopPlayer.h"
 
+#include "LocalPath.h"
 #include "interfaces/DesktopControlInterface.h"
 #include "interfaces/SpeedControlInterface.h"
 #include "playback/PlaybackController.h"
@@ -30,7 +31,7 @@ QString urlOf(const QString &path)
     // scheme of two letters or more stays as it is.
     if (url.isValid() && url.scheme().size() > 1)
         return path;
-    return QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()).toString(QUrl::FullyEncoded);
+    return LocalPath::toFileUrl(QFileInfo(path).absoluteFilePath());
 }
 
 } // namespace
@@ -258,7 +259,7 @@ void DesktopPlayer::setPosition(const QString &trackId, qint64 positionMicroseco
 void DesktopPlayer::openUri(const QString &uri)
 {
     const QUrl url(uri);
-    const QString address = url.isLocalFile() ? url.toLocalFile() : uri;
+    const QString address = url.isLocalFile() ? LocalPath::fromFileUrl(url) : uri;
     if (address.trimmed().isEmpty())
         return;
     m_controls.playAddress(address);

@@ -1,6 +1,7 @@
 #include "DroppedFiles.h"
 
 #include "TmainFrm.h"
+#include "LocalPath.h"
 #include "interfaces/ListWindowInterface.h"
 #include "mediadata/PlayList.h"
 #include "playback/MediaKind.h"
@@ -53,7 +54,7 @@ void TmainFrm::dropEvent(QDropEvent *event)
     QStringList paths;
     for (const QUrl &url : event->mimeData()->urls()) {
         if (url.isLocalFile())
-            paths.append(url.toLocalFile());
+            paths.append(LocalPath::fromFileUrl(url));
     }
     event->acceptProposedAction();
     AcceptDroppedFiles(paths);

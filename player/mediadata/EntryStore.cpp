@@ -1,5 +1,7 @@
 #include "mediadata/EntryStore.h"
 
+#include "LocalPath.h"
+
 #include <QStringEncoder>
 #include <QVarLengthArray>
 
@@ -262,13 +264,20 @@ void EntryStore::append(QStringView entry)
     m_slots.push_back(slot);
 }
 
-void EntryStore::appendUtf8(qsizetype index, QByteArray *out) const
+void EntryStore::appendBytes(qsizetype index, QByteArray *out) const
+{
+    if (!isUtf8(index)) {
+        out->append(LocalPath::toBytes(at(index)));
+        return;
+    }
+    const Record r = record(index);
+    out->append(r.payload, qsizetype(r.payloadSize));
+}
+
+bool EntryStore::isUtf8(qsizetype index) const
 {
     const Record r = record(index);
-    if (r.payloadSize > 0 && static_cast<unsigned char>(r.payload[0]) == Utf16Mark)
-        out->append(at(index).toUtf8());
-    else
-        out->append(r.payload, qsizetype(r.payloadSize));
+    return r.payloadSize == 0 || static_cast<unsigned char>(r.payload[0]) != Utf16Mark;
 }
 
 void EntryStore::appendRecord(const Record &record)

@@ -37,8 +37,11 @@ public:
     // The entry at index; an empty text when index is out of range.
     QString at(qsizetype index) const;
     QStringList toStringList() const;
-    // Appends the entry's UTF-8 bytes to out (what QString::toUtf8 gives for it).
-    void appendUtf8(qsizetype index, QByteArray *out) const;
+    // Appends the entry's bytes to out: UTF-8, a file name's raw bytes as they were
+    // (LocalPath::toBytes).
+    void appendBytes(qsizetype index, QByteArray *out) const;
+    // Whether the entry is held as UTF-8; a file name's raw bytes (LocalPath) are not.
+    bool isUtf8(qsizetype index) const;
 
     // Room for count slots in all, so a list whose size is known is not grown on the way.
     void reserve(qsizetype count);

@@ -2,6 +2,7 @@
 
 #include "AddressText.h"
 #include "FileSave.h"
+#include "LocalPath.h"
 #include "TextLines.h"
 #include "mediadata/ListText.h"
 
@@ -68,20 +69,45 @@ bool isM3uComment(QStringView line)
     return false;
 }
 
+// A pattern's match on text holding a file name's raw bytes (lone surrogates, LocalPath) fails
+// whatever the pattern, as the matcher takes only valid text: such text is matched with its
+// surrogates marked instead, which keeps every position.
+QRegularExpressionMatch matchText(const QRegularExpression &pattern, QStringView text)
+{
+    if (text.isValidUtf16())
+        return pattern.match(text);
+    QString marked = text.toString();
+    for (QChar &c : marked)
+        if (c.isSurrogate())
+            c = QChar::ReplacementCharacter;
+    return pattern.match(marked);
+}
+
 // A path relative to the list's folder: not empty, not rooted, not a drive ("C:"), and not
 // an address with a scheme ("http://", "mms:").
 bool isRelativePath(QStringView entry)
 {
     static const QRegularExpression rooted(
         QStringLiteral("^(?:[/\\\\~]|[A-Za-z]:|[A-Za-z][A-Za-z0-9+.-]+:)"));
-    return !entry.trimmed().isEmpty() && !rooted.match(entry).hasMatch();
+    return !entry.trimmed().isEmpty() && !matchText(rooted, entry).hasMatch();
 }
 
-// Takes the lines of a list one by one and keeps its entries.
+bool isAscii(QStringView text)
+{
+    return std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x80; });
+}
+
+// Takes the lines of a list one by one and keeps its entries. legacyCodec names the list's
+// encoding when it is not UTF-8.
 class EntryCollector
 {
 public:
-    EntryCollector(Kind kind, QString folder) : m_kind(kind), m_folder(std::move(folder)) {}
+    EntryCollector(Kind kind, QString folder, const QByteArray &legacyCodec)
+        : m_kind(kind), m_folder(std::move(folder))
+    {
+        if (!legacyCodec.isEmpty())
+            m_legacy = QStringEncoder(legacyCodec.constData(), QStringConverter::Flag::Stateless);
+    }
 
     void reserve(qsizetype count) { m_entries.reserve(count); }
 
@@ -95,7 +121,7 @@ public:
         if (m_kind == Kind::Pls) {
             // Until it shows to be another player's list (a section or a FileN= line), a
             // ".pls" is one of ours: each line an entry.
-            const QRegularExpressionMatch match = plsFileKey().match(line);
+            const QRegularExpressionMatch match = matchText(plsFileKey(), line);
             if (match.hasMatch()) {
                 m_numbers.push_back(match.capturedView(1).toULongLong());
                 appendResolved(&m_numbered, line.mid(match.capturedEnd()));
@@ -106,10 +132,10 @@ public:
                 m_entries.clear();
             }
             if (!m_sawPls)
-                appendCleaned(&m_entries, line);
+                appendOwn(&m_entries, line);
             return;
         }
-        appendCleaned(&m_entries, line);
+        appendOwn(&m_entries, line);
     }
 
     EntryStore finish()
@@ -136,17 +162,45 @@ private:
             store->append(AddressText::cleaned(entry.toString()));
     }
 
+    // Our own lists name a file whose name is not UTF-8 by its file URI (saving does); every
+    // other line is kept as it stands, a "file:" address typed by the user too.
+    static void appendOwn(EntryStore *store, QStringView line)
+    {
+        if (line.startsWith(QLatin1String("file:"), Qt::CaseInsensitive)) {
+            const QString path = LocalPath::fromFileUrl(line.toString());
+            if (LocalPath::holdsRawBytes(path)) {
+                appendCleaned(store, path);
+                return;
+            }
+        }
+        appendCleaned(store, line);
+    }
+
+    // A list in a legacy encoding made on Windows (GBK, say) names the files beside it in that
+    // encoding, and unpacking an archive made there leaves their names so: when the path read
+    // names nothing and the list's bytes for the entry do, those bytes are the name. Asked of
+    // the file system for relative entries only, which such lists hold, so that a large list
+    // of full paths loads without a look at each file.
+    void appendRelative(EntryStore *store, const QString &path, QStringView entry) const
+    {
+        if (!m_legacy.isValid() || isAscii(entry) || LocalPath::exists(path)) {
+            appendCleaned(store, path);
+            return;
+        }
+        const QByteArray bytes = m_legacy.encode(entry);
+        const QString named =
+            QDir::cleanPath(m_folder + QLatin1Char('/') + LocalPath::fromBytes(bytes));
+        appendCleaned(store, LocalPath::exists(named) ? named : path);
+    }
+
     void appendResolved(EntryStore *store, QStringView entry) const
     {
         // Players that write file URIs percent-encode them; the list shows and the library
         // looks up the plain path.
         if (entry.startsWith(QLatin1String("file:"), Qt::CaseInsensitive)) {
-            QUrl url(entry.toString());
-            // "file://localhost/..." names this machine, not a share called localhost.
-            if (url.host().compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0)
-                url.setHost(QString());
+            const QUrl url(entry.toString());
             if (url.isValid() && url.isLocalFile()) {
-                appendCleaned(store, url.toLocalFile());
+                appendCleaned(store, LocalPath::fromFileUrl(url));
                 return;
             }
         }
@@ -157,17 +211,17 @@ private:
         const QString path = QDir::cleanPath(m_folder + QLatin1Char('/') + entry.toString());
         // Lists made on Windows separate their folders with backslashes, which name no folder
         // here; a file whose name really holds one is kept.
-        if (!entry.contains(QLatin1Char('\\')) || QFileInfo::exists(path)) {
-            appendCleaned(store, path);
+        if (!entry.contains(QLatin1Char('\\')) || LocalPath::exists(path)) {
+            appendRelative(store, path, entry);
             return;
         }
-        appendCleaned(store, QDir::cleanPath(m_folder + QLatin1Char('/') +
-                                             entry.toString().replace(QLatin1Char('\\'),
-                                                                      QLatin1Char('/'))));
+        const QString slashed = entry.toString().replace(QLatin1Char('\\'), QLatin1Char('/'));
+        appendRelative(store, QDir::cleanPath(m_folder + QLatin1Char('/') + slashed), slashed);
     }
 
     Kind m_kind;
     QString m_folder;
+    mutable QStringEncoder m_legacy;
     EntryStore m_entries;
     EntryStore m_numbered;
     std::vector<qulonglong> m_numbers;
@@ -258,7 +312,8 @@ bool readEntries(QIODevice &device, const QString &suffix, const QString &folder
         codec = ListText::detectName(sample.bytes(), scanner.finish());
     }
 
-    EntryCollector collector(kindOf(suffix), folder);
+    const bool utf8 = codec == "UTF-8";
+    EntryCollector collector(kindOf(suffix), folder, utf8 ? QByteArray() : codec);
     // In our own lists every line is an entry: counting the lines first lets the list be made
     // at its size once, instead of growing to up to twice that on the way.
     if (kindOf(suffix) == Kind::Own && !device.isSequential()) {
@@ -276,15 +331,24 @@ bool readEntries(QIODevice &device, const QString &suffix, const QString &folder
         collector.reserve((feeds > 0 ? feeds : returns) + 1);
     }
 
-    QStringDecoder decoder(codec.constData());
-    if (!decoder.isValid())
-        decoder = QStringDecoder("GB18030");
     LineSplitter splitter(collector);
     QByteArray chunk;
     bool ended = false;
-    while (!ended && readChunk(device, &chunk, &ended))
-        splitter.add(decoder.decode(chunk));
-    splitter.add(decoder.decode(QByteArray())); // what a cut character left
+    if (utf8) {
+        // Bytes that are not UTF-8 are a file name's own (one of ours saved it so, or another
+        // program wrote the name as it found it): kept as they are.
+        LocalPath::StreamDecoder decoder;
+        while (!ended && readChunk(device, &chunk, &ended))
+            splitter.add(decoder.decode(chunk));
+        splitter.add(decoder.finish());
+    } else {
+        QStringDecoder decoder(codec.constData());
+        if (!decoder.isValid())
+            decoder = QStringDecoder("GB18030");
+        while (!ended && readChunk(device, &chunk, &ended))
+            splitter.add(decoder.decode(chunk));
+        splitter.add(decoder.decode(QByteArray())); // what a cut character left
+    }
     splitter.finish();
     *entries = collector.finish();
     return true;
@@ -315,8 +379,7 @@ public:
             *line = AddressText::cleaned(entry); // an address holds no line break
             return true;
         }
-        *line = QLatin1String("file://") +
-                QString::fromLatin1(QFile::encodeName(entry).toPercentEncoding("/"));
+        *line = LocalPath::toFileUrl(entry);
         return true;
     }
 
@@ -324,6 +387,15 @@ private:
     Kind m_kind;
     QStringList *m_left;
 };
+
+// Whether the entry at index is a file whose name is not UTF-8 (LocalPath), which every list
+// names by its file URI: in GB18030 text its bytes as they are would read back as other
+// characters, with nothing to tell which; the URI gives them back exactly.
+bool namedByUrl(const EntryStore &entries, qsizetype index, const QString &entry)
+{
+    return !entries.isUtf8(index) && AddressText::isLocalPath(entry) &&
+           LocalPath::holdsRawBytes(entry);
+}
 
 // The bytes of the entries, each followed by CR LF, as UTF-8 or GB18030. GB18030 goes through
 // ICU in pieces of whole entries: one call per entry would be slow, one for the whole list
@@ -336,14 +408,21 @@ QByteArray encodeEntries(const EntryStore &entries, bool utf8, const LineBreaks 
     if (utf8) {
         for (qsizetype i = 0; i < entries.size(); ++i) {
             const qsizetype start = bytes.size();
-            entries.appendUtf8(i, &bytes);
+            entries.appendBytes(i, &bytes);
             const char *added = bytes.constData() + start;
             const size_t length = size_t(bytes.size() - start);
-            if (std::memchr(added, '\n', length) || std::memchr(added, '\r', length)) {
-                bytes.truncate(start);
-                if (!breaks.lineFor(entries.at(i), &line))
-                    continue;
-                bytes += line.toUtf8();
+            const bool lineBreak =
+                std::memchr(added, '\n', length) || std::memchr(added, '\r', length);
+            if (lineBreak || !entries.isUtf8(i)) {
+                const QString entry = entries.at(i);
+                if (lineBreak || namedByUrl(entries, i, entry)) {
+                    bytes.truncate(start);
+                    if (!lineBreak)
+                        line = LocalPath::toFileUrl(entry);
+                    else if (!breaks.lineFor(entry, &line))
+                        continue;
+                    bytes += line.toUtf8();
+                }
             }
             bytes.append("\r\n", 2);
         }
@@ -353,8 +432,11 @@ QByteArray encodeEntries(const EntryStore &entries, bool utf8, const LineBreaks 
     QString piece;
     for (qsizetype i = 0; i < entries.size(); ++i) {
         QString entry = entries.at(i);
-        if (!holdsLineBreak(entry) || breaks.lineFor(entry, &entry)) {
-            piece += entry;
+        if (holdsLineBreak(entry)) {
+            if (breaks.lineFor(entry, &entry))
+                piece += entry + QLatin1String("\r\n");
+        } else {
+            piece += namedByUrl(entries, i, entry) ? LocalPath::toFileUrl(entry) : entry;
             piece += QLatin1String("\r\n");
         }
         if (piece.size() >= PieceChars || i + 1 == entries.size()) {

@@ -29,6 +29,11 @@ class QIODevice;
 // An entry holding a line feed or carriage return (a file name may) is written to ".m3u" and
 // ".m3u8" as its percent-encoded file URI, which reads back as the same name; ".mls" and our
 // ".pls" have no escape for it, so saving leaves such an entry out and names it in *left.
+// A file name that is not UTF-8 (LocalPath) goes to every list as its file URI, which our
+// own lists read back as the name too. Reading, bytes of a UTF-8 list that are not UTF-8 stay
+// a file name's own; in a list of another encoding, a relative entry that names nothing is
+// taken by the list's bytes for it when those name a file (a GBK list from Windows names the
+// files unpacked beside it, whose names are GBK too).
 // Entries read from any list lose NUL and, unless they are local paths, every other control
 // character (AddressText).
 //

@@ -1,5 +1,6 @@
 #include "TlstFrm.h"
 
+#include "LocalPath.h"
 #include "ScreenPlacement.h"
 #include "StripDrag.h"
 #include "TitleStrip.h"
@@ -261,7 +262,7 @@ void TlstFrm::dropEvent(QDropEvent *event)
     QStringList paths;
     for (const QUrl &url : event->mimeData()->urls())
         if (url.isLocalFile())
-            paths.append(url.toLocalFile());
+            paths.append(LocalPath::fromFileUrl(url));
     event->acceptProposedAction();
     forwardDrop(paths);
 }

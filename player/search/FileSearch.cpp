@@ -1,6 +1,6 @@
 #include "FileSearch.h"
 
-#include <QFile>
+#include "LocalPath.h"
 
 #include <algorithm>
 #include <vector>
@@ -13,7 +13,7 @@
 QString SearchProgress::folder() const
 {
     QMutexLocker lock(&m_mutex);
-    return QFile::decodeName(m_folder);
+    return LocalPath::fromBytes(m_folder);
 }
 
 int MediaSearch::CountSeparators(const QString &path)
@@ -88,7 +88,7 @@ public:
     bool matches(const char *name, size_t length) const
     {
         if (!m_ascii)
-            return matches(QFile::decodeName(QByteArray(name, qsizetype(length))));
+            return matches(LocalPath::fromBytes(QByteArrayView(name, qsizetype(length))));
         return wildcardMatch(
             m_bytes.constData(), size_t(m_bytes.size()), name, length,
             [](char c) { return char(asciiLower(static_cast<unsigned char>(c))); },
@@ -103,7 +103,7 @@ public:
     bool matches(const QString &name) const
     {
         if (m_ascii) {
-            const QByteArray bytes = QFile::encodeName(name);
+            const QByteArray bytes = LocalPath::toBytes(name);
             return matches(bytes.constData(), size_t(bytes.size()));
         }
         const QString folded = name.toCaseFolded();
@@ -200,7 +200,7 @@ public:
             }
             const size_t length = strlen(name);
             if (m_mask.matches(name, length))
-                matches.push_back({QFile::decodeName(QByteArray(name, qsizetype(length))),
+                matches.push_back({LocalPath::fromBytes(QByteArrayView(name, qsizetype(length))),
                                    QByteArray(name, qsizetype(length))});
             if (!enter || name[0] == '.')
                 continue;
@@ -212,7 +212,7 @@ public:
                     ::fstatat(fd, name, &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(info.st_mode);
             }
             if (isFolder)
-                subfolders.push_back({QFile::decodeName(QByteArray(name, qsizetype(length))),
+                subfolders.push_back({LocalPath::fromBytes(QByteArrayView(name, qsizetype(length))),
                                       QByteArray(name, qsizetype(length))});
         }
 
@@ -260,7 +260,7 @@ bool MediaSearch::SearchFiles(const QString &folder, const QString &mask, QStrin
                               bool fill)
 {
     const QString start = withSeparator(folder);
-    const QByteArray bytes = QFile::encodeName(start);
+    const QByteArray bytes = LocalPath::toBytes(start);
     QStringList found;
     Walker(*this, mask, fill)
         .search(AT_FDCWD, bytes, start, bytes, CountSeparators(start), found, true, true);
@@ -273,7 +273,7 @@ bool MediaSearch::SearchFiles(const QString &folder, const QString &mask, QStrin
 void MediaSearch::AddFoundFiles(const QString &folder, const QString &mask, QStringList &list,
                                 bool fill)
 {
-    const QByteArray bytes = QFile::encodeName(folder);
+    const QByteArray bytes = LocalPath::toBytes(folder);
     Walker(*this, mask, fill)
         .search(AT_FDCWD, bytes, folder, bytes, CountSeparators(folder), list, false, true);
 }

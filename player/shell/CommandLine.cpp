@@ -1,5 +1,6 @@
 #include "CommandLine.h"
 
+#include "LocalPath.h"
 #include "mediadata/ListFile.h"
 
 #include <QDir>
@@ -15,11 +16,12 @@ QString localPathOf(const QString &argument)
     if (!argument.startsWith(QLatin1String("file:"), Qt::CaseInsensitive))
         return argument;
     const QUrl url(argument);
-    return url.isValid() && url.isLocalFile() ? url.toLocalFile() : argument;
+    return url.isValid() && url.isLocalFile() ? LocalPath::fromFileUrl(url) : argument;
 }
 
 // Text that no file name in a list holds: a control character (a tab aside) or the mark the
-// decoder leaves for bytes that are not text in the list's encoding.
+// decoder leaves for bytes that are not text in the list's encoding. Such bytes in a UTF-8
+// list belong to a file name only when the entry is a path.
 bool isDamagedEntry(const QString &entry)
 {
     for (const QChar c : entry) {
@@ -27,7 +29,7 @@ bool isDamagedEntry(const QString &entry)
             c == QChar::ReplacementCharacter)
             return true;
     }
-    return false;
+    return !entry.startsWith(QLatin1Char('/')) && LocalPath::holdsRawBytes(entry);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "CommandLine.h"
 #include "Dialogs.h"
+#include "LocalPath.h"
 #include "TerminationSignals.h"
 #include "ToolTipStyle.h"
 #include "WindowCaptions.h"
@@ -36,7 +37,7 @@ public:
     explicit WindowCommandLineTarget(const PlayerWindows &windows) : m_windows(windows) {}
 
     void hideToTray() override { m_windows.mainFrm->SpeedButton7Click(); }
-    bool fileExists(const QString &path) const override { return QFileInfo(path).isFile(); }
+    bool fileExists(const QString &path) const override { return LocalPath::isFile(path); }
     void appendToPlayList(const QStringList &entries) override
     {
         m_windows.lstFrm->playList().append(entries);
@@ -213,30 +214,34 @@ int PlayerSession::run(const QStringList &arguments)
     WindowCaptions::trimForWindowManager();
     Dialogs::loadQtTranslations();
 
-    // Caught from here on: a request to end that comes during start-up waits for the loop.
+    // Caught from here on. A request to end that comes during start-up is kept for the end of
+    // it, when the player is whole and can close as from its message loop; but a message box
+    // shown meanwhile (a damaged skin of the last run) runs a loop of its own, so the request
+    // also ends the loops running and keeps any started after from waiting for the user.
     TerminationSignals termination;
     PlayerSession session;
+    bool endRequested = false;
+    bool running = false;
+    QObject::connect(&termination, &TerminationSignals::terminationRequested, qApp, [&] {
+        if (running) {
+            session.windows().mainFrm->close();
+            QCoreApplication::quit();
+            return;
+        }
+        endRequested = true;
+        // quit() does nothing before the message loop runs; exit() ends every loop.
+        QCoreApplication::exit(0);
+    });
     const bool started = runTrapped([&] {
         session.createMainWindow();
         TmainFrm *mainFrm = session.windows().mainFrm;
-        QObject::connect(&termination, &TerminationSignals::terminationRequested, mainFrm, [=] {
-            mainFrm->close();
-            // A request handled before the loop runs would be lost by a plain quit().
-            QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
-        });
         // The end of the desktop session is a normal end too: the main window closes and saves.
-        QObject::connect(qApp, &QGuiApplication::commitDataRequest, session.windows().mainFrm,
-                         &QWidget::close);
+        QObject::connect(qApp, &QGuiApplication::commitDataRequest, mainFrm, &QWidget::close);
         // The first sight of the player waits only for its main window; the other windows,
         // the tray icon and the command line (with the welcome tip) follow its first paint.
         const bool mainFirst = session.canShowMainWindowFirst(arguments);
-        if (mainFirst) {
-            // The wait for the first paint runs an event loop, which would handle a request
-            // to end while the other windows do not exist yet.
-            termination.hold(true);
+        if (mainFirst)
             session.showMainWindowFirst();
-            termination.hold(false);
-        }
         session.createOtherWindows();
         session.start(arguments);
         // Shown after it, the welcome tip would keep the focus the main window had when it
@@ -247,7 +252,13 @@ int PlayerSession::run(const QStringList &arguments)
     });
     if (!started)
         return 0;
+    if (endRequested) {
+        // QApplication::exec would start the loop anew, the request spent.
+        session.windows().mainFrm->close();
+        return 0;
+    }
 
+    running = true;
     QApplication::exec();
     return 0;
 }

@@ -35,12 +35,6 @@ TerminationSignals::TerminationSignals(QObject *parent) : QObject(parent)
         ::sigaction(signalNumber, &action, nullptr);
 }
 
-void TerminationSignals::hold(bool held)
-{
-    if (m_notifier)
-        m_notifier->setEnabled(!held);
-}
-
 TerminationSignals::~TerminationSignals()
 {
     for (const int signalNumber : {SIGTERM, SIGINT, SIGHUP})

@@ -13,10 +13,6 @@ public:
     explicit TerminationSignals(QObject *parent = nullptr);
     ~TerminationSignals() override;
 
-    // While held, a request waits (in the pipe) until it is let go: an event loop that runs
-    // before every window exists must not close a half-made player.
-    void hold(bool held);
-
 Q_SIGNALS:
     void terminationRequested();
 

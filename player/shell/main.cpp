@@ -1,5 +1,6 @@
 #include "InstanceMarker.h"
 #include "KillProcess.h"
+#include "LocalPath.h"
 #include "shell/StartUp.h"
 
 #include <QApplication>
@@ -101,5 +102,10 @@ int main(int argc, char *argv[])
     passOnHeldMessages();
     // libmpv needs a C decimal point; QApplication has just set the locale from the system.
     std::setlocale(LC_NUMERIC, "C");
-    return PlayerSession::run(QCoreApplication::arguments().mid(1));
+    // Read from argv, which QApplication has left without its own options: a file name that is
+    // not UTF-8 keeps its bytes (QCoreApplication::arguments would make them U+FFFD).
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments.append(LocalPath::fromBytes(argv[i]));
+    return PlayerSession::run(arguments);
 }

@@ -1,3 +1,4 @@
+#include "LocalPath.h"
 #include "mediadata/EntryStore.h"
 #include "mediadata/PlayList.h"
 
@@ -46,13 +47,13 @@ TEST_P(EntryStoreRoundTrip, GivesBackEveryEntryExactly)
         walked << text;
     EXPECT_EQ(walked, entries);
 
-    // A copy packs the records anew; saving writes what QString::toUtf8 gives.
+    // A copy packs the records anew; saving writes the name's bytes.
     const EntryStore copy(store);
     EXPECT_EQ(copy, store);
     EXPECT_EQ(copy.toStringList(), entries);
-    QByteArray utf8;
-    store.appendUtf8(1, &utf8);
-    EXPECT_EQ(utf8, entry.toUtf8());
+    QByteArray bytes;
+    store.appendBytes(1, &bytes);
+    EXPECT_EQ(bytes, LocalPath::toBytes(entry));
 }
 
 QString longPath()
@@ -73,6 +74,8 @@ INSTANTIATE_TEST_SUITE_P(
         RoundTripCase{"LongerThanABlock", longPath()},
         // A lone surrogate: UTF-8 cannot carry it, the entry must still come back as it was.
         RoundTripCase{"LoneSurrogate", QStringLiteral("/m/") + QChar(0xD800) + QStringLiteral("x.mp3")},
+        // A file name whose bytes are not UTF-8 (GBK "曲"): saved as those bytes.
+        RoundTripCase{"RawNameBytes", LocalPath::fromBytes("/m/\xC7\xFA.mp3")},
         RoundTripCase{"ZeroCharacter", QString::fromLatin1("a\0b", 3)}),
     [](const ::testing::TestParamInfo<RoundTripCase> &info) { return std::string(info.param.name); });
 

@@ -1,6 +1,7 @@
 #include "mediadata/ListFile.h"
 #include "FullDisk.h"
 #include "Gb18030.h"
+#include "LocalPath.h"
 #include "TempFolder.h"
 #include "TextLines.h"
 #include "mediadata/ListText.h"
@@ -8,6 +9,10 @@
 #include <gtest/gtest.h>
 
 #include <QStringEncoder>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -206,6 +211,78 @@ TEST(ListFileStorage, LineBreaksInNamesRoundTripOrAreNamed)
         ASSERT_TRUE(ListFile::load(folder.file(name), &loaded, &error)) << qPrintable(error);
         EXPECT_EQ(loaded, entries.mid(3)) << name;
     }
+}
+
+// Makes a file by its name's bytes, which need not be UTF-8; returns the name's text.
+QString makeFile(const QByteArray &bytes)
+{
+    const int fd = ::open(bytes.constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+    if (fd >= 0)
+        ::close(fd);
+    return fd >= 0 ? LocalPath::fromBytes(bytes) : QString();
+}
+
+QByteArray bytesOf(const TempFolder &folder)
+{
+    return LocalPath::toBytes(QDir(folder.path()).absolutePath());
+}
+
+// File names that are not UTF-8 (GBK, as an archive made on Windows unpacks, or Latin-1) are
+// kept as their bytes through every kind of list, beside names that are; each list names them
+// by their file URIs, and our own lists keep other "file:" addresses as they were.
+TEST(ListFileStorage, NamesThatAreNotUtf8RoundTrip)
+{
+    TempFolder folder;
+    const QByteArray base = bytesOf(folder);
+    ASSERT_TRUE(QDir().mkpath(folder.file(QStringLiteral("用户"))));
+    const QStringList entries{makeFile(base + "/\xC7\xFA.mp3"), // GBK "曲"
+                              makeFile(base + "/用户/\xB8\xE8\xC7\xFA 1.mp3"),
+                              makeFile(base + "/caf\xE9 #1.mp3"),
+                              QStringLiteral("/音乐/稻香.mp3"), QStringLiteral("http://h/live")};
+    ASSERT_TRUE(LocalPath::holdsRawBytes(entries.at(0)));
+    ASSERT_TRUE(LocalPath::isFile(entries.at(1)));
+    for (const char *name : {"a.mls", "a.pls", "a.m3u", "a.m3u8", "A.M3U8", "a.txt"}) {
+        QString error;
+        QStringList left;
+        ASSERT_TRUE(ListFile::save(folder.file(name), entries, &error, &left)) << qPrintable(error);
+        EXPECT_TRUE(left.isEmpty()) << name;
+        const QByteArray bytes = folder.read(QString::fromLatin1(name));
+        EXPECT_TRUE(bytes.startsWith(LocalPath::toFileUrl(entries.at(0)).toLatin1() + "\r\n"))
+            << name;
+        EXPECT_TRUE(bytes.contains("/%C7%FA.mp3\r\n")) << name;
+        QStringList loaded;
+        ASSERT_TRUE(ListFile::load(folder.file(name), &loaded, &error)) << qPrintable(error);
+        EXPECT_EQ(loaded, entries) << name;
+    }
+    const QStringList typed{QStringLiteral("file:///typed/by/hand.mp3")};
+    EXPECT_EQ(ListFile::parse(ListFile::format(typed, "mls"), "mls"), typed);
+}
+
+// Lists of other players: a GBK list made on Windows names the files unpacked beside it by
+// their GBK names; a UTF-8 list written by a program that copied names as it found them keeps
+// their bytes.
+TEST(ListFileStorage, OtherPlayersListsNameFilesByTheirBytes)
+{
+    TempFolder folder;
+    const QByteArray base = bytesOf(folder);
+    ASSERT_EQ(::mkdir((base + "/\xB8\xE8").constData(), 0755), 0); // "歌"
+    const QString gbk = makeFile(base + "/\xB8\xE8\xC7\xFA.mp3");       // "歌曲"
+    const QString inFolder = makeFile(base + "/\xB8\xE8/\xC7\xFA.mp3"); // "歌/曲"
+    const QString absolute = makeFile(base + "/\xCE\xD2.mp3");          // "我"
+    const QString utf8 = makeFile(base + "/我.mp3");
+    const QString missing = QDir(folder.path()).absolutePath() + QStringLiteral("/无.mp3");
+    folder.write(QStringLiteral("windows.m3u"),
+                 "#EXTM3U\r\n" +
+                     Gb18030::encode(QStringLiteral("歌曲.mp3\r\n歌\\曲.mp3\r\n无.mp3\r\n我.mp3\r\n")));
+    folder.write(QStringLiteral("copied.m3u8"),
+                 "#EXTM3U\n" + base + "/\xB8\xE8\xC7\xFA.mp3\n" + base + "/\xCE\xD2.mp3\n");
+    QStringList entries;
+    QString error;
+    ASSERT_TRUE(ListFile::load(folder.file(QStringLiteral("windows.m3u")), &entries, &error));
+    // A name that is there in UTF-8 is taken as it reads.
+    EXPECT_EQ(entries, (QStringList{gbk, inFolder, missing, utf8}));
+    ASSERT_TRUE(ListFile::load(folder.file(QStringLiteral("copied.m3u8")), &entries, &error));
+    EXPECT_EQ(entries, (QStringList{gbk, absolute}));
 }
 
 struct CleanCase

@@ -1,4 +1,5 @@
 #include "AppPaths.h"
+#include "LocalPath.h"
 #include "ScriptedDialogs.h"
 #include "TempFolder.h"
 #include "mainwindow/TmainFrm.h"
@@ -255,6 +256,16 @@ private slots:
         // would not deliver a drop.
         static_cast<QObject &>(list()).event(&drop);
         QCOMPARE(list().playList().entries(), QStringList{"/m/a.MP3"});
+    }
+
+    // Another program hands a name that is not UTF-8 (GBK "曲") percent-encoded in its URI.
+    void aDroppedNameKeepsItsBytes()
+    {
+        QMimeData data;
+        data.setData(QStringLiteral("text/uri-list"), "file:///m/%C7%FA.mp3\r\n");
+        QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        static_cast<QObject &>(list()).event(&drop);
+        QCOMPARE(list().playList().entries(), QStringList{LocalPath::fromBytes("/m/\xC7\xFA.mp3")});
     }
 };
 

@@ -1,10 +1,12 @@
 // The engines over the real libmpv backend, on generated media, without picture or sound
 // devices: real lengths, positions, ends, failures and captions in each engine's own units.
+#include "LocalPath.h"
 #include "MciEngine.h"
 #include "MpvBackend.h"
 #include "MpvLibrary.h"
 #include "RealEngine.h"
 #include "TestHttpServer.h"
+#include "TempFolder.h"
 #include "TestMedia.h"
 #include "WmpEngine.h"
 
@@ -19,6 +21,8 @@
 #include <QTest>
 
 #include <clocale>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -134,6 +138,20 @@ bool writeFile(const QString &path, const QByteArray &contents)
 {
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(contents) == contents.size();
+}
+
+// A copy of the file under a GBK name ("曲" and the suffix) in folder; the copy's name as text.
+QString copyUnderGbkName(const QString &source, const TempFolder &folder, const char *suffix)
+{
+    const QByteArray name = LocalPath::toBytes(folder.path()) + "/\xC7\xFA" + suffix;
+    const QByteArray contents = contentsOf(source);
+    const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return QString();
+    const bool written =
+        ::write(fd, contents.constData(), size_t(contents.size())) == contents.size();
+    ::close(fd);
+    return written && !contents.isEmpty() ? LocalPath::fromBytes(name) : QString();
 }
 
 // Plays the video (with the SAMI file, when one is named) and waits for the subtitle shown.
@@ -530,6 +548,31 @@ private slots:
         QVERIFY2(highest > 3000, qPrintable(QString::number(highest)));
         QCOMPARE(beyond, 0);
         QVERIFY(engine.Position() <= engine.Length());
+    }
+
+    // Files whose names are not UTF-8 (GBK "曲", as an archive made on Windows unpacks them)
+    // are opened by their bytes: libmpv loads and plays them.
+    void namesThatAreNotUtf8Play()
+    {
+        TempFolder folder;
+        const QString mp3 = copyUnderGbkName(TestMedia::get().mp3(), folder, ".mp3");
+        const QString dat = copyUnderGbkName(TestMedia::get().dat(), folder, ".DAT");
+        QVERIFY(LocalPath::holdsRawBytes(mp3) && LocalPath::holdsRawBytes(dat));
+        QWidget host;
+        {
+            WmpEngine engine(silentBackend(), &host);
+            QVERIFY(engine.start(nullptr));
+            QVERIFY(engine.setURL(mp3));
+            QTRY_COMPARE_WITH_TIMEOUT(engine.playState(), 3, 5000);
+            QTRY_VERIFY_WITH_TIMEOUT(qAbs(engine.currentMedia().duration() - 2.0) < 0.15, 3000);
+        }
+        MciEngine engine(silentBackend(), &host);
+        QVERIFY(engine.start(nullptr));
+        engine.FileName = dat;
+        QVERIFY(engine.Open());
+        engine.Play();
+        QTRY_COMPARE_WITH_TIMEOUT(engine.Mode(), int(MciEngine::mpPlaying), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(qAbs(engine.Length() - 2000) < 150, 3000);
     }
 
     void mciRefusesAMissingFileAtOnce()

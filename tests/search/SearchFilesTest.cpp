@@ -1,3 +1,4 @@
+#include "LocalPath.h"
 #include "TempFolder.h"
 #include "TreeBuilder.h"
 #include "search/FileSearch.h"
@@ -6,6 +7,8 @@
 
 #include <QFile>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -100,6 +103,39 @@ TEST(SearchFilesTest, NothingFoundOrNoSuchFolderLeavesResultAlone)
     EXPECT_FALSE(search.SearchFiles(root.file("absent"), "*.mp3", result, false));
     EXPECT_FALSE(search.SearchFiles(root.file("music/a.mp3"), "*.mp3", result, false));
     EXPECT_EQ(result, QStringList{"kept"});
+}
+
+// Names that are not UTF-8 (GBK, as archives made on Windows unpack) are found with their
+// bytes, in folders named so too, and name files the system finds; a start folder so named
+// is walked as well.
+TEST(SearchFilesTest, NamesThatAreNotUtf8KeepTheirBytes)
+{
+    TempFolder root;
+    const QByteArray base = LocalPath::toBytes(root.path());
+    ASSERT_EQ(::mkdir((base + "/\xB8\xE8").constData(), 0755), 0); // "歌"
+    for (const QByteArray &name : {QByteArray("/\xB8\xE8/\xC7\xFA.mp3"), QByteArray("/caf\xE9.MP3"),
+                                   QByteArray("/a.mp3"), QByteArray("/\xB8\xE8/b.txt")}) {
+        const int fd = ::open((base + name).constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+        ASSERT_GE(fd, 0);
+        ::close(fd);
+    }
+    const QString folder = LocalPath::fromBytes(base + "/\xB8\xE8");
+    const QStringList expected{LocalPath::fromBytes(base + "/a.mp3"),
+                               LocalPath::fromBytes(base + "/caf\xE9.MP3"),
+                               folder + QStringLiteral("/") + LocalPath::fromBytes("\xC7\xFA.mp3")};
+
+    MediaSearch search;
+    search.SearchLevel = 50;
+    search.SearchBaseDepth = MediaSearch::CountSeparators(root.path());
+    QStringList result;
+    ASSERT_TRUE(search.SearchFiles(root.path(), "*.mp3", result, false));
+    EXPECT_EQ(result, expected);
+    for (const QString &path : std::as_const(result))
+        EXPECT_TRUE(LocalPath::isFile(path)) << qPrintable(path);
+
+    result.clear();
+    ASSERT_TRUE(search.SearchFiles(folder, "*.mp3", result, false));
+    EXPECT_EQ(result, expected.mid(2));
 }
 
 TEST(SearchFilesTest, LinksAreListedButNeverEnteredSoALoopEnds)

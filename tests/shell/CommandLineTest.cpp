@@ -1,3 +1,4 @@
+#include "LocalPath.h"
 #include "TempFolder.h"
 #include "shell/CommandLine.h"
 
@@ -45,6 +46,9 @@ private:
     mutable EntryStore shown;
 };
 
+// A file whose name is GBK "曲", as an archive made on Windows unpacks it.
+const QString Gbk = LocalPath::fromBytes("/\xC7\xFA.mp3");
+
 struct Case
 {
     const char *name;
@@ -62,7 +66,7 @@ TEST_P(ApplyCommandLineTest, AppendsPlaysAndHidesAsAsked)
     const Case &c = GetParam();
     RecordingTarget target;
     target.files = {"/music/A.MP3", "/a.mp3", "/b.mp3", "/my list.m3u", "/l/Radio.MLS",
-                    "/bad.pls"};
+                    "/bad.pls", Gbk};
     target.lists = {{"/my list.m3u", {"/x.mp3", "http://h/y"}}, {"/l/Radio.MLS", {"mms://r/1"}}};
     ApplyCommandLine(c.arguments, target);
     EXPECT_EQ(target.playList, c.expectedPlayList);
@@ -109,6 +113,11 @@ INSTANTIATE_TEST_SUITE_P(
              {"file:///my%20list.m3u", "file:///music/A.MP3", "file://otherhost/a.mp3"},
              {"/x.mp3", "http://h/y", "/music/A.MP3"},
              {"menu /x.mp3", "menu http://h/y", "menu /music/A.MP3", "play /x.mp3"}},
+        // A name that is not UTF-8, as the desktop hands it, keeps its bytes.
+        Case{"file_address_of_a_name_that_is_not_utf8",
+             {"file:///%C7%FA.mp3"},
+             {Gbk},
+             {"menu " + Gbk, "play " + Gbk}},
         // A list that cannot be read is reported; the arguments around it still count.
         Case{"damaged_list_is_reported_and_the_rest_plays",
              {"/a.mp3", "/bad.pls", "/b.mp3"},
@@ -170,7 +179,10 @@ INSTANTIATE_TEST_SUITE_P(
         ListCase{"pls_without_entries", "a.pls", "[playlist]\nNumberOfEntries=0\n", {}, "列表中没有媒体"},
         ListCase{"binary_file_named_as_a_list", "a.m3u8",
                  QByteArray("\x89PNG\r\n\x1a\n\x01\x02\xff\xfe IHDR", 20), {}, "文件已损坏或不是媒体列表"},
-        ListCase{"bytes_that_are_not_utf8", "a.m3u8", "/a.mp3\n/b\xff\xfe.mp3\n", {},
+        // A path's bytes are a file name's, which need not be UTF-8; an address has no such.
+        ListCase{"name_that_is_not_utf8", "a.m3u8", "/a.mp3\n/b\xff\xfe.mp3\n",
+                 {"/a.mp3", LocalPath::fromBytes("/b\xff\xfe.mp3")}, ""},
+        ListCase{"address_that_is_not_utf8", "a.m3u8", "/a.mp3\nhttp://h/\xff\xfe\n", {},
                  "文件已损坏或不是媒体列表"}),
     [](const ::testing::TestParamInfo<ListCase> &info) { return std::string(info.param.name); });
 

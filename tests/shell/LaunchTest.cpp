@@ -47,6 +47,37 @@ private Q_SLOTS:
                             "SkinMode=0\r\nStartCount=1\r\n"));
     }
 
+    // A damaged skin worn at the last run makes start-up show a message box; a request to end
+    // that comes while it shows ends the player the normal way instead of letting start-up
+    // go on into a message loop nobody ends.
+    void terminateDuringAStartUpMessageEndsThePlayer()
+    {
+        TempFolder folder;
+        const QString program = folder.file("velmaris");
+        QVERIFY(QFile::copy(QStringLiteral(VELMARIS_BINARY), program));
+        QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        folder.write("damaged.SKN", QByteArray("qres\0\0\0\x03\xff\xff\xff\xf0", 12));
+        folder.write("plyset.ini", "[bgImage]\r\nSkinFile=" + folder.file("damaged.SKN").toUtf8() +
+                                       "\r\nSkinMode=1\r\nAutoTip=0\r\n");
+
+        QProcess player;
+        player.start(program, {});
+        QVERIFY(player.waitForStarted(5000));
+        // The skin is about to load once start-up marks it; the box follows at once.
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(folder.file("skin-start.lock")), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(catchesTerminate(player.processId()), 10000);
+        QTest::qWait(500);
+        QCOMPARE(player.state(), QProcess::Running);
+        ::kill(player.processId(), SIGTERM);
+        QVERIFY2(player.waitForFinished(5000), "the player kept running");
+        QCOMPARE(player.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(player.exitCode(), 0);
+        // A normal end writes the settings, the look as it was asked for.
+        const QByteArray settings = folder.read("plyset.ini");
+        QVERIFY2(settings.contains("SkinMode=1\r\n") && settings.contains("Stretch="),
+                 settings.constData());
+    }
+
     // Without a display the player says so in one line and ends with its own code, not with
     // Qt's abort (134); a display that is named but unreachable ends the same way.
     void withoutDisplayOneLineAndOwnExitCode_data()

@@ -1,6 +1,6 @@
 #include "MciEngine.h"
 
-#include <QFileInfo>
+#include "LocalPath.h"
 
 namespace {
 
@@ -52,8 +52,7 @@ bool MciEngine::Open()
 {
     // A device opens a file at once or not at all: what can be checked now is checked now.
     if (!FileName.contains(QLatin1String("://"))) {
-        const QFileInfo file(FileName);
-        if (!file.isFile() || !file.isReadable())
+        if (!LocalPath::isReadableFile(FileName))
             return false;
     }
     m_source = MediaBackend::ChannelSource::Stereo;

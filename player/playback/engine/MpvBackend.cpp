@@ -1,6 +1,7 @@
 #include "MpvBackend.h"
 
 #include "EngineLog.h"
+#include "LocalPath.h"
 #include "MediaAddress.h"
 #include "MpvLibrary.h"
 #include "MpvNodes.h"
@@ -241,7 +242,8 @@ bool MpvBackend::issueLoad()
 {
     const MediaAddress target = MediaAddress::forPlayer(m_address);
     QVector<const char *> argv{"loadfile"};
-    const QByteArray url = target.url.toUtf8();
+    // A file name goes as its bytes, which need not be UTF-8.
+    const QByteArray url = LocalPath::toBytes(target.url);
     const QByteArray options = target.fileOptions.toUtf8();
     argv.append(url.constData());
     argv.append("replace");
