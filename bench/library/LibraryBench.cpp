@@ -164,25 +164,29 @@ public:
              measure(other, [this] { return firstRows(22, QString()); }), 50);
         step(QStringLiteral("open a region: first rows"),
              measure(other, [this] { return firstRows(220, QString()); }), 50);
+        // The last one searches a category of a few records for a character in every song.
         const struct
         {
             const char *name;
             const char *text;
+            int code;
         } searches[] = {
-            {"search 1 character, in all (曲)", "曲"},
-            {"search 1 character, in 1/8 (秋)", "秋"},
-            {"search 1 character, in none (没)", "没"},
-            {"search 2 characters, in all (曲目)", "曲目"},
-            {"search 2 characters, in 1/64 (秋云)", "秋云"},
-            {"search 2 characters, in none (没有)", "没有"},
-            {"search 3+ characters, in all (.com/)", ".com/"},
-            {"search 3+ characters, in some (曲目4242)", "曲目4242"},
-            {"search 3+ characters, in none (没有的歌)", "没有的歌"},
+            {"search 1 character, in all (曲)", "曲", 22},
+            {"search 1 character, in 1/8 (秋)", "秋", 22},
+            {"search 1 character, in none (没)", "没", 22},
+            {"search 2 characters, in all (曲目)", "曲目", 22},
+            {"search 2 characters, in 1/64 (秋云)", "秋云", 22},
+            {"search 2 characters, in none (没有)", "没有", 22},
+            {"search 3+ characters, in all (.com/)", ".com/", 22},
+            {"search 3+ characters, in some (曲目4242)", "曲目4242", 22},
+            {"search 3+ characters, in none (没有的歌)", "没有的歌", 22},
+            {"search 1 character, small category (曲)", "曲", 21},
         };
         for (const auto &search : searches) {
             const QString text = QString::fromUtf8(search.text);
+            const int code = search.code;
             step(QString::fromUtf8(search.name) + QStringLiteral(": first rows"),
-                 measure(other, [this, text] { return firstRows(22, text); }), 50);
+                 measure(other, [this, code, text] { return firstRows(code, text); }), 50);
         }
         for (const char *text : {"曲", "秋云"}) {
             const LibraryStatement statement =

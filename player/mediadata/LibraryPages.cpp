@@ -19,6 +19,8 @@ constexpr int MostIndexCandidates = 20000;
 struct Source
 {
     QString from;
+    // Where a page's records come from, when it is read otherwise than the count.
+    QString pageFrom;
     QStringList conditions;
     QVariantList values;
     QString id = QStringLiteral("q.id");
@@ -95,9 +97,20 @@ Source sourceFor(const LibraryStatement &statement)
 
     // One or two characters, one of them outside ASCII: the records listed under that piece.
     // Their ids come out of the table's key in order, so a page stops after its last row.
+    // PostgreSQL guesses the like conditions to find a handful of records and would rather
+    // read the whole category and sort what it finds (60-200 ms at 100,000 records for a pair
+    // in one record of 64). For a page it is shown only the listed ids and the category's,
+    // whose sizes it knows, so it walks whichever is smaller in id order; the conditions are
+    // then tested on each record it keeps (the offset keeps them out of its guesses). A count
+    // reads every listed record anyway, and does it quicker as one join.
     if (characters >= 1 && characters <= 2 && !isAscii(run) && LibraryDatabase::hasGramTable()) {
         const bool unlisted = sqlite && hasUnlistedRecords();
         source.from = QStringLiteral("media_gram as g join (%1) as q on q.id = g.id").arg(statement.text);
+        if (!sqlite)
+            source.pageFrom =
+                QStringLiteral("media_gram as g join (%1) as c on c.id = g.id cross join lateral "
+                               "(select * from (%2) as s where s.id = g.id offset 0) as q")
+                    .arg(statement.source, statement.text);
         source.conditions << (unlisted ? QStringLiteral("g.gram in (lower(?), '')")
                                        : QStringLiteral("g.gram = lower(?)"));
         source.values.append(run);
@@ -165,7 +178,8 @@ bool read(const LibraryStatement &statement, qint64 afterId, int limit,
     source.values.append(afterId);
     const QString text =
         QStringLiteral("select q.id, q.名称, q.说明, q.地址 from %1%2 order by %3 limit %4")
-            .arg(source.from, whereClause(source.conditions), source.id)
+            .arg(source.pageFrom.isEmpty() ? source.from : source.pageFrom,
+                 whereClause(source.conditions), source.id)
             .arg(limit);
     QSqlQuery query(LibraryDatabase::database());
     if (!prepared(query, text, source.values, error))

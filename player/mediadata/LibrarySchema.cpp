@@ -4,6 +4,7 @@
 #include "mediadata/LibraryRecords.h"
 #include "mediadata/LibraryStarter.h"
 
+#include <QMap>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -183,23 +184,78 @@ QString sqliteGramRows(const QString &record)
     const QString positions = all ? QStringLiteral("media join media_gram_position as p on ")
                                   : QStringLiteral("media_gram_position as p where ");
     const QString then = all ? QStringLiteral(" where ") : QStringLiteral(" and ");
-    return QStringLiteral("select substr(%1, p.n, 1), %2 from %3p.n <= length(%1)%4"
-                          "unicode(substr(%1, p.n, 1)) > 127 "
-                          "union all "
-                          "select substr(%1, p.n, 2), %2 from %3p.n < length(%1)%4"
-                          "(unicode(substr(%1, p.n, 1)) > 127 or unicode(substr(%1, p.n + 1, 1)) > 127) "
-                          "and instr(substr(%1, p.n, 2), char(10)) = 0 "
-                          "union all "
-                          "select '', %2%5 where length(%1) > %6")
+    return QStringLiteral(
+               "select substr(%1, p.n, 1) as gram, %2 as id from %3p.n <= length(%1)%4"
+               "unicode(substr(%1, p.n, 1)) > 127 "
+               "union all "
+               "select substr(%1, p.n, 2), %2 from %3p.n < length(%1)%4"
+               "(unicode(substr(%1, p.n, 1)) > 127 or unicode(substr(%1, p.n + 1, 1)) > 127) "
+               "and instr(substr(%1, p.n, 2), char(10)) = 0 "
+               "union all "
+               "select '', %2%5 where length(%1) > %6")
         .arg(body, id, positions, then, all ? QStringLiteral(" from media") : QString())
         .arg(LongestGramText);
+}
+
+// SQLite's triggers keeping the gram table, by name. As on PostgreSQL, a record's pieces are
+// removed by their key and an edit that leaves the searched text as it was touches none.
+QMap<QString, QString> sqliteGramTriggers()
+{
+    const QString drop =
+        QStringLiteral(
+            "delete from media_gram where id = old.id and gram in (select gram from (%1));")
+            .arg(sqliteGramRows(QStringLiteral("old")));
+    const QString add = QStringLiteral("insert or ignore into media_gram (gram, id) %1;")
+                            .arg(sqliteGramRows(QStringLiteral("new")));
+    return {
+        {QStringLiteral("media_gram_insert"),
+         QStringLiteral("create trigger media_gram_insert after insert on media begin %1 end")
+             .arg(add)},
+        {QStringLiteral("media_gram_delete"),
+         QStringLiteral("create trigger media_gram_delete after delete on media begin %1 end")
+             .arg(drop)},
+        {QStringLiteral("media_gram_update"),
+         QStringLiteral(
+             "create trigger media_gram_update after update on media when old.id <> new.id "
+             "or %1 is not %2 begin %3 %4 end")
+             .arg(searchTextBody(QStringLiteral("old")), searchTextBody(QStringLiteral("new")),
+                  drop, add)},
+    };
+}
+
+// PostgreSQL's trigger function keeping the gram table. A record's pieces are found by their
+// key (gram, id), never by the id alone, which would read the whole table at each edit; an edit
+// that leaves the searched text as it was (the content, the type) touches no piece at all.
+QString pgGramKeepBody()
+{
+    const auto body = [](const char *record) {
+        return QStringLiteral(
+                   "lower(%1.名称 || E'\\n' || %1.国别 || E'\\n' || %1.地址 || E'\\n' || %1.说明)")
+            .arg(QLatin1String(record));
+    };
+    return QStringLiteral(" declare old_body text; new_body text; begin "
+                          "if tg_op <> 'INSERT' then old_body := %1; end if; "
+                          "if tg_op <> 'DELETE' then new_body := %2; end if; "
+                          "if tg_op = 'UPDATE' and old.id = new.id and old_body = new_body then "
+                          "return null; end if; "
+                          "if tg_op <> 'INSERT' then delete from media_gram where id = old.id and "
+                          "gram in (select media_gram_pieces(old_body)); end if; "
+                          "if tg_op <> 'DELETE' then insert into media_gram (gram, id) "
+                          "select piece, new.id from media_gram_pieces(new_body) as piece; end if; "
+                          "return null; end ")
+        .arg(body("old"), body("new"));
+}
+
+QString pgGramKeepFunction()
+{
+    return QStringLiteral("create or replace function media_gram_keep() returns trigger "
+                          "language plpgsql as $$%1$$")
+        .arg(pgGramKeepBody());
 }
 
 QStringList gramTableScript(Engine engine)
 {
     if (engine == Engine::PostgreSql) {
-        const QString body = QStringLiteral("lower(new.名称 || E'\\n' || new.国别 || E'\\n' || "
-                                            "new.地址 || E'\\n' || new.说明)");
         return {
             QStringLiteral("create table media_gram (gram text not null, id integer not null, "
                            "primary key (gram, id))"),
@@ -210,36 +266,27 @@ QStringList gramTableScript(Engine engine)
                 "union all select substr(body, n, 2) from generate_series(1, length(body) - 1) as n"
                 ") as pieces where octet_length(piece) > char_length(piece) "
                 "and strpos(piece, E'\\n') = 0 $$"),
-            QStringLiteral("create function media_gram_keep() returns trigger language plpgsql as $$ "
-                           "begin "
-                           "if tg_op <> 'INSERT' then delete from media_gram where id = old.id; end if; "
-                           "if tg_op <> 'DELETE' then insert into media_gram (gram, id) "
-                           "select piece, new.id from media_gram_pieces(%1) as piece; end if; "
-                           "return null; end $$")
-                .arg(body),
+            pgGramKeepFunction(),
             QStringLiteral("insert into media_gram (gram, id) select piece, id from media, "
                            "media_gram_pieces(lower(名称 || E'\\n' || 国别 || E'\\n' || 地址 || "
                            "E'\\n' || 说明)) as piece"),
-            QStringLiteral("create trigger media_gram_keep after insert or update or delete on media "
-                           "for each row execute function media_gram_keep()"),
+            QStringLiteral(
+                "create trigger media_gram_keep after insert or update or delete on media "
+                "for each row execute function media_gram_keep()"),
         };
     }
-    const QString drop = QStringLiteral("delete from media_gram where id = old.id;");
-    const QString add = QStringLiteral("insert or ignore into media_gram (gram, id) %1;")
-                            .arg(sqliteGramRows(QStringLiteral("new")));
-    return {
-        QStringLiteral("create table media_gram_position (n integer primary key)"),
-        QStringLiteral("insert into media_gram_position (n) with recursive c(n) as (select 1 union "
-                       "all select n + 1 from c where n < %1) select n from c")
-            .arg(LongestGramText),
-        QStringLiteral("create table media_gram (gram text not null, id integer not null, "
-                       "primary key (gram, id)) without rowid"),
-        QStringLiteral("insert or ignore into media_gram (gram, id) %1").arg(sqliteGramRows(QString())),
-        QStringLiteral("create trigger media_gram_insert after insert on media begin %1 end").arg(add),
-        QStringLiteral("create trigger media_gram_delete after delete on media begin %1 end").arg(drop),
-        QStringLiteral("create trigger media_gram_update after update on media begin %1 %2 end")
-            .arg(drop, add),
-    };
+    return QStringList{
+               QStringLiteral("create table media_gram_position (n integer primary key)"),
+               QStringLiteral(
+                   "insert into media_gram_position (n) with recursive c(n) as (select 1 "
+                   "union all select n + 1 from c where n < %1) select n from c")
+                   .arg(LongestGramText),
+               QStringLiteral("create table media_gram (gram text not null, id integer not null, "
+                              "primary key (gram, id)) without rowid"),
+               QStringLiteral("insert or ignore into media_gram (gram, id) %1")
+                   .arg(sqliteGramRows(QString())),
+           } +
+           sqliteGramTriggers().values();
 }
 
 // A library made before the gram table existed gets it at its next opening; without the
@@ -253,6 +300,50 @@ void addGramTable(QSqlDatabase db, Engine engine)
     const bool ok = runAll(db, gramTableScript(engine), nullptr);
     query.exec(ok ? QStringLiteral("release savepoint gram_table")
                   : QStringLiteral("rollback to savepoint gram_table"));
+}
+
+// The statements that bring an older library's keepers of the gram table up to this build's:
+// none when they are the same already.
+QStringList gramKeepUpdate(QSqlDatabase db, Engine engine)
+{
+    QSqlQuery query(db);
+    if (engine == Engine::PostgreSql) {
+        const bool same = query.exec(QStringLiteral("select prosrc from pg_proc where proname = "
+                                                    "'media_gram_keep' and pronamespace = "
+                                                    "current_schema()::regnamespace")) &&
+                          query.next() && query.value(0).toString() == pgGramKeepBody();
+        return same ? QStringList() : QStringList{pgGramKeepFunction()};
+    }
+    QStringList statements;
+    const QMap<QString, QString> triggers = sqliteGramTriggers();
+    for (auto trigger = triggers.cbegin(); trigger != triggers.cend(); ++trigger) {
+        query.prepare(
+            QStringLiteral("select sql from sqlite_master where type = 'trigger' and name = ?"));
+        query.addBindValue(trigger.key());
+        // SQLite keeps the statement as written but for the case of its first keywords.
+        if (query.exec() && query.next() &&
+            query.value(0).toString().compare(trigger.value(), Qt::CaseInsensitive) == 0)
+            continue;
+        statements << QStringLiteral("drop trigger if exists %1").arg(trigger.key())
+                   << trigger.value();
+    }
+    return statements;
+}
+
+// A library whose gram table is kept by older triggers gets this build's at its next opening;
+// without the right to change them the old ones go on keeping the table, only slower.
+void updateGramKeep(QSqlDatabase db, Engine engine)
+{
+    if (!LibrarySchema::hasGramTable(db, engine))
+        return;
+    const QStringList statements = gramKeepUpdate(db, engine);
+    if (statements.isEmpty())
+        return;
+    QSqlQuery query(db);
+    query.exec(QStringLiteral("savepoint gram_keep"));
+    const bool ok = runAll(db, statements, nullptr);
+    query.exec(ok ? QStringLiteral("release savepoint gram_keep")
+                  : QStringLiteral("rollback to savepoint gram_keep"));
 }
 
 // PostgreSQL tells every desktop that listens on the library's channel when a transaction
@@ -410,6 +501,7 @@ bool ensure(QSqlDatabase db, Engine engine, QString *error)
     if (ok && version > 0) {
         addSearchText(db, engine);
         addGramTable(db, engine);
+        updateGramKeep(db, engine);
         if (engine == Engine::PostgreSql)
             addChangeNotice(db);
     }

@@ -14,8 +14,9 @@
 
 #include <QElapsedTimer>
 #include <QFile>
-#include <QRegularExpression>
 #include <QItemSelectionModel>
+#include <QRegularExpression>
+#include <QSet>
 #include <QSqlQuery>
 
 namespace {
@@ -389,6 +390,90 @@ TEST_P(LibraryTest, ShortSearchesFollowEditsAndDeletions)
     LibraryModel gone(service());
     ASSERT_TRUE(show(gone, 22, QStringLiteral("新名")));
     EXPECT_EQ(gone.recordCount(), 0);
+}
+
+// The pieces a record is listed under in the short-search table: each character outside ASCII
+// and each pair of neighbours with one such, of its lower-cased fields joined by line feeds.
+namespace {
+
+QSet<QString> piecesOf(const QStringList &fields)
+{
+    const QList<uint> text = fields.join(QLatin1Char('\n')).toLower().toUcs4();
+    QSet<QString> pieces;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text.at(i) > 127)
+            pieces.insert(QString::fromUcs4(reinterpret_cast<const char32_t *>(&text.at(i)), 1));
+        if (i + 1 < text.size() && (text.at(i) > 127 || text.at(i + 1) > 127) &&
+            text.at(i) != '\n' && text.at(i + 1) != '\n')
+            pieces.insert(QString::fromUcs4(reinterpret_cast<const char32_t *>(&text.at(i)), 2));
+    }
+    return pieces;
+}
+
+} // namespace
+
+// The short-search table after each kind of change: a piece no record holds only costs a
+// look-up, but a missing one hides a record from short searches, and pieces left behind by
+// every edit would grow the table without end.
+TEST_P(LibraryTest, TheShortSearchTableListsExactlyThePiecesOfEveryRecord)
+{
+    add({song(QStringLiteral("春天的歌"), QStringLiteral("http://h.example/spring.mp3")),
+         song(QStringLiteral("夏天的歌"), QStringLiteral("http://h.example/summer.mp3")),
+         song(QStringLiteral("秋天的歌"), QStringLiteral("http://h.example/autumn.mp3"), 1,
+              QStringLiteral("民谣"))});
+    const char *changes[] = {
+        "update media set 内容 = '只改内容' where 名称 = '春天的歌'",
+        "update media set 类型 = '4' where 名称 = '春天的歌'",
+        "update media set 名称 = '夏夜的歌', 说明 = 'Folk歌' where 名称 = '夏天的歌'",
+        "update media set 国别 = 国别 || '台' where 说明 = '民谣'",
+        "delete from media where 名称 = '秋天的歌'",
+        "insert into media (名称, 地址, 类型) values ('冬天的歌', '', '3')",
+    };
+    for (const char *change : changes) {
+        const LibraryQueryResult changed = runLibraryQuery(QString::fromUtf8(change), {});
+        ASSERT_TRUE(changed.ok) << change << ": " << changed.error.toStdString();
+        const LibraryQueryResult records = runLibraryQuery(
+            QStringLiteral("select id, 名称, 国别, 地址, 说明 from media where 名称 like '%的歌'"),
+            {});
+        const LibraryQueryResult listed =
+            runLibraryQuery(QStringLiteral("select gram, id from media_gram"), {});
+        ASSERT_TRUE(records.ok && listed.ok);
+        QMap<qint64, QSet<QString>> expected;
+        for (const QVariantList &row : records.rows)
+            expected[row.at(0).toLongLong()] =
+                piecesOf({row.at(1).toString(), row.at(2).toString(), row.at(3).toString(),
+                          row.at(4).toString()});
+        const qint64 firstId = expected.firstKey();
+        QMap<qint64, QSet<QString>> found;
+        for (const QVariantList &row : listed.rows)
+            if (row.at(1).toLongLong() >= firstId)
+                found[row.at(1).toLongLong()].insert(row.at(0).toString());
+        EXPECT_EQ(found, expected) << change;
+    }
+}
+
+TEST_P(LibraryTest, ALibraryKeptByOlderTriggersGetsTheCurrentOnesAtItsNextOpening)
+{
+    // An older keeper of the short-search table, reduced to one that keeps nothing, so only
+    // the current one lets a new record be found.
+    const QStringList older =
+        GetParam() == Engine::Sqlite
+            ? QStringList{QStringLiteral("drop trigger media_gram_insert"),
+                          QStringLiteral("create trigger media_gram_insert after insert on media "
+                                         "begin select 1; end")}
+            : QStringList{
+                  QStringLiteral("create or replace function media_gram_keep() returns "
+                                 "trigger language plpgsql as $$ begin return null; end $$")};
+    QSqlQuery query(LibraryDatabase::database());
+    for (const QString &statement : older)
+        ASSERT_TRUE(query.exec(statement)) << statement.toStdString();
+    LibraryDatabase::close();
+    QString error;
+    ASSERT_TRUE(LibraryDatabase::open(m_settings, &error)) << error.toStdString();
+    add({song(QStringLiteral("重开后的歌"), QStringLiteral("http://h.example/reopened.mp3"))});
+    LibraryModel model(service());
+    ASSERT_TRUE(show(model, 22, QStringLiteral("重开")));
+    EXPECT_EQ(names(model), QStringList{QStringLiteral("重开后的歌")});
 }
 
 TEST_P(LibraryTest, ALibraryWithoutTheSearchTextGetsItAtItsNextOpening)
