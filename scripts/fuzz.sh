@@ -12,9 +12,13 @@ cd "$(dirname "$0")/.."
 build_dir=${VELMARIS_FUZZ_BUILD_DIR:-build-fuzz}
 launcher=()
 command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+# Several sessions may start at once: one configures and builds at a time.
+exec 9>"$build_dir.lock"
+flock 9
 cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_CXX_COMPILER=clang++ -DVELMARIS_FUZZ=ON "${launcher[@]}" >/dev/null
 cmake --build "$build_dir" --target "fuzz_$target" -j "${FUZZ_BUILD_JOBS:-$(nproc)}"
+flock -u 9
 
 work=$build_dir/corpus/$target
 findings=$build_dir/findings/$target
