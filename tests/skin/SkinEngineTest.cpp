@@ -150,7 +150,7 @@ private slots:
         QTest::newRow("many parts over the total") << "bytes" << bundle(many) << damaged;
 
         // Style sheets that name files outside the bundle.
-        for (const char *target : {"/dev/zero", "/root/.bashrc", ":/skin/../../etc/passwd",
+        for (const char *target : {"/dev/zero", "~/.bashrc", ":/skin/../../etc/passwd",
                                    "\"file:///etc/passwd\"", "relative.png", ":/other/x.png"}) {
             QTest::newRow(target) << "bytes"
                                   << bundle({{QStringLiteral("skin.qss"), sheetNaming(target)}})
