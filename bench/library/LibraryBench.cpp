@@ -7,6 +7,11 @@
 // 1,000,000 records at the end.
 //
 //     library_bench [largest size, default 1000000] [sqlite|postgresql: one engine only]
+//                   [folder keeping the SQLite files]
+//
+// With a folder, each size's SQLite file is kept there and a file already filled is measured
+// again without filling it anew (filling a million records takes minutes); it then holds the
+// edits and imports of the runs before.
 #include "PgTestServer.h"
 
 #include "AppPaths.h"
@@ -164,7 +169,8 @@ public:
              measure(other, [this] { return firstRows(22, QString()); }), 50);
         step(QStringLiteral("open a region: first rows"),
              measure(other, [this] { return firstRows(220, QString()); }), 50);
-        // The last one searches a category of a few records for a character in every song.
+        // The last three search a category of a few records for texts found in every song or
+        // in one of nine.
         const struct
         {
             const char *name;
@@ -181,6 +187,8 @@ public:
             {"search 3+ characters, in some (曲目4242)", "曲目4242", 22},
             {"search 3+ characters, in none (没有的歌)", "没有的歌", 22},
             {"search 1 character, small category (曲)", "曲", 21},
+            {"search 2 characters, small category (曲目)", "曲目", 21},
+            {"search 3+ characters, small category (曲目1)", "曲目1", 21},
         };
         for (const auto &search : searches) {
             const QString text = QString::fromUtf8(search.text);
@@ -276,12 +284,12 @@ private:
     bool m_met = true;
 };
 
-std::optional<LibrarySettings> freshLibrary(Engine engine, const QTemporaryDir &folder, int size)
+std::optional<LibrarySettings> freshLibrary(Engine engine, const QString &folder, int size)
 {
     LibrarySettings settings;
     settings.engine = engine;
     if (engine == Engine::Sqlite) {
-        settings.file = folder.filePath(QStringLiteral("library-%1.db").arg(size));
+        settings.file = folder + QStringLiteral("/library-%1.db").arg(size);
         return settings;
     }
     PgTestServer &server = PgTestServer::instance();
@@ -305,6 +313,7 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     const int largest = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 1000000;
     const QString only = argc > 2 ? QString::fromLocal8Bit(argv[2]).toLower() : QString();
+    const QString kept = argc > 3 ? QString::fromLocal8Bit(argv[3]) : QString();
     QTemporaryDir folder;
     AppPaths::setProgramFolderForTesting(folder.path());
     bool met = true;
@@ -316,19 +325,27 @@ int main(int argc, char **argv)
         for (int size : {10000, 100000, 1000000}) {
             if (size > largest)
                 break;
-            const std::optional<LibrarySettings> settings = freshLibrary(engine, folder, size);
+            const bool keep = engine == Engine::Sqlite && !kept.isEmpty();
+            const std::optional<LibrarySettings> settings =
+                freshLibrary(engine, keep ? kept : folder.path(), size);
             if (!settings)
                 break;
+            const bool filled = keep && QFile::exists(settings->file);
             QString error;
             QElapsedTimer filling;
             filling.start();
-            if (!LibraryDatabase::open(*settings, &error) || !fill(engine, size, &error)) {
+            if (!LibraryDatabase::open(*settings, &error) ||
+                (!filled && !fill(engine, size, &error))) {
                 std::printf("%s: cannot prepare %d songs: %s\n", label, size, qPrintable(error));
                 met = false;
                 break;
             }
             LibraryDatabase::close();
-            std::printf("%-10s %9d  filled in %.1f s\n", label, size, filling.elapsed() / 1000.0);
+            if (filled)
+                std::printf("%-10s %9d  kept from a run before\n", label, size);
+            else
+                std::printf("%-10s %9d  filled in %.1f s\n", label, size,
+                            filling.elapsed() / 1000.0);
             EngineBench bench(label, *settings, size);
             bench.setEngine(engine);
             bench.runAll(folder.path());

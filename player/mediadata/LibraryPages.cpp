@@ -14,6 +14,12 @@ namespace {
 // testing every record of the category.
 constexpr int MostIndexCandidates = 20000;
 
+// A category of fewer records than this is read whole, testing the search on each, whenever
+// an index lists more records for the text than the category holds: a character found in
+// every song of a million would otherwise be walked through a million listed ids to find the
+// few of a small category (200 ms on SQLite), where reading the category takes a millisecond.
+constexpr int SmallCategory = 5000;
+
 // Where a page's records come from: the tables, the conditions and their values, and the
 // column that orders them by id.
 struct Source
@@ -62,17 +68,24 @@ bool firstValue(QSqlQuery &query, const QString &text, const QVariantList &value
     return query.exec() && query.next();
 }
 
-// Whether a candidates statement finds few enough records for narrowing by it to pay.
-// Counting stops at the limit, so many candidates are told quickly.
-bool fewCandidates(const QString &candidates, const QVariant &value)
+// The number of records a statement finds, counted no further than the limit so that many
+// records are told quickly; -1 when the statement failed.
+int countUpTo(const QString &statement, const QVariantList &values, int limit)
 {
     QSqlQuery count(LibraryDatabase::database());
-    return firstValue(count,
-                      QStringLiteral("select count(*) from (%1 limit %2) as c")
-                          .arg(candidates)
-                          .arg(MostIndexCandidates + 1),
-                      {value}) &&
-           count.value(0).toInt() <= MostIndexCandidates;
+    return firstValue(
+               count,
+               QStringLiteral("select count(*) from (%1 limit %2) as c").arg(statement).arg(limit),
+               values)
+               ? count.value(0).toInt()
+               : -1;
+}
+
+// Whether a candidates statement finds few enough records for narrowing by it to pay.
+bool fewCandidates(const QString &candidates, const QVariant &value)
+{
+    const int found = countUpTo(candidates, {value}, MostIndexCandidates + 1);
+    return found >= 0 && found <= MostIndexCandidates;
 }
 
 // Whether a record is listed under the empty piece: its searched text is longer than the
@@ -95,6 +108,22 @@ Source sourceFor(const LibraryStatement &statement)
     const qsizetype characters = run.toUcs4().size();
     const bool sqlite = LibraryDatabase::engine() == LibraryDatabase::Engine::Sqlite;
 
+    // SQLite walks an index's listed ids in order and looks each one up in the category, so
+    // the smaller side is chosen here: the category, read whole as the statement stands, when
+    // it is small and the index lists more records than it holds. (PostgreSQL chooses itself
+    // from the sizes it knows.)
+    // Counting the ids alone lets SQLite count them in the category's index without reading
+    // the records (0.4 ms for 5,000 rather than 1.5 ms).
+    const int categorySize =
+        sqlite && !statement.source.isEmpty()
+            ? countUpTo(QStringLiteral("select id from (%1) as v").arg(statement.source), {},
+                        SmallCategory)
+            : -1;
+    const bool smallCategory = categorySize >= 0 && categorySize < SmallCategory;
+    const auto categoryIsSmaller = [&](const QString &candidates, const QVariant &value) {
+        return smallCategory && countUpTo(candidates, {value}, categorySize + 1) > categorySize;
+    };
+
     // One or two characters, one of them outside ASCII: the records listed under that piece.
     // Their ids come out of the table's key in order, so a page stops after its last row.
     // PostgreSQL guesses the like conditions to find a handful of records and would rather
@@ -105,14 +134,18 @@ Source sourceFor(const LibraryStatement &statement)
     // reads every listed record anyway, and does it quicker as one join.
     if (characters >= 1 && characters <= 2 && !isAscii(run) && LibraryDatabase::hasGramTable()) {
         const bool unlisted = sqlite && hasUnlistedRecords();
+        const QString listed = unlisted ? QStringLiteral("g.gram in (lower(?), '')")
+                                        : QStringLiteral("g.gram = lower(?)");
+        if (categoryIsSmaller(QStringLiteral("select id from media_gram as g where ") + listed,
+                              run))
+            return source;
         source.from = QStringLiteral("media_gram as g join (%1) as q on q.id = g.id").arg(statement.text);
         if (!sqlite)
             source.pageFrom =
                 QStringLiteral("media_gram as g join (%1) as c on c.id = g.id cross join lateral "
                                "(select * from (%2) as s where s.id = g.id offset 0) as q")
                     .arg(statement.source, statement.text);
-        source.conditions << (unlisted ? QStringLiteral("g.gram in (lower(?), '')")
-                                       : QStringLiteral("g.gram = lower(?)"));
+        source.conditions << listed;
         source.values.append(run);
         source.id = QStringLiteral("g.id");
         return source;
@@ -123,10 +156,15 @@ Source sourceFor(const LibraryStatement &statement)
     if (characters >= 3 && sqlite && LibraryDatabase::hasSearchIndex()) {
         QString phrase = run;
         phrase.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+        phrase = QLatin1Char('"') + phrase + QLatin1Char('"');
+        if (categoryIsSmaller(
+                QStringLiteral("select rowid from media_search where media_search match ?"),
+                phrase))
+            return source;
         source.from = QStringLiteral("media_search join (%1) as q on q.id = media_search.rowid")
                           .arg(statement.text);
         source.conditions << QStringLiteral("media_search match ?");
-        source.values.append(QLatin1Char('"') + phrase + QLatin1Char('"'));
+        source.values.append(phrase);
         source.id = QStringLiteral("media_search.rowid");
         return source;
     }
@@ -138,7 +176,7 @@ Source sourceFor(const LibraryStatement &statement)
     const QString holders =
         sqlite ? QStringLiteral("select id from media_text where instr(body, lower(?)) > 0")
                : QStringLiteral("select id from media where strpos(search_body, lower(?)) > 0");
-    if (plain && !statement.source.isEmpty() && !(!sqlite && characters >= 3) &&
+    if (plain && !smallCategory && !statement.source.isEmpty() && !(!sqlite && characters >= 3) &&
         LibraryDatabase::hasSearchText() && fewCandidates(holders, statement.searchText)) {
         source.from = QStringLiteral("(%1) as q").arg(statement.source);
         source.conditions = {QStringLiteral("q.id in (%1)").arg(holders)};

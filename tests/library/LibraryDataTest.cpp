@@ -341,14 +341,27 @@ TEST_P(LibraryTest, EverySearchFindsWhatReadingEveryRecordFinds)
               QStringLiteral("a曲%b")),
          song(QStringLiteral("长"), QStringLiteral("http://h.example/") + QString(5000, QLatin1Char('z')) +
                                        QStringLiteral("曲尾.mp3"), 1)});
+    // A character in most songs and a longer text in many, fewer of them in the first region
+    // than the index lists: that region is read whole, the whole category through the index,
+    // and either way over more than one page.
+    QList<LibraryRecord> common;
+    for (int i = 0; i < 150; ++i)
+        common.append(song(QStringLiteral("曲%1 小调").arg(i),
+                           QStringLiteral("http://h.example/c%1.mp3").arg(i)));
+    for (int i = 0; i < 300; ++i)
+        common.append(song(QStringLiteral("曲库歌%1").arg(i),
+                           QStringLiteral("http://h.example/k%1.mp3").arg(i), 3));
+    common.append(song(QStringLiteral("老曲库歌"), QStringLiteral("http://h.example/old.mp3")));
+    add(common);
     // Short texts (of the characters the short-search table lists and of ASCII), texts of
     // every letter case, pattern characters, texts that would span two fields if the fields
     // were simply joined, a text found only past the first 4096 characters of a record, and
     // a NUL, which must neither cut the text short nor fail the statement.
     QStringList texts;
-    for (const char *text : {"a", "R", "rO", "周", "晴天", "é", "É", "'", "\\", "1", "没有",
-                             "0%", "a_", "_", "%", "rock'N", "天\n流", "dio\nhttp", "3\n", "曲",
-                             "A曲", "a曲", "曲%b", "_曲", "曲尾", "尾", "曲子%", "%没"})
+    for (const char *text :
+         {"a",    "R",   "rO",   "周",  "晴天", "é",      "É",      "'",         "\\",     "1",
+          "没有", "0%",  "a_",   "_",   "%",    "rock'N", "天\n流", "dio\nhttp", "3\n",    "曲",
+          "A曲",  "a曲", "曲%b", "_曲", "曲尾", "尾",     "曲子%",  "%没",       "曲库歌", "小调"})
         texts << QString::fromUtf8(text);
     texts << QString::fromUtf8("a\0b", 3) << QString::fromUtf8("曲\0", 4);
     for (const QString &text : texts) {
