@@ -24,21 +24,35 @@ QString field(const QSqlRecord &row, const QString &name)
 
 bool insert(QSqlDatabase db, const QList<LibraryRecord> &records, QString *error)
 {
+    // Many rows to a statement: on a server each statement is a round trip and fires the
+    // change notice once, which took as long as the rows themselves.
+    constexpr qsizetype RowsPerStatement = 100;
+    const QString columns =
+        QStringLiteral("insert into media (名称, 地址, 国别, 说明, 类型, 内容, region) values ");
+    const QString row = QStringLiteral("(?, ?, ?, ?, ?, ?, ?)");
     QSqlQuery query(db);
-    if (!query.prepare(QStringLiteral("insert into media (名称, 地址, 国别, 说明, 类型, 内容, region) "
-                                      "values (?, ?, ?, ?, ?, ?, ?)"))) {
-        *error = query.lastError().text();
-        return false;
-    }
-    for (const LibraryRecord &record : records) {
-        query.bindValue(0, text(record.name));
-        query.bindValue(1, text(record.address));
-        query.bindValue(2, text(record.country));
-        query.bindValue(3, text(record.description));
-        query.bindValue(4, text(record.type));
-        query.bindValue(5, text(record.content));
-        query.bindValue(6, record.region < 0 ? QVariant(QMetaType::fromType<int>())
-                                             : QVariant(record.region));
+    qsizetype prepared = 0;
+    for (qsizetype first = 0; first < records.size(); first += RowsPerStatement) {
+        const qsizetype rows = qMin(RowsPerStatement, records.size() - first);
+        if (rows != prepared) {
+            QStringList values(rows, row);
+            if (!query.prepare(columns + values.join(QStringLiteral(", ")))) {
+                *error = query.lastError().text();
+                return false;
+            }
+            prepared = rows;
+        }
+        for (qsizetype index = first; index < first + rows; ++index) {
+            const LibraryRecord &record = records.at(index);
+            query.addBindValue(text(record.name));
+            query.addBindValue(text(record.address));
+            query.addBindValue(text(record.country));
+            query.addBindValue(text(record.description));
+            query.addBindValue(text(record.type));
+            query.addBindValue(text(record.content));
+            query.addBindValue(record.region < 0 ? QVariant(QMetaType::fromType<int>())
+                                                 : QVariant(record.region));
+        }
         if (!query.exec()) {
             *error = query.lastError().text();
             return false;

@@ -246,6 +246,32 @@ QString pgGramKeepBody()
         .arg(body("old"), body("new"));
 }
 
+// PostgreSQL's function listing the pieces of a searched text, for the gram table: each
+// character outside ASCII and each pair of neighbours with one such character, never a line
+// feed, each piece once. It walks the characters once in PL/pgSQL, whose statements are planned
+// once per session: a plain SQL query planned at every call and cutting the text with substr
+// (which counts from the start each time) took ten times as long for a song's text, most of
+// an import's time, and grew with the square of a long text.
+QString pgGramPiecesBody()
+{
+    return QStringLiteral(
+        " declare c text[] := string_to_array(body, null); "
+        "n integer := coalesce(array_length(c, 1), 0); found text[] := '{}'; begin "
+        "for i in 1 .. n loop "
+        "if octet_length(c[i]) > 1 then found := found || c[i]; end if; "
+        "if i < n and (octet_length(c[i]) > 1 or octet_length(c[i + 1]) > 1) "
+        "and c[i] <> E'\\n' and c[i + 1] <> E'\\n' then found := found || (c[i] || c[i + 1]); "
+        "end if; end loop; "
+        "return query select distinct piece from unnest(found) as piece; end ");
+}
+
+QString pgGramPiecesFunction()
+{
+    return QStringLiteral("create or replace function media_gram_pieces(body text) returns setof "
+                          "text language plpgsql immutable as $$%1$$")
+        .arg(pgGramPiecesBody());
+}
+
 QString pgGramKeepFunction()
 {
     return QStringLiteral("create or replace function media_gram_keep() returns trigger "
@@ -259,13 +285,7 @@ QStringList gramTableScript(Engine engine)
         return {
             QStringLiteral("create table media_gram (gram text not null, id integer not null, "
                            "primary key (gram, id))"),
-            QStringLiteral(
-                "create function media_gram_pieces(body text) returns setof text language sql "
-                "immutable as $$ select distinct piece from ("
-                "select substr(body, n, 1) as piece from generate_series(1, length(body)) as n "
-                "union all select substr(body, n, 2) from generate_series(1, length(body) - 1) as n"
-                ") as pieces where octet_length(piece) > char_length(piece) "
-                "and strpos(piece, E'\\n') = 0 $$"),
+            pgGramPiecesFunction(),
             pgGramKeepFunction(),
             QStringLiteral("insert into media_gram (gram, id) select piece, id from media, "
                            "media_gram_pieces(lower(名称 || E'\\n' || 国别 || E'\\n' || 地址 || "
@@ -308,11 +328,18 @@ QStringList gramKeepUpdate(QSqlDatabase db, Engine engine)
 {
     QSqlQuery query(db);
     if (engine == Engine::PostgreSql) {
-        const bool same = query.exec(QStringLiteral("select prosrc from pg_proc where proname = "
-                                                    "'media_gram_keep' and pronamespace = "
-                                                    "current_schema()::regnamespace")) &&
-                          query.next() && query.value(0).toString() == pgGramKeepBody();
-        return same ? QStringList() : QStringList{pgGramKeepFunction()};
+        const auto same = [&query](const QString &name, const QString &body) {
+            query.prepare(QStringLiteral("select prosrc from pg_proc where proname = ? and "
+                                         "pronamespace = current_schema()::regnamespace"));
+            query.addBindValue(name);
+            return query.exec() && query.next() && query.value(0).toString() == body;
+        };
+        QStringList statements;
+        if (!same(QStringLiteral("media_gram_pieces"), pgGramPiecesBody()))
+            statements << pgGramPiecesFunction();
+        if (!same(QStringLiteral("media_gram_keep"), pgGramKeepBody()))
+            statements << pgGramKeepFunction();
+        return statements;
     }
     QStringList statements;
     const QMap<QString, QString> triggers = sqliteGramTriggers();

@@ -433,7 +433,10 @@ TEST_P(LibraryTest, TheShortSearchTableListsExactlyThePiecesOfEveryRecord)
     add({song(QStringLiteral("春天的歌"), QStringLiteral("http://h.example/spring.mp3")),
          song(QStringLiteral("夏天的歌"), QStringLiteral("http://h.example/summer.mp3")),
          song(QStringLiteral("秋天的歌"), QStringLiteral("http://h.example/autumn.mp3"), 1,
-              QStringLiteral("民谣"))});
+              QStringLiteral("民谣")),
+         // A piece twice, pairs with ASCII on either side, a character outside the BMP.
+         song(QStringLiteral("a歌歌😀的歌"), QStringLiteral("http://h.example/歌歌.mp3"), 2,
+              QStringLiteral("歌歌x"))});
     const char *changes[] = {
         "update media set 内容 = '只改内容' where 名称 = '春天的歌'",
         "update media set 类型 = '4' where 名称 = '春天的歌'",
@@ -467,8 +470,9 @@ TEST_P(LibraryTest, TheShortSearchTableListsExactlyThePiecesOfEveryRecord)
 
 TEST_P(LibraryTest, ALibraryKeptByOlderTriggersGetsTheCurrentOnesAtItsNextOpening)
 {
-    // An older keeper of the short-search table, reduced to one that keeps nothing, so only
-    // the current one lets a new record be found.
+    // Older keepers of the short-search table, reduced to ones that keep nothing (on
+    // PostgreSQL the trigger's function and the one listing a text's pieces), so only the
+    // current ones let a new record be found.
     const QStringList older =
         GetParam() == Engine::Sqlite
             ? QStringList{QStringLiteral("drop trigger media_gram_insert"),
@@ -476,7 +480,10 @@ TEST_P(LibraryTest, ALibraryKeptByOlderTriggersGetsTheCurrentOnesAtItsNextOpenin
                                          "begin select 1; end")}
             : QStringList{
                   QStringLiteral("create or replace function media_gram_keep() returns "
-                                 "trigger language plpgsql as $$ begin return null; end $$")};
+                                 "trigger language plpgsql as $$ begin return null; end $$"),
+                  QStringLiteral("create or replace function media_gram_pieces(body text) "
+                                 "returns setof text language sql immutable as "
+                                 "$$ select body where false $$")};
     QSqlQuery query(LibraryDatabase::database());
     for (const QString &statement : older)
         ASSERT_TRUE(query.exec(statement)) << statement.toStdString();
