@@ -42,14 +42,20 @@ const int Runs = 9;
 const int WaitMs = 120000;
 
 // Songs in four regions: "曲目<n><season><scene>" by "歌手<n % 997>", so "曲" and "曲目" are in
-// every record, "秋" in one of eight, "秋云" in one of 64, "没"/"没有" in none.
-QString fillStatement(Engine engine, int count)
+// every record, "秋" in one of eight, "秋云" in one of 64, "没"/"没有" in none. Beside them one
+// film for every hundred songs ("影片<n>", no "曲"): a category too large to read whole for a
+// search that the short-search table finds in every song.
+QString fillStatement(Engine engine, int count, bool films = false)
 {
     const QString values =
-        QStringLiteral("'曲目' || i || substr('春夏秋冬东南西北', i % 8 + 1, 1) || "
-                       "substr('山水风云花月星河', (i / 8) % 8 + 1, 1), "
-                       "'http://music.example.com/songs/' || i || '.mp3', '中国', "
-                       "'歌手' || (i % 997), '3', '', i % 4");
+        films ? QStringLiteral("'影片' || i, 'http://video.example.com/films/' || i || '.mp4', "
+                               "'美国', '动作片', '4', '', null")
+              : QStringLiteral("'曲目' || i || substr('春夏秋冬东南西北', i % 8 + 1, 1) || "
+                               "substr('山水风云花月星河', (i / 8) % 8 + 1, 1), "
+                               "'http://music.example.com/songs/' || i || '.mp3', '中国', "
+                               "'歌手' || (i % 997), '3', '', i % 4");
+    if (films)
+        count /= 100;
     const QString columns = QStringLiteral("insert into media (名称, 地址, 国别, 说明, 类型, 内容, region) ");
     if (engine == Engine::PostgreSql)
         return columns + QStringLiteral("select %1 from generate_series(1, %2) as i").arg(values).arg(count);
@@ -72,11 +78,15 @@ bool fill(Engine engine, int count, QString *error)
 {
     QSqlQuery query(LibraryDatabase::database());
     if (engine == Engine::Sqlite)
-        return run(query, QStringLiteral("begin"), error) && run(query, fillStatement(engine, count), error) &&
-               run(query, QStringLiteral("commit"), error) && run(query, QStringLiteral("analyze"), error);
+        return run(query, QStringLiteral("begin"), error) &&
+               run(query, fillStatement(engine, count), error) &&
+               run(query, fillStatement(engine, count, true), error) &&
+               run(query, QStringLiteral("commit"), error) &&
+               run(query, QStringLiteral("analyze"), error);
     return run(query, QStringLiteral("alter table media disable trigger media_gram_keep"), error) &&
            run(query, QStringLiteral("drop index if exists media_search"), error) &&
            run(query, fillStatement(engine, count), error) &&
+           run(query, fillStatement(engine, count, true), error) &&
            run(query,
                QStringLiteral("insert into media_gram (gram, id) select piece, id from media, "
                               "media_gram_pieces(lower(名称 || E'\\n' || 国别 || E'\\n' || 地址 || "
@@ -169,8 +179,8 @@ public:
              measure(other, [this] { return firstRows(22, QString()); }), 50);
         step(QStringLiteral("open a region: first rows"),
              measure(other, [this] { return firstRows(220, QString()); }), 50);
-        // The last three search a category of a few records for texts found in every song or
-        // in one of nine.
+        // Then a category of a few records is searched for texts found in every song or in one
+        // of nine, and the films (one for every hundred songs) for a character in every song.
         const struct
         {
             const char *name;
@@ -189,6 +199,7 @@ public:
             {"search 1 character, small category (曲)", "曲", 21},
             {"search 2 characters, small category (曲目)", "曲目", 21},
             {"search 3+ characters, small category (曲目1)", "曲目1", 21},
+            {"search 1 character, films, 1/100 (曲)", "曲", 23},
         };
         for (const auto &search : searches) {
             const QString text = QString::fromUtf8(search.text);
