@@ -17,8 +17,9 @@ constexpr int MostIndexCandidates = 20000;
 // A category of fewer records than this is read whole, testing the search on each, whenever
 // an index lists more records for the text than the category holds: a character found in
 // every song of a million would otherwise be walked through a million listed ids to find the
-// few of a small category (200 ms on SQLite), where reading the category takes a millisecond.
-constexpr int SmallCategory = 5000;
+// few of a small category (200 ms on SQLite). Reading 20,000 records takes under 20 ms, and
+// counting that many ids in the category's index about a millisecond.
+constexpr int SmallCategory = 20000;
 
 // Where a page's records come from: the tables, the conditions and their values, and the
 // column that orders them by id.
