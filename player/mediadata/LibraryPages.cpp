@@ -112,9 +112,8 @@ Source sourceFor(const LibraryStatement &statement)
     // SQLite walks an index's listed ids in order and looks each one up in the category, so
     // the smaller side is chosen here: the category, read whole as the statement stands, when
     // it is small and the index lists more records than it holds. (PostgreSQL chooses itself
-    // from the sizes it knows.)
-    // Counting the ids alone lets SQLite count them in the category's index without reading
-    // the records (0.4 ms for 5,000 rather than 1.5 ms).
+    // from the sizes it knows.) Counting the ids alone lets SQLite count them in the category's
+    // index without reading the records (0.4 ms for 5,000 rather than 1.5 ms).
     const int categorySize =
         sqlite && !statement.source.isEmpty()
             ? countUpTo(QStringLiteral("select id from (%1) as v").arg(statement.source), {},
