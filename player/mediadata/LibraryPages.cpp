@@ -109,19 +109,32 @@ Source sourceFor(const LibraryStatement &statement)
     const qsizetype characters = run.toUcs4().size();
     const bool sqlite = LibraryDatabase::engine() == LibraryDatabase::Engine::Sqlite;
 
-    // SQLite walks an index's listed ids in order and looks each one up in the category, so
-    // the smaller side is chosen here: the category, read whole as the statement stands, when
-    // it is small and the index lists more records than it holds. (PostgreSQL chooses itself
-    // from the sizes it knows.) Counting the ids alone lets SQLite count them in the category's
-    // index without reading the records (0.4 ms for 5,000 rather than 1.5 ms).
+    // SQLite walks an index's listed ids in order and looks each one up in the category, and
+    // PostgreSQL, guessing every listed record to be in the category, walks the whole table in
+    // id order to stop early (170 ms for 10,000 films beside a million songs). So the smaller
+    // side is chosen here: the category, read whole as the statement stands, when it is small
+    // and the index lists more records than it holds. Counting the ids alone lets both count
+    // them in the category's index without reading the records (0.4 ms for 5,000 on SQLite
+    // rather than 1.5 ms).
     const int categorySize =
-        sqlite && !statement.source.isEmpty()
+        !statement.source.isEmpty()
             ? countUpTo(QStringLiteral("select id from (%1) as v").arg(statement.source), {},
                         SmallCategory)
             : -1;
     const bool smallCategory = categorySize >= 0 && categorySize < SmallCategory;
     const auto categoryIsSmaller = [&](const QString &candidates, const QVariant &value) {
         return smallCategory && countUpTo(candidates, {value}, categorySize + 1) > categorySize;
+    };
+    // PostgreSQL, asked for the statement's first rows in id order, would guess a text most
+    // records hold to be in most of the category too and walk the table's key, reading a
+    // million songs to find no film (245 ms); reading the category's matches first bounds it
+    // by the category (2-7 ms for 10,000 films).
+    const auto wholeCategory = [&] {
+        Source whole = source;
+        if (!sqlite)
+            whole.from = QStringLiteral("(with s as materialized (%1) select * from s) as q")
+                             .arg(statement.text);
+        return whole;
     };
 
     // One or two characters, one of them outside ASCII: the records listed under that piece.
@@ -138,7 +151,7 @@ Source sourceFor(const LibraryStatement &statement)
                                         : QStringLiteral("g.gram = lower(?)");
         if (categoryIsSmaller(QStringLiteral("select id from media_gram as g where ") + listed,
                               run))
-            return source;
+            return wholeCategory();
         source.from = QStringLiteral("media_gram as g join (%1) as q on q.id = g.id").arg(statement.text);
         if (!sqlite)
             source.pageFrom =
@@ -160,7 +173,7 @@ Source sourceFor(const LibraryStatement &statement)
         if (categoryIsSmaller(
                 QStringLiteral("select rowid from media_search where media_search match ?"),
                 phrase))
-            return source;
+            return wholeCategory();
         source.from = QStringLiteral("media_search join (%1) as q on q.id = media_search.rowid")
                           .arg(statement.text);
         source.conditions << QStringLiteral("media_search match ?");
@@ -176,8 +189,11 @@ Source sourceFor(const LibraryStatement &statement)
     const QString holders =
         sqlite ? QStringLiteral("select id from media_text where instr(body, lower(?)) > 0")
                : QStringLiteral("select id from media where strpos(search_body, lower(?)) > 0");
-    if (plain && !smallCategory && !statement.source.isEmpty() && !(!sqlite && characters >= 3) &&
-        LibraryDatabase::hasSearchText() && fewCandidates(holders, statement.searchText)) {
+    const bool holdersMayServe = !statement.source.isEmpty() && !(!sqlite && characters >= 3);
+    if (holdersMayServe && smallCategory)
+        return wholeCategory();
+    if (plain && holdersMayServe && LibraryDatabase::hasSearchText() &&
+        fewCandidates(holders, statement.searchText)) {
         source.from = QStringLiteral("(%1) as q").arg(statement.source);
         source.conditions = {QStringLiteral("q.id in (%1)").arg(holders)};
         source.values = {statement.searchText};
