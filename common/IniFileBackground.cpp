@@ -41,6 +41,8 @@ QThreadPool *writerPool()
     if (!pool) {
         pool = new QThreadPool(QCoreApplication::instance());
         pool->setMaxThreadCount(1);
+        // Kept: starting a thread later could wait on a library being loaded elsewhere.
+        pool->setExpiryTimeout(-1);
         pool->setObjectName(QStringLiteral("settings writer"));
     }
     return pool;

@@ -1,13 +1,13 @@
 #include "DesktopIntegration.h"
 
 #include "DesktopPlayer.h"
+#include "KeptThreads.h"
 #include "MprisService.h"
 #include "ScreenSaverInhibit.h"
 
 #include <QDBusConnection>
 #include <QEvent>
 #include <QLoggingCategory>
-#include <QThread>
 #include <QTimer>
 #include <QWidget>
 
@@ -25,12 +25,8 @@ DesktopIntegration::DesktopIntegration(PlaybackController &playback,
 
 DesktopIntegration::~DesktopIntegration()
 {
-    // The connecting thread only waits on the bus library; it ends on its own, and must have
-    // ended before its QThread goes.
-    if (m_connecting) {
-        m_connecting->wait();
-        delete m_connecting;
-    }
+    // The connecting work only waits on the bus library; it ends on its own.
+    m_connecting.waitForFinished();
 }
 
 void DesktopIntegration::startAfterFirstPaint(QWidget *mainWindow)
@@ -61,15 +57,13 @@ void DesktopIntegration::start()
     m_startRequested = true;
     // The first use of the session bus connects and says hello to the daemon, waiting for
     // the answers; done here on a thread of its own, later uses find the connection made.
-    m_connecting = QThread::create([] { (void)QDBusConnection::sessionBus().isConnected(); });
-    connect(m_connecting, &QThread::finished, this, &DesktopIntegration::busReached);
-    m_connecting->start();
+    m_connecting =
+        KeptThreads::start([] { (void)QDBusConnection::sessionBus().isConnected(); }, this,
+                           [this] { busReached(); });
 }
 
 void DesktopIntegration::busReached()
 {
-    m_connecting->deleteLater();
-    m_connecting = nullptr;
     const QDBusConnection bus = QDBusConnection::sessionBus();
     if (bus.isConnected() && m_mpris->registerOn(bus)) {
         m_screenSaver->setBus(bus);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFuture>
 #include <QObject>
 #include <QPointer>
 
@@ -7,7 +8,6 @@ class DesktopControlInterface;
 class DesktopPlayer;
 class MprisService;
 class PlaybackController;
-class QThread;
 class QWidget;
 class ScreenSaverInhibit;
 class SpeedControlInterface;
@@ -51,7 +51,7 @@ private:
     MprisService *m_mpris;
     ScreenSaverInhibit *m_screenSaver;
     QPointer<QWidget> m_mainWindow;
-    QThread *m_connecting = nullptr;
+    QFuture<void> m_connecting;
     bool m_startRequested = false;
     bool m_active = false;
 };

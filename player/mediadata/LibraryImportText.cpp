@@ -1,14 +1,13 @@
 #include "mediadata/LibraryImportText.h"
 
+#include "mediadata/CharsetMatches.h"
 #include "mediadata/ListText.h"
-
 #include "Gb18030.h"
 #include "LocalPath.h"
 
 #include <QList>
 
 #include <unicode/ucnv.h>
-#include <unicode/ucsdet.h>
 
 #include <memory>
 
@@ -17,11 +16,6 @@ namespace {
 
 // ICU is sure of its guess from this confidence up.
 constexpr int32_t SureConfidence = 50;
-
-struct DetectorClose
-{
-    void operator()(UCharsetDetector *detector) const { ucsdet_close(detector); }
-};
 
 struct ConverterClose
 {
@@ -33,46 +27,22 @@ bool isValidGb18030(const QByteArray &bytes)
     return !Gb18030::decode(bytes).contains(QChar::ReplacementCharacter);
 }
 
-struct Candidate
+// The detector's matches a list of other players can be in: a text without NUL bytes is not
+// UTF-16 or UTF-32, whatever the detector thinks.
+QList<CharsetMatch> candidates(const QByteArray &bytes)
 {
-    QString name;
-    int32_t confidence;
-};
-
-QList<Candidate> candidates(const QByteArray &bytes)
-{
-    QList<Candidate> found;
-    UErrorCode status = U_ZERO_ERROR;
-    const std::unique_ptr<UCharsetDetector, DetectorClose> detector(ucsdet_open(&status));
-    if (U_FAILURE(status))
-        return found;
-    ucsdet_setText(detector.get(), bytes.constData(), int32_t(bytes.size()), &status);
-    int32_t count = 0;
-    const UCharsetMatch **matches = ucsdet_detectAll(detector.get(), &count, &status);
-    if (U_FAILURE(status))
-        return found;
-    const bool hasNul = bytes.contains('\0');
-    for (int32_t i = 0; i < count; ++i) {
-        UErrorCode matchStatus = U_ZERO_ERROR;
-        const char *name = ucsdet_getName(matches[i], &matchStatus);
-        const int32_t confidence = ucsdet_getConfidence(matches[i], &matchStatus);
-        if (U_FAILURE(matchStatus) || !name)
-            continue;
-        const QString charset = QString::fromLatin1(name);
-        // A text without NUL bytes is not UTF-16 or UTF-32, whatever the detector thinks.
-        if (!hasNul && charset.startsWith(QLatin1String("UTF-")))
-            continue;
-        found.append({charset, confidence});
-    }
+    QList<CharsetMatch> found = charsetMatches(bytes);
+    if (!bytes.contains('\0'))
+        found.removeIf([](const CharsetMatch &match) { return match.name.startsWith("UTF-"); });
     return found;
 }
 
-QString convert(const QByteArray &bytes, const QString &charset, bool *ok)
+QString convert(const QByteArray &bytes, const QByteArray &charset, bool *ok)
 {
     *ok = false;
     UErrorCode status = U_ZERO_ERROR;
     const std::unique_ptr<UConverter, ConverterClose> converter(
-        ucnv_open(charset.toLatin1().constData(), &status));
+        ucnv_open(charset.constData(), &status));
     if (U_FAILURE(status))
         return QString();
     // Each byte gives at most two UTF-16 units in every encoding the detector names.
@@ -146,10 +116,10 @@ QString decode(const QByteArray &bytes, bool forceUtf8)
         return ListText::decode(bytes, forceUtf8 ? ListText::Encoding::Utf8 : ListText::Encoding::Detect);
     if (bytes.size() > INT32_MAX / 2)
         return Gb18030::decode(bytes);
-    const QList<Candidate> proposed = candidates(bytes);
+    const QList<CharsetMatch> proposed = candidates(bytes);
     if (isValidGb18030(bytes)) {
         const bool sureOfOther = !proposed.isEmpty() && proposed.first().confidence >= SureConfidence &&
-                                 proposed.first().name != QLatin1String("GB18030");
+                                 proposed.first().name != "GB18030";
         bool ok = false;
         const QString other = sureOfOther ? convert(bytes, proposed.first().name, &ok) : QString();
         return ok ? other : Gb18030::decode(bytes);
@@ -157,7 +127,7 @@ QString decode(const QByteArray &bytes, bool forceUtf8)
     QString best;
     int bestScore = 0;
     bool any = false;
-    for (const Candidate &candidate : proposed) {
+    for (const CharsetMatch &candidate : proposed) {
         bool ok = false;
         const QString text = convert(bytes, candidate.name, &ok);
         if (!ok)

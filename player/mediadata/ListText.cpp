@@ -1,15 +1,12 @@
 #include "mediadata/ListText.h"
 
+#include "mediadata/CharsetMatches.h"
 #include "Gb18030.h"
 #include "LocalPath.h"
 
 #include <QStringDecoder>
 
-#include <unicode/ucsdet.h>
-
-#include <algorithm>
 #include <cstring>
-#include <memory>
 
 namespace ListText {
 namespace {
@@ -61,11 +58,6 @@ bool looksLikeChinese(const QByteArray &bytes)
     return common > 0 && common >= 2 * other;
 }
 
-struct DetectorClose
-{
-    void operator()(UCharsetDetector *detector) const { ucsdet_close(detector); }
-};
-
 } // namespace
 
 QString decode(const QByteArray &bytes, Encoding encoding)
@@ -86,24 +78,11 @@ Encoding detect(const QByteArray &sample, bool utf8Valid)
         return Encoding::Gb18030;
     if (sample.isEmpty())
         return Encoding::Utf8; // plain ASCII reads the same either way
-    UErrorCode status = U_ZERO_ERROR;
-    const std::unique_ptr<UCharsetDetector, DetectorClose> detector(ucsdet_open(&status));
-    if (U_FAILURE(status))
-        return Encoding::Utf8;
-    ucsdet_setText(detector.get(), sample.constData(), int32_t(sample.size()), &status);
-    int32_t count = 0;
-    const UCharsetMatch **matches = ucsdet_detectAll(detector.get(), &count, &status);
-    if (U_FAILURE(status))
-        return Encoding::Utf8;
     // Matches come best first; the first of our two candidates wins.
-    for (int32_t i = 0; i < count; ++i) {
-        UErrorCode nameStatus = U_ZERO_ERROR;
-        const char *name = ucsdet_getName(matches[i], &nameStatus);
-        if (U_FAILURE(nameStatus) || !name)
-            continue;
-        if (std::strcmp(name, "UTF-8") == 0)
+    for (const CharsetMatch &match : charsetMatches(sample)) {
+        if (match.name == "UTF-8")
             return Encoding::Utf8;
-        if (std::strcmp(name, "GB18030") == 0)
+        if (match.name == "GB18030")
             return Encoding::Gb18030;
     }
     return Encoding::Utf8;
@@ -118,31 +97,16 @@ QByteArray detectName(const QByteArray &sample, bool utf8Valid)
     // gets for it; text that reads as common Chinese characters is taken for Chinese.
     if (looksLikeChinese(sample))
         return "GB18030";
-    UErrorCode status = U_ZERO_ERROR;
-    const std::unique_ptr<UCharsetDetector, DetectorClose> detector(ucsdet_open(&status));
-    if (U_FAILURE(status))
-        return "GB18030";
-    ucsdet_setText(detector.get(), sample.constData(), int32_t(sample.size()), &status);
-    int32_t count = 0;
-    const UCharsetMatch **matches = ucsdet_detectAll(detector.get(), &count, &status);
-    if (U_FAILURE(status))
-        return "GB18030";
     // The best match that can be a list's text: not UTF-16 or UTF-32 (a list holds no NUL
     // byte before its end), not EBCDIC.
     QByteArray best;
-    int32_t bestConfidence = 0;
-    for (int32_t i = 0; i < count; ++i) {
-        UErrorCode matchStatus = U_ZERO_ERROR;
-        const char *name = ucsdet_getName(matches[i], &matchStatus);
-        const int32_t confidence = ucsdet_getConfidence(matches[i], &matchStatus);
-        if (U_FAILURE(matchStatus) || !name)
+    int bestConfidence = 0;
+    for (const CharsetMatch &match : charsetMatches(sample)) {
+        if (match.name.startsWith("UTF-") || match.name.startsWith("IBM4"))
             continue;
-        const QByteArray candidate(name);
-        if (candidate.startsWith("UTF-") || candidate.startsWith("IBM4"))
-            continue;
-        if (confidence > bestConfidence && QStringDecoder(name).isValid()) {
-            best = candidate;
-            bestConfidence = confidence;
+        if (match.confidence > bestConfidence && QStringDecoder(match.name.constData()).isValid()) {
+            best = match.name;
+            bestConfidence = match.confidence;
         }
     }
     if (best.isEmpty() || bestConfidence < MinimumConfidence)

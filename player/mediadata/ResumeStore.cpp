@@ -1,12 +1,12 @@
 #include "mediadata/ResumeStore.h"
 
 #include "FileSave.h"
+#include "KeptThreads.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
-#include <QThread>
 
 #include <memory>
 
@@ -23,7 +23,8 @@ ResumeStore::ResumeStore(const QString &file, QObject *parent)
     : QObject(parent), m_file(file), m_read(std::make_shared<ResumePositions>())
 {
     auto read = m_read;
-    m_worker = QThread::create([file, read] {
+    m_busy = true;
+    m_work = KeptThreads::start([file, read] {
         QFile in(file);
         if (!in.open(QIODevice::ReadOnly))
             return; // no file yet: nothing was left anywhere
@@ -32,23 +33,19 @@ ResumeStore::ResumeStore(const QString &file, QObject *parent)
             return;
         }
         *read = ResumePositions::parse(in.read(MaxFileBytes));
-    });
-    connect(m_worker, &QThread::finished, this, [this] {
-        m_worker->deleteLater();
-        m_worker = nullptr;
+    }, this, [this] {
+        m_busy = false;
         if (finishLoad())
             saveNow();
         emit loaded();
     });
-    m_worker->start();
 }
 
 ResumeStore::~ResumeStore()
 {
-    if (m_worker) {
-        m_worker->wait();
-        delete m_worker;
-        m_worker = nullptr;
+    if (m_busy) {
+        m_work.waitForFinished();
+        m_busy = false;
         if (!m_loaded && finishLoad())
             m_saveWanted = true;
     }
@@ -98,7 +95,7 @@ void ResumeStore::change(const std::function<bool(ResumePositions &)> &edit)
 
 void ResumeStore::saveNow()
 {
-    if (m_worker) {
+    if (m_busy) {
         m_saveWanted = true; // after the save under way, with the state of then
         return;
     }
@@ -106,18 +103,16 @@ void ResumeStore::saveNow()
     const QString file = m_file;
     const QByteArray bytes = m_positions.serialised();
     auto error = std::make_shared<QString>();
-    m_worker = QThread::create([file, bytes, error] {
+    m_busy = true;
+    m_work = KeptThreads::start([file, bytes, error] {
         QDir().mkpath(QFileInfo(file).absolutePath());
         FileSave::replace(file, bytes, error.get());
-    });
-    connect(m_worker, &QThread::finished, this, [this, error] {
-        m_worker->deleteLater();
-        m_worker = nullptr;
+    }, this, [this, error] {
+        m_busy = false;
         if (!error->isEmpty())
             qCWarning(lcResume) << *error;
         emit saved(error->isEmpty(), *error);
         if (m_saveWanted)
             saveNow();
     });
-    m_worker->start();
 }

@@ -2,14 +2,13 @@
 
 #include "mediadata/ResumePositions.h"
 
+#include <QFuture>
 #include <QObject>
 #include <QString>
 
 #include <functional>
 #include <memory>
 #include <vector>
-
-class QThread;
 
 // The resume positions of the player, read from their file and written back off the window
 // thread: the file is read once, on a worker, as the store is made; every change is saved
@@ -48,6 +47,7 @@ private:
     std::shared_ptr<ResumePositions> m_read; // what the worker reads, until it is taken
     bool m_loaded = false;
     std::vector<std::function<bool(ResumePositions &)>> m_beforeLoad;
-    QThread *m_worker = nullptr; // the read or save under way
+    QFuture<void> m_work; // the read or save under way, while m_busy
+    bool m_busy = false;
     bool m_saveWanted = false;
 };

@@ -1,13 +1,12 @@
 #include "DiscHandling.h"
 
 #include "Dialogs.h"
-#include "OffThread.h"
+#include "KeptThreads.h"
 #include "SearchRun.h"
 #include "interfaces/MediaHost.h"
 #include "mediadata/PlayList.h"
 
 #include <QCoreApplication>
-#include <QThread>
 #include <QTimer>
 
 #include <memory>
@@ -32,15 +31,14 @@ DiscHandling::DiscHandling(MediaHost &host, CdDriveAccess &drives, QTimer *timer
 
 DiscHandling::~DiscHandling()
 {
-    for (const QPointer<QThread> &thread : std::as_const(m_threads))
-        if (thread)
-            thread->wait();
+    for (QFuture<void> &read : m_reads)
+        read.waitForFinished();
 }
 
-void DiscHandling::track(QThread *thread)
+void DiscHandling::track(const QFuture<void> &read)
 {
-    m_threads.removeAll(QPointer<QThread>());
-    m_threads.append(thread);
+    m_reads.removeIf([](const QFuture<void> &earlier) { return earlier.isFinished(); });
+    m_reads.append(read);
 }
 
 QStringList DiscHandling::GetCdDrives()
@@ -65,7 +63,7 @@ void DiscHandling::playDisc(const std::function<void()> &then)
     walk->AddGroupedPlayMenuItem = nullptr;
     auto find = std::make_shared<DiscFind>();
     CdDriveAccess *access = &m_drives;
-    track(OffThread::start(
+    track(KeptThreads::start(
         [walk, find, access] { *find = FindDiscMedia(*walk, DiscSnapshot::take(*access)); }, this,
         [this, find, then] {
             m_playingDisc = false;
@@ -92,7 +90,7 @@ void DiscHandling::sendDoorCommand(bool open)
     // The door commands go to the first drive, as the system's default CD device would. The
     // disk service may take seconds (it unmounts first); their result is not examined.
     CdDriveAccess *access = &m_drives;
-    track(OffThread::start(
+    track(KeptThreads::start(
         [access, open] {
             const QList<CdDrive> drives = access->drives();
             if (drives.isEmpty())
@@ -163,7 +161,7 @@ void DiscHandling::followDrives()
     m_readingDrives = true;
     auto roots = std::make_shared<QStringList>();
     CdDriveAccess *access = &m_drives;
-    track(OffThread::start([roots, access] { *roots = ::GetCdDrives(*access); }, this,
+    track(KeptThreads::start([roots, access] { *roots = ::GetCdDrives(*access); }, this,
                            [this, roots] {
                                m_readingDrives = false;
                                if (*roots != m_knownDrives) {
@@ -194,7 +192,7 @@ void DiscHandling::Timer2Timer()
     auto walk = std::make_shared<MediaSearch>(m_search);
     walk->AddGroupedPlayMenuItem = nullptr;
     CdDriveAccess *access = &m_drives;
-    track(OffThread::start(
+    track(KeptThreads::start(
         [signature, walk, access] {
             *signature = ReadDiscSignature(*walk, DiscSnapshot::take(*access));
         },

@@ -4,15 +4,14 @@
 #include "DiscSearch.h"
 #include "FileSearch.h"
 
+#include <QFuture>
 #include <QList>
 #include <QObject>
-#include <QPointer>
 #include <QStringList>
 
 #include <functional>
 
 class MediaHost;
-class QThread;
 class QTimer;
 
 // The disc commands of the main window: play the disc, eject or close the door, automatic
@@ -73,7 +72,7 @@ private:
     void armTimer2();
     void sendDoorCommand(bool open);
 
-    void track(QThread *thread);
+    void track(const QFuture<void> &read);
 
     MediaHost &m_host;
     CdDriveAccess &m_drives;
@@ -87,5 +86,5 @@ private:
     bool m_playingDisc = false;
     // Bumped by the eject command: a scan that began before it reads a door since moved.
     int m_generation = 0;
-    QList<QPointer<QThread>> m_threads;
+    QList<QFuture<void>> m_reads; // waited for before what they use goes
 };

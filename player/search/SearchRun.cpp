@@ -1,7 +1,7 @@
 #include "SearchRun.h"
 
 #include "FileSearch.h"
-#include "OffThread.h"
+#include "KeptThreads.h"
 #include "TseekFrm.h"
 
 #include <QCoreApplication>
@@ -64,7 +64,7 @@ public:
         m_data = data;
         ++g_running;
         m_wait->follow(&data->progress);
-        OffThread::start(
+        KeptThreads::start(
             [data, from, mask] {
                 data->search.SearchFiles(from, mask, data->found, false);
                 // Counted down on the thread's own end, whoever still waits for it.

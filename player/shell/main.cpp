@@ -4,6 +4,7 @@
 #include "shell/StartUp.h"
 
 #include <QApplication>
+#include <QThreadPool>
 
 #include <clocale>
 #include <cstdio>
@@ -102,6 +103,9 @@ int main(int argc, char *argv[])
     passOnHeldMessages();
     // libmpv needs a C decimal point; QApplication has just set the locale from the system.
     std::setlocale(LC_NUMERIC, "C");
+    // Qt draws and converts large images on its own pool; its threads are kept, for starting
+    // one later could wait on a library another thread is loading.
+    QThreadPool::globalInstance()->setExpiryTimeout(-1);
     // Read from argv, which QApplication has left without its own options: a file name that is
     // not UTF-8 keeps its bytes (QCoreApplication::arguments would make them U+FFFD).
     QStringList arguments;

@@ -1,5 +1,6 @@
 // The song-text display's timed lyrics: a lyrics file beside the medium, read off the window
 // thread, or a library text that carries time tags.
+#include "KeptThreads.h"
 #include "LrcFile.h"
 #include "LrcLyrics.h"
 #include "SlideWindow.h"
@@ -7,8 +8,6 @@
 #include "SyncedLyricsView.h"
 #include "TsongtxtFrm.h"
 
-#include <QPointer>
-#include <QThread>
 
 #include <memory>
 
@@ -38,16 +37,16 @@ void SongTextDisplay::ShowMediumLyrics(const QString &mediumPath, const QString 
 {
     const quint64 request = ++m_lyricsRequest;
     auto found = std::make_shared<FoundFile>();
-    QThread *reader = QThread::create([mediumPath, found] {
-        const QString path = LrcFile::findBeside(mediumPath);
-        found->found = !path.isEmpty() && LrcFile::read(path, &found->text);
-    });
-    connect(reader, &QThread::finished, reader, &QObject::deleteLater);
-    connect(reader, &QThread::finished, this, [this, request, found, name, source] {
-        showFoundLyrics(request, found->found ? found->text : QString(),
-                        QStringLiteral("歌词：") + name, name, source);
-    });
-    reader->start();
+    KeptThreads::start(
+        [mediumPath, found] {
+            const QString path = LrcFile::findBeside(mediumPath);
+            found->found = !path.isEmpty() && LrcFile::read(path, &found->text);
+        },
+        this,
+        [this, request, found, name, source] {
+            showFoundLyrics(request, found->found ? found->text : QString(),
+                            QStringLiteral("歌词：") + name, name, source);
+        });
 }
 
 void SongTextDisplay::showFoundLyrics(quint64 request, const QString &text,
@@ -80,14 +79,12 @@ void SongTextDisplay::lookForLyricsBeside(const QString &mediumPath)
     if (mediumPath.isEmpty())
         return;
     auto found = std::make_shared<bool>(false);
-    QThread *look = QThread::create(
-        [mediumPath, found] { *found = !LrcFile::findBeside(mediumPath).isEmpty(); });
-    connect(look, &QThread::finished, look, &QObject::deleteLater);
-    connect(look, &QThread::finished, this, [this, mediumPath, found] {
-        if (mediumPath != m_lookedAtMedium)
-            return; // another medium started meanwhile
-        m_lyricsBeside = *found;
-        emit lyricsBesideLookedFor(mediumPath, *found);
-    });
-    look->start();
+    KeptThreads::start(
+        [mediumPath, found] { *found = !LrcFile::findBeside(mediumPath).isEmpty(); }, this,
+        [this, mediumPath, found] {
+            if (mediumPath != m_lookedAtMedium)
+                return; // another medium started meanwhile
+            m_lyricsBeside = *found;
+            emit lyricsBesideLookedFor(mediumPath, *found);
+        });
 }

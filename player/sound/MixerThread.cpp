@@ -1,5 +1,7 @@
 #include "MixerThread.h"
 
+#include "KeptThreads.h"
+
 #include <QCoreApplication>
 #include <QMetaObject>
 
@@ -77,7 +79,7 @@ std::shared_ptr<MixerThread> MixerThread::start(std::unique_ptr<MixerDevice> dev
 
 MixerThread::MixerThread(std::unique_ptr<MixerDevice> device) : m_device(std::move(device))
 {
-    m_thread = std::thread([this] { run(); });
+    m_starting = KeptThreads::run([this] { m_thread = std::thread([this] { run(); }); });
 }
 
 MixerThread::~MixerThread()
@@ -88,7 +90,10 @@ MixerThread::~MixerThread()
 
 void MixerThread::join()
 {
-    if (m_thread.joinable() && !isCurrent())
+    if (isCurrent())
+        return;
+    m_starting.waitForFinished();
+    if (m_thread.joinable())
         m_thread.join();
 }
 
@@ -175,6 +180,7 @@ void MixerThread::stop()
 
 void MixerThread::run()
 {
+    m_runningOn = std::this_thread::get_id();
     for (;;) {
         Queued next;
         {

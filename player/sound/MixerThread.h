@@ -2,8 +2,10 @@
 
 #include "MixerDevice.h"
 
+#include <QFuture>
 #include <QObject>
 
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -42,7 +44,7 @@ public:
 
     // No jobs are taken after those queued; the device is closed and destroyed after them.
     void stop();
-    bool isCurrent() const { return std::this_thread::get_id() == m_thread.get_id(); }
+    bool isCurrent() const { return std::this_thread::get_id() == m_runningOn.load(); }
 
     // Stops and joins every mixer thread. Runs by itself when the application ends; public for
     // tests.
@@ -66,5 +68,9 @@ private:
     bool m_stopping = false;
     std::mutex m_receiverMutex;
     QObject *m_receiver = nullptr;
+    // Made on a kept thread, which m_starting stands for: starting a thread can wait for a
+    // library another thread is loading, and the window thread must not wait.
+    QFuture<void> m_starting;
     std::thread m_thread;
+    std::atomic<std::thread::id> m_runningOn;
 };

@@ -1,7 +1,7 @@
 #include "MpvGlWindow.h"
 
 #include "EngineLog.h"
-#include "EngineWorker.h"
+#include "KeptThreads.h"
 #include "MpvBackend.h"
 #include "MpvLibrary.h"
 #include "MpvRenderSurface.h"
@@ -20,8 +20,18 @@
 #include <X11/Xlib.h>
 
 #include <atomic>
+#include <memory>
 
 namespace {
+
+// Set on a drawing thread when the driver refused a context: later pictures use the software
+// renderer, and this one stays black.
+std::atomic<bool> openGlRefused{false};
+
+// Qt answers whether OpenGL works on other threads by making and using a context of its own,
+// as slow as the driver's first context; asked on the worker that loads the driver.
+enum class Threaded { NotAsked, Yes, No };
+std::atomic<Threaded> openGlThreaded{Threaded::NotAsked};
 
 void *glProcAddress(void *, const char *name)
 {
@@ -42,12 +52,7 @@ struct Target
 class GlPainter : public QObject
 {
 public:
-    GlPainter(const MpvLibrary &api, QWindow *window, std::unique_ptr<QOpenGLContext> context)
-        : m_api(api), m_window(window), m_context(std::move(context))
-    {
-    }
-
-    QOpenGLContext *context() const { return m_context.get(); }
+    GlPainter(const MpvLibrary &api, QWindow *window) : m_api(api), m_window(window) {}
 
     void setTarget(const Target &target)
     {
@@ -55,9 +60,17 @@ public:
         m_target = target;
     }
 
-    // On the drawing thread. Whether libmpv accepted the context.
+    // On the drawing thread, which makes the context too: with a software driver that alone
+    // starts the driver's threads and takes tens of milliseconds. Whether libmpv accepted it.
     bool create(mpv_handle *mpv)
     {
+        m_context = std::make_unique<QOpenGLContext>();
+        if (!m_context->create()) {
+            qCWarning(lcEngine) << "no OpenGL context for the picture";
+            openGlRefused = true;
+            m_context.reset();
+            return false;
+        }
         if (!m_context->makeCurrent(m_window)) {
             qCWarning(lcEngine) << "no OpenGL context for the picture";
             return false;
@@ -90,7 +103,7 @@ public:
     // On the drawing thread: after this, libmpv no longer calls back.
     void release()
     {
-        if (!m_render)
+        if (!m_render || !m_context)
             return;
         m_context->makeCurrent(m_window);
         m_api.render_context_free(m_render);
@@ -150,15 +163,14 @@ private:
 class MpvGlWindow : public QWindow, public MpvRenderSurface
 {
 public:
-    MpvGlWindow(MpvBackend *backend, std::unique_ptr<QOpenGLContext> context)
-        : m_backend(backend), m_painter(new GlPainter(backend->api(), this, std::move(context)))
+    explicit MpvGlWindow(MpvBackend *backend)
+        : m_backend(backend), m_painter(new GlPainter(backend->api(), this))
     {
         setSurfaceType(QSurface::OpenGLSurface);
         // Clicks and keys belong to the widgets around the picture (menus, Esc).
         setFlag(Qt::WindowTransparentForInput);
         backend->addSurface(this);
         m_drawing.setObjectName(QStringLiteral("picture"));
-        m_painter->context()->moveToThread(&m_drawing);
         m_painter->moveToThread(&m_drawing);
         m_drawing.start();
     }
@@ -259,7 +271,7 @@ void warmOpenGl(QObject *context, std::function<void()> done)
         return;
     }
     warmed = true;
-    EngineWorker::start(
+    KeptThreads::start(
         [] {
             // A connection of this thread's own, kept: closing it would unload the driver
             // again. Asking for the framebuffer configurations is what loads it.
@@ -270,25 +282,27 @@ void warmOpenGl(QObject *context, std::function<void()> done)
             if (GLXFBConfig *configs = glXChooseFBConfig(display, DefaultScreen(display),
                                                          nullptr, &count))
                 XFree(configs);
+            openGlThreaded = QOpenGLContext::supportsThreadedOpenGL() ? Threaded::Yes
+                                                                      : Threaded::No;
         },
         context, std::move(done));
 }
 
-std::unique_ptr<QOpenGLContext> threadedOpenGlContext()
+bool threadedOpenGlAvailable()
 {
     // Offscreen runs have no OpenGL at all, and asking for it there only produces warnings.
     const QString platform = QGuiApplication::platformName();
     if (platform == QLatin1String("offscreen") || platform == QLatin1String("minimal"))
-        return nullptr;
-    if (!QOpenGLContext::supportsThreadedOpenGL())
-        return nullptr;
-    auto context = std::make_unique<QOpenGLContext>();
-    if (!context->create())
-        return nullptr;
-    return context;
+        return false;
+    if (openGlRefused)
+        return false;
+    const Threaded threaded = openGlThreaded;
+    if (threaded != Threaded::NotAsked)
+        return threaded == Threaded::Yes;
+    return QOpenGLContext::supportsThreadedOpenGL();
 }
 
-QWindow *createMpvGlWindow(MpvBackend *backend, std::unique_ptr<QOpenGLContext> context)
+QWindow *createMpvGlWindow(MpvBackend *backend)
 {
-    return new MpvGlWindow(backend, std::move(context));
+    return new MpvGlWindow(backend);
 }

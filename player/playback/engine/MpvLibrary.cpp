@@ -1,6 +1,6 @@
 #include "MpvLibrary.h"
 
-#include "EngineWorker.h"
+#include "KeptThreads.h"
 
 #include <QLibrary>
 
@@ -81,5 +81,5 @@ bool MpvLibrary::ready()
 
 void MpvLibrary::prepare(QObject *context, std::function<void()> done)
 {
-    EngineWorker::start([] { get(nullptr); }, context, std::move(done));
+    KeptThreads::start([] { get(nullptr); }, context, std::move(done));
 }

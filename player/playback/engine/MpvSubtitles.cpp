@@ -1,6 +1,6 @@
 #include "MpvSubtitles.h"
 
-#include "EngineWorker.h"
+#include "KeptThreads.h"
 #include "MediaAddress.h"
 
 MpvSubtitles::MpvSubtitles(Command command, QObject *parent)
@@ -62,7 +62,7 @@ void MpvSubtitles::prepare(std::function<QList<PreparedSubtitle>()> work, bool c
 {
     auto result = std::make_shared<QList<PreparedSubtitle>>();
     const quint64 medium = m_medium;
-    EngineWorker::start([work, result] { *result = work(); }, this,
+    KeptThreads::start([work, result] { *result = work(); }, this,
                         [this, medium, result, chosen] { take(medium, *result, chosen); });
 }
 

@@ -7,14 +7,12 @@
 #include "MpvRenderSurface.h"
 
 #include <QImage>
-#include <QOpenGLContext>
 #include <QPainter>
 #include <QPointer>
 #include <QWidget>
 
 #include <mpv/render.h>
 
-#include <memory>
 
 namespace {
 
@@ -113,9 +111,8 @@ private:
 
 QWidget *createMpvVideoWidget(MpvBackend *backend, QWidget *parent)
 {
-    if (std::unique_ptr<QOpenGLContext> context = threadedOpenGlContext()) {
-        QWidget *container =
-            QWidget::createWindowContainer(createMpvGlWindow(backend, std::move(context)), parent);
+    if (threadedOpenGlAvailable()) {
+        QWidget *container = QWidget::createWindowContainer(createMpvGlWindow(backend), parent);
         container->setAttribute(Qt::WA_NativeWindow);
         return container;
     }
