@@ -66,8 +66,9 @@ struct Media
     {
         write(QStringLiteral("zh.srt"), "1\n00:00:00,000 --> 00:00:08,000\n你好\n");
         write(QStringLiteral("en.srt"), "1\n00:00:00,000 --> 00:00:08,000\nHello\n");
-        // A film with two sound tracks of different tones and two caption streams.
-        ffmpeg(QString("-f lavfi -i testsrc=size=160x120:rate=5:duration=8 "
+        // A film with two sound tracks of different tones and two caption streams. Its picture
+        // runs at a film's pace: libmpv changes the caption text with the next picture it shows.
+        ffmpeg(QString("-f lavfi -i testsrc=size=160x120:rate=24:duration=8 "
                        "-f lavfi -i sine=frequency=440:duration=8 "
                        "-f lavfi -i sine=frequency=880:duration=8 -i zh.srt -i en.srt "
                        "-map 0 -map 1 -map 2 -map 3 -map 4 -c:v mpeg4 -c:a aac -ac 2 -c:s srt "
@@ -189,9 +190,10 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(playback().display()->Velmaris1->backend().subtitleText(),
                                   QStringLiteral("你好"), 5000);
 
-        // Switching keeps the position and reaches libmpv at once.
+        // Switching keeps the position and reaches libmpv at once. The switches are timed once
+        // the film plays on after the seek, not while libmpv is still seeking.
         playback().SeekToSeconds(3);
-        QTRY_VERIFY_WITH_TIMEOUT(playback().positionSeconds() >= 3, 3000);
+        QTRY_VERIFY_WITH_TIMEOUT(playback().positionSeconds() >= 3.3, 3000);
         menus->fill(MediaTrack::Kind::Audio);
         QElapsedTimer switching;
         switching.start();
