@@ -93,6 +93,19 @@ private slots:
         QCOMPARE(ui().ListBox1->model(), &list());
     }
 
+    void aTallerWindowGivesItsHeightToTheTreeAndTheList()
+    {
+        lstFrm->show();
+        QVERIFY(QTest::qWaitForWindowExposed(lstFrm.get()));
+        const int toolbar = ui().ControlBar1->height();
+        const int title = ui().Panel2->height();
+        const int splitter = ui().Splitter1->height();
+        lstFrm->resize(lstFrm->width(), lstFrm->height() + 300);
+        QTRY_COMPARE(ui().Splitter1->height(), splitter + 300);
+        QCOMPARE(ui().ControlBar1->height(), toolbar);
+        QCOMPARE(ui().Panel2->height(), title);
+    }
+
     void treeNodesGiveTheirCodes_data()
     {
         QTest::addColumn<QList<int>>("path");
