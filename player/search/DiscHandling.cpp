@@ -10,6 +10,7 @@
 #include <QTimer>
 
 #include <memory>
+#include <utility>
 
 const QString DiscHandling::NoDisc = QStringLiteral("未找到可用于播放的光碟!");
 const QString DiscHandling::EjectInUse = QStringLiteral("正在使用当前光盘,是否确实要弹出光驱?");
@@ -87,6 +88,11 @@ void DiscHandling::discRead(const DiscFind &find)
 
 void DiscHandling::sendDoorCommand(bool open)
 {
+    if (m_movingDoor) {
+        m_nextDoorOpen = open;
+        return;
+    }
+    m_movingDoor = true;
     // The door commands go to the first drive, as the system's default CD device would. The
     // disk service may take seconds (it unmounts first); their result is not examined.
     CdDriveAccess *access = &m_drives;
@@ -101,7 +107,11 @@ void DiscHandling::sendDoorCommand(bool open)
             else
                 access->closeDoor(drive);
         },
-        this, [] {}));
+        this, [this] {
+            m_movingDoor = false;
+            if (const std::optional<bool> next = std::exchange(m_nextDoorOpen, std::nullopt))
+                sendDoorCommand(*next);
+        }));
 }
 
 void DiscHandling::ejectbtnClick()

@@ -10,6 +10,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 class MediaHost;
 class QTimer;
@@ -84,6 +85,10 @@ private:
     // The drive roots as last read: a USB drive may be plugged in or taken away at any time.
     QStringList m_knownDrives;
     bool m_playingDisc = false;
+    // One door command at a time: a disk service that hangs holds one worker, not one a
+    // click. The last command asked meanwhile follows once it answers.
+    bool m_movingDoor = false;
+    std::optional<bool> m_nextDoorOpen;
     // Bumped by the eject command: a scan that began before it reads a door since moved.
     int m_generation = 0;
     QList<QFuture<void>> m_reads; // waited for before what they use goes

@@ -5,6 +5,7 @@
 #include "TreeBuilder.h"
 #include "search/DiscHandling.h"
 
+#include <QSemaphore>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -216,6 +217,25 @@ private slots:
         QCOMPARE(rig.host.hint, QStringLiteral("弹开光驱"));
         QVERIFY(!rig.timer2.isActive()); // AutoPlay off
         QVERIFY(rig.timer3.isActive());
+    }
+
+    // Clicks on a drive whose disk service hangs wait for the command under way; the last one
+    // asked follows it, and the door ends as the last click left it.
+    void doorCommandsWaitForTheOneUnderWay()
+    {
+        Rig rig;
+        rig.drives.addAudioCd("/dev/sr1", {});
+        rig.host.autoPlayOn = false;
+        QSemaphore busy;
+        rig.drives.doorBusy = &busy;
+        for (int i = 0; i < 4; ++i)
+            rig.disc.ejectbtnClick(); // open, close, open, close
+        QTest::qWait(100);
+        busy.release(4);
+        QTRY_COMPARE_WITH_TIMEOUT(rig.drives.doorCommands(),
+                                  (QStringList{"open /dev/sr1", "close /dev/sr1"}), 5000);
+        QCOMPARE(rig.drives.mostDoorsAtOnce(), 1);
+        QCOMPARE(rig.host.faces, (QList<int>{0, 1, 0, 1}));
     }
 
     // A drive plugged in or taken away while the player runs is seen at the next tick of the

@@ -6,6 +6,9 @@
 #include <QSemaphore>
 #include <QStringList>
 
+#include <algorithm>
+#include <atomic>
+
 // Folders presented as drives: a drive whose root is its device + "/" holds an audio CD when
 // it has tracks. Records the door commands.
 class FakeDrives : public CdDriveAccess
@@ -46,8 +49,13 @@ public:
                 return d.tracks;
         return {};
     }
-    void openDoor(const CdDrive &drive) override { record("open " + drive.device); }
-    void closeDoor(const CdDrive &drive) override { record("close " + drive.device); }
+    // Set: each door command waits for one of its permits, as a disk service busy unmounting.
+    QSemaphore *doorBusy = nullptr;
+
+    void openDoor(const CdDrive &drive) override { moveDoor("open " + drive.device); }
+    void closeDoor(const CdDrive &drive) override { moveDoor("close " + drive.device); }
+    // The most door commands that were under way at once.
+    int mostDoorsAtOnce() const { return m_mostDoors; }
 
     QStringList doorCommands() const
     {
@@ -56,6 +64,14 @@ public:
     }
 
 private:
+    void moveDoor(const QString &command)
+    {
+        m_mostDoors = std::max(m_mostDoors.load(), ++m_doorsUnderWay);
+        if (doorBusy)
+            doorBusy->tryAcquire(1, 10000);
+        record(command);
+        --m_doorsUnderWay;
+    }
     void record(const QString &command)
     {
         QMutexLocker lock(&m_mutex);
@@ -63,4 +79,6 @@ private:
     }
     mutable QMutex m_mutex;
     QStringList m_doors;
+    std::atomic<int> m_doorsUnderWay{0};
+    std::atomic<int> m_mostDoors{0};
 };
