@@ -1,5 +1,6 @@
 #include "IniFile.h"
 #include "TempFolder.h"
+#include "TestApplication.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -15,15 +16,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-// The background writer belongs to an application, as in the programs.
-std::unique_ptr<QCoreApplication> makeApplication()
-{
-    static int argc = 1;
-    static char name[] = "common_tests";
-    static char *argv[] = {name, nullptr};
-    return std::make_unique<QCoreApplication>(argc, argv);
-}
 
 // This test's hold of the settings file's write lock, as another program would hold it.
 class HeldLock

@@ -1,4 +1,5 @@
 #include "KeptThreads.h"
+#include "TestApplication.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -12,14 +13,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-std::unique_ptr<QCoreApplication> makeApplication()
-{
-    static int argc = 1;
-    static char name[] = "common_tests";
-    static char *argv[] = {name, nullptr};
-    return std::make_unique<QCoreApplication>(argc, argv);
-}
 
 // The threads of this process, as the system counts them.
 qsizetype threadCount()
