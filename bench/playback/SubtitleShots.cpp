@@ -4,23 +4,20 @@
 // the software renderer, which a grab of the window can read (an OpenGL window under Xvfb
 // grabs black):
 //   QT_QPA_PLATFORM=offscreen build/bin/subtitle_shots docs/playback/two-subtitle-encodings.png
+#include "EventWait.h"
 #include "MpvBackend.h"
 #include "MpvLibrary.h"
 #include "WmpEngine.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
-#include <QEventLoop>
 #include <QFile>
 #include <QPainter>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <QTimer>
 
 #include <clocale>
 #include <cstdio>
-#include <functional>
 
 namespace {
 
@@ -45,19 +42,6 @@ bool writeSubtitle(const QString &path, const QString &text, const QString &enco
     QFile file(path);
     return run(QStringLiteral("iconv"), {"-f", "UTF-8", "-t", encoding}, srt.toUtf8(), &bytes) &&
            file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
-// Runs the event loop until done() holds or the time is up.
-bool waitFor(const std::function<bool()> &done, int milliseconds)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!done() && timer.elapsed() < milliseconds) {
-        QEventLoop loop;
-        QTimer::singleShot(20, &loop, &QEventLoop::quit);
-        loop.exec();
-    }
-    return done();
 }
 
 } // namespace
@@ -116,7 +100,7 @@ int main(int argc, char **argv)
             return 1;
         }
         engine.controls().pause();
-        waitFor([] { return false; }, 700); // the frame with its subtitle drawn
+        idle(700); // the frame with its subtitle drawn
         shots << host.grab().toImage();
         engine.controls().play();
     }

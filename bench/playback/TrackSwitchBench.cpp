@@ -8,17 +8,16 @@
 // the bench; the sound device's own delay comes on top); a caption switch until the caption text
 // of the moment is the other language's, which libmpv changes with the next picture it shows.
 //   build/bin/track_switch_bench [switches per kind, 9 by default, at most 30: the film's length]
+#include "EventWait.h"
 #include "MpvBackend.h"
 
 #include <mpv/client.h>
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QEventLoop>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <QTimer>
 
 #include <algorithm>
 #include <clocale>
@@ -69,24 +68,6 @@ bool makeFilms(const QString &folder)
                           "-c:s srt -metadata:s:s:0 language=chi -metadata:s:s:1 language=eng "
                           "film.mkv") &&
            ffmpeg(folder, "-i film.mkv -map 0 -c:v copy -c:a copy -c:s mov_text film.mp4");
-}
-
-// Runs the event loop until done() holds or the time is up.
-bool waitFor(const std::function<bool()> &done, int milliseconds)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!done() && timer.elapsed() < milliseconds) {
-        QEventLoop loop;
-        QTimer::singleShot(1, &loop, &QEventLoop::quit);
-        loop.exec();
-    }
-    return done();
-}
-
-void idle(int milliseconds)
-{
-    waitFor([] { return false; }, milliseconds);
 }
 
 // Counts each block of sound passing the filters; read by the bench alone, on the side.
