@@ -37,11 +37,6 @@ QThreadPool &pool()
 
 } // namespace
 
-void prepare()
-{
-    (void)pool();
-}
-
 QFuture<void> run(std::function<void()> work)
 {
     auto promise = std::make_shared<QPromise<void>>();

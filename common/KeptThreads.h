@@ -22,7 +22,4 @@ QFuture<void> run(std::function<void()> work);
 // when work has, for an owner that must wait for it before freeing what work uses.
 QFuture<void> start(std::function<void()> work, QObject *context, std::function<void()> then);
 
-// Starts the threads now if they are not yet running; the first start() does the same.
-void prepare();
-
 } // namespace KeptThreads

@@ -33,7 +33,7 @@ template <typename Done> bool runEventsUntil(Done done)
 TEST(KeptThreadsTest, WorkAfterTheStartNeverStartsAThread)
 {
     const auto app = makeApplication();
-    KeptThreads::prepare();
+    KeptThreads::run([] {}).waitForFinished(); // the first use starts them all
     const qsizetype before = threadCount();
 
     // As many jobs at once as a busy player has (stuck reads, a search, a library load)...
