@@ -57,7 +57,8 @@ QFuture<void> start(std::function<void()> work, QObject *context, std::function<
     QObject::connect(done, &QObject::destroyed, context, [then = std::move(then)] { then(); });
     return run([work = std::move(work), done] {
         work();
-        QMetaObject::invokeMethod(done, [done] { delete done; }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            done, [done] { delete done; }, Qt::QueuedConnection);
     });
 }
 

@@ -56,7 +56,7 @@ void DesktopIntegration::start()
         return;
     m_startRequested = true;
     // The first use of the session bus connects and says hello to the daemon, waiting for
-    // the answers; done here on a thread of its own, later uses find the connection made.
+    // the answers; done here on a worker, later uses find the connection made.
     m_connecting =
         KeptThreads::start([] { (void)QDBusConnection::sessionBus().isConnected(); }, this,
                            [this] { busReached(); });

@@ -24,21 +24,24 @@ ResumeStore::ResumeStore(const QString &file, QObject *parent)
 {
     auto read = m_read;
     m_busy = true;
-    m_work = KeptThreads::start([file, read] {
-        QFile in(file);
-        if (!in.open(QIODevice::ReadOnly))
-            return; // no file yet: nothing was left anywhere
-        if (in.size() > MaxFileBytes) {
-            qCWarning(lcResume) << "resume file too large, not read:" << file;
-            return;
-        }
-        *read = ResumePositions::parse(in.read(MaxFileBytes));
-    }, this, [this] {
-        m_busy = false;
-        if (finishLoad())
-            saveNow();
-        emit loaded();
-    });
+    m_work = KeptThreads::start(
+        [file, read] {
+            QFile in(file);
+            if (!in.open(QIODevice::ReadOnly))
+                return; // no file yet: nothing was left anywhere
+            if (in.size() > MaxFileBytes) {
+                qCWarning(lcResume) << "resume file too large, not read:" << file;
+                return;
+            }
+            *read = ResumePositions::parse(in.read(MaxFileBytes));
+        },
+        this,
+        [this] {
+            m_busy = false;
+            if (finishLoad())
+                saveNow();
+            emit loaded();
+        });
 }
 
 ResumeStore::~ResumeStore()
@@ -104,15 +107,18 @@ void ResumeStore::saveNow()
     const QByteArray bytes = m_positions.serialised();
     auto error = std::make_shared<QString>();
     m_busy = true;
-    m_work = KeptThreads::start([file, bytes, error] {
-        QDir().mkpath(QFileInfo(file).absolutePath());
-        FileSave::replace(file, bytes, error.get());
-    }, this, [this, error] {
-        m_busy = false;
-        if (!error->isEmpty())
-            qCWarning(lcResume) << *error;
-        emit saved(error->isEmpty(), *error);
-        if (m_saveWanted)
-            saveNow();
-    });
+    m_work = KeptThreads::start(
+        [file, bytes, error] {
+            QDir().mkpath(QFileInfo(file).absolutePath());
+            FileSave::replace(file, bytes, error.get());
+        },
+        this,
+        [this, error] {
+            m_busy = false;
+            if (!error->isEmpty())
+                qCWarning(lcResume) << *error;
+            emit saved(error->isEmpty(), *error);
+            if (m_saveWanted)
+                saveNow();
+        });
 }

@@ -172,14 +172,14 @@ void DiscHandling::followDrives()
     auto roots = std::make_shared<QStringList>();
     CdDriveAccess *access = &m_drives;
     track(KeptThreads::start([roots, access] { *roots = ::GetCdDrives(*access); }, this,
-                           [this, roots] {
-                               m_readingDrives = false;
-                               if (*roots != m_knownDrives) {
-                                   m_knownDrives = *roots;
-                                   m_host.drivesChanged(m_knownDrives);
-                               }
-                               emit drivesRead();
-                           }));
+                             [this, roots] {
+                                 m_readingDrives = false;
+                                 if (*roots != m_knownDrives) {
+                                     m_knownDrives = *roots;
+                                     m_host.drivesChanged(m_knownDrives);
+                                 }
+                                 emit drivesRead();
+                             }));
 }
 
 void DiscHandling::armTimer2()

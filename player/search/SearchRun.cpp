@@ -67,7 +67,7 @@ public:
         KeptThreads::start(
             [data, from, mask] {
                 data->search.SearchFiles(from, mask, data->found, false);
-                // Counted down on the thread's own end, whoever still waits for it.
+                // Counted down at the work's own end, whoever still waits for it.
                 QMetaObject::invokeMethod(
                     qApp, [] { --g_running; }, Qt::QueuedConnection);
             },

@@ -19,7 +19,7 @@ struct Outcome
 };
 using Done = std::function<void(const Outcome &outcome)>;
 
-// Shows the wait window over owner and walks the tree from start on a thread of its own,
+// Shows the wait window over owner and walks the tree from start on a worker thread,
 // with search's depth settings; the base depth is counted on start as typed. An empty start
 // means the current folder. Returns at once: done runs on this thread, unless context is gone
 // by then, when the walk has ended, or as soon as the user cancels it (取消, Esc, the window's

@@ -17,7 +17,9 @@ namespace {
 // The threads of this process, as the system counts them.
 qsizetype threadCount()
 {
-    return QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size();
+    return QDir(QStringLiteral("/proc/self/task"))
+        .entryList(QDir::Dirs | QDir::NoDotAndDotDot)
+        .size();
 }
 
 template <typename Done> bool runEventsUntil(Done done)
@@ -80,8 +82,8 @@ TEST(KeptThreadsTest, TheAnswerComesOnTheCallersThreadUnlessItsContextWent)
     bool answered = false;
     auto gone = std::make_unique<QObject>();
     QSemaphore mayFinish;
-    QFuture<void> work = KeptThreads::start([&] { mayFinish.acquire(); }, gone.get(),
-                                            [&] { answered = true; });
+    QFuture<void> work =
+        KeptThreads::start([&] { mayFinish.acquire(); }, gone.get(), [&] { answered = true; });
     gone.reset();
     mayFinish.release();
     work.waitForFinished();

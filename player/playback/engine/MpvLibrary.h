@@ -44,7 +44,7 @@ struct MpvLibrary
 
     // Whether get() answers at once: the library has been looked for, found or not.
     static bool ready();
-    // Looks for the library on a thread of its own, as loading it takes a few hundred
+    // Looks for the library on a worker thread, as loading it takes a few hundred
     // milliseconds and two hundred libraries; done runs on context's thread once get()
     // answers at once, unless context is gone by then.
     static void prepare(QObject *context, std::function<void()> done);

@@ -63,7 +63,7 @@ void MpvSubtitles::prepare(std::function<QList<PreparedSubtitle>()> work, bool c
     auto result = std::make_shared<QList<PreparedSubtitle>>();
     const quint64 medium = m_medium;
     KeptThreads::start([work, result] { *result = work(); }, this,
-                        [this, medium, result, chosen] { take(medium, *result, chosen); });
+                       [this, medium, result, chosen] { take(medium, *result, chosen); });
 }
 
 void MpvSubtitles::take(quint64 medium, const QList<PreparedSubtitle> &files, bool chosen)

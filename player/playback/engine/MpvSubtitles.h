@@ -41,7 +41,7 @@ public:
     // The user's caption file for the medium; it shows once added.
     void addChosenFile(const QString &path);
     // libmpv has run the command given token. Tracks are added one after the other: libmpv
-    // reads each file on a thread of its own, and tracks added at once would take their
+    // reads each file on a worker thread, and tracks added at once would take their
     // numbers, and the last one selected would show, in whatever order the reads end.
     void commandDone(quint64 token);
 
